@@ -1,0 +1,242 @@
+// Document windows as child windows of the frame.
+#include "host/HostWindows.h"
+
+#include "host/HostEntry.h"
+#include "host/HostPorts.h"
+#include "host/PortRecord.h"
+
+namespace Host {
+
+bool HostMoveFlag = false;
+
+namespace {
+
+WindowRecord* frontWindow = nullptr;
+bool selecting = false;
+
+DWORD StyleOfKind(std::int32_t windowKind, bool closeBox) {
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    switch (windowKind) {
+    case 8:
+        return style | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    case 4:
+        return style | WS_CAPTION | WS_MINIMIZEBOX | (closeBox ? WS_SYSMENU : 0);
+    case 16:
+        return style | WS_CAPTION | (closeBox ? WS_SYSMENU : 0);
+    default:
+        return style | WS_DLGFRAME;
+    }
+}
+
+void DrainPending() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchWithAccelerators(msg);
+    }
+}
+
+void RenameSystemMenuItems(HWND hwnd) {
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    if (menu == nullptr) {
+        return;
+    }
+    ModifyMenuA(menu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, "&Close\tCtrl+F4");
+    ModifyMenuA(menu, SC_TASKLIST, MF_BYCOMMAND | MF_STRING, SC_NEXTWINDOW, "Nex&t\tCtrl+F6");
+}
+
+} // namespace
+
+WindowRecord* NewDocWindow(void*, const Rect& rect, LengthPrefixedString title, bool visible,
+                           std::int32_t windowKind, WindowRecord* behind, bool closeBox,
+                           std::uintptr_t ownerValue) {
+    char text[256];
+    std::int32_t length = title.bytes[0];
+    for (std::int32_t i = 0; i < length; ++i) {
+        text[i] = static_cast<char>(title.bytes[1 + i]);
+    }
+    text[length] = '\0';
+
+    auto* record = static_cast<WindowRecord*>(
+        HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(WindowRecord)));
+    if (record == nullptr) {
+        return nullptr;
+    }
+    record->kind = PortWindow;
+    record->windowKind = windowKind;
+    record->ownerValue = ownerValue;
+
+    HostMoveFlag = true;
+    HWND hwnd = CreateWindowExA(0, "Child Window", text, StyleOfKind(windowKind, closeBox),
+                                rect.left, rect.top, rect.right - rect.left,
+                                rect.bottom - rect.top, FrameHwnd(), nullptr, Instance(), record);
+    if (hwnd == nullptr) {
+        HostMoveFlag = false;
+        HeapFree(GetProcessHeap(), 0, record);
+        return nullptr;
+    }
+    SizeWindowClient(record, rect.right - rect.left, rect.bottom - rect.top, false);
+    MoveWindowTo(record, rect.left, rect.top, false);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    record->portRect = {client.left, client.top, client.right, client.bottom};
+    HostMoveFlag = true;
+
+    if (behind == InFront) {
+        SelectWindow(record);
+    } else if (behind == nullptr) {
+        SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    } else {
+        SetWindowPos(hwnd, behind->window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    RenameSystemMenuItems(hwnd);
+    if (visible) {
+        ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    }
+    DrainPending();
+    HostMoveFlag = false;
+    return record;
+}
+
+void DisposeWindow(WindowRecord* window) {
+    if (window == nullptr) {
+        return;
+    }
+    if (CurrentPort == window) {
+        SetPort(nullptr);
+    }
+    if (frontWindow == window) {
+        SelectNextVisibleWindow();
+        if (frontWindow == window) {
+            frontWindow = nullptr;
+        }
+    }
+    DestroyWindow(window->window);
+    HeapFree(GetProcessHeap(), 0, window);
+}
+
+void SelectWindow(WindowRecord* w) {
+    if (w == nullptr || w == frontWindow) {
+        return;
+    }
+    HostMoveFlag = true;
+    selecting = true;
+    WindowRecord* old = frontWindow;
+    if (old != nullptr && IsZoomed(old->window)) {
+        HostMoveFlag = false;
+        ShowWindow(old->window, SW_RESTORE);
+        HostMoveFlag = true;
+    }
+    ShowWindow(w->window, SW_SHOW);
+    SetWindowPos(w->window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (old != nullptr) {
+        SendMessageA(old->window, WM_NCACTIVATE, FALSE, 0);
+    }
+    SendMessageA(w->window, WM_NCACTIVATE, TRUE, 0);
+    SetFocus(w->window);
+    frontWindow = w;
+    selecting = false;
+    HostMoveFlag = false;
+}
+
+void SelectNextVisibleWindow() {
+    HWND top = GetWindow(FrameHwnd(), GW_CHILD);
+    HWND w = top != nullptr ? GetWindow(top, GW_HWNDNEXT) : nullptr;
+    for (; w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+        if (record != nullptr && IsWindowVisible(w)) {
+            SelectWindow(record);
+            return;
+        }
+    }
+    frontWindow = nullptr;
+}
+
+WindowRecord* GetFrontWindow() { return frontWindow; }
+
+WindowHandle WindowHandleOf(const WindowRecord* window) {
+    return window != nullptr ? FromHwnd(window->window) : nullptr;
+}
+
+void SetWindowOwnerValue(WindowRecord* window, std::uintptr_t value) {
+    if (window != nullptr) {
+        window->ownerValue = value;
+    }
+}
+
+std::uintptr_t GetWindowOwnerValue(const WindowRecord* window) {
+    return window != nullptr ? window->ownerValue : 0;
+}
+
+void MoveWindowTo(WindowRecord* window, std::int32_t x, std::int32_t y, bool) {
+    HWND hwnd = window->window;
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    POINT client = {0, 0};
+    ClientToScreen(hwnd, &client);
+    bool was = HostMoveFlag;
+    HostMoveFlag = true;
+    SetWindowPos(hwnd, nullptr, x - (client.x - outer.left), y - (client.y - outer.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HostMoveFlag = was;
+}
+
+void SizeWindowClient(WindowRecord* window, std::int32_t width, std::int32_t height,
+                      bool repaint) {
+    HWND hwnd = window->window;
+    RECT outer;
+    RECT client;
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    std::int32_t extraWidth = (outer.right - outer.left) - client.right;
+    std::int32_t extraHeight = (outer.bottom - outer.top) - client.bottom;
+    bool was = HostMoveFlag;
+    HostMoveFlag = true;
+    SetWindowPos(hwnd, nullptr, 0, 0, width + extraWidth, height + extraHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    HostMoveFlag = was;
+}
+
+void CenterFrameWindow(std::int32_t width, std::int32_t height) {
+    std::int32_t w = GetSystemMetrics(SM_CXSCREEN);
+    std::int32_t h = GetSystemMetrics(SM_CYSCREEN);
+    if (width <= w - w / 20 && height <= h - h / 20) {
+        ShowWindow(FrameHwnd(), SW_RESTORE);
+        MoveWindow(FrameHwnd(), (w - width) / 2, (h - height) / 2, width, height, TRUE);
+    } else {
+        ShowWindow(FrameHwnd(), SW_MAXIMIZE);
+    }
+    RecordFrameSize();
+}
+
+void GetFrameRect(Rect& rect) {
+    RECT r;
+    GetWindowRect(FrameHwnd(), &r);
+    rect = {r.left, r.top, r.right, r.bottom};
+}
+
+void RecordFrameSize() {
+    RECT r;
+    GetWindowRect(FrameHwnd(), &r);
+    ScreenRect.right = r.right - r.left;
+    ScreenRect.bottom = r.bottom - r.top;
+}
+
+void InitWindowState() {
+    frontWindow = nullptr;
+    selecting = false;
+}
+
+ScrollHook HScrollHook = nullptr;
+ScrollHook VScrollHook = nullptr;
+
+void InitScrollHooks() {
+    HScrollHook = nullptr;
+    VScrollHook = nullptr;
+}
+
+void SetScrollHooks(ScrollHook horizontal, ScrollHook vertical) {
+    HScrollHook = horizontal;
+    VScrollHook = vertical;
+}
+
+} // namespace Host

@@ -1,0 +1,50 @@
+// Text in the current port and the font table that names fonts by number.
+#pragma once
+
+#include <cstdint>
+
+#include "host/HostTypes.h"
+
+namespace Host {
+
+struct FontMetrics {
+    std::int32_t ascent;
+    std::int32_t descent;
+    std::int32_t widestChar;
+    std::int32_t externalLeading;
+};
+
+// Start-up: empties the table and fills it with the initial faces. Shut-down: frees it.
+void InitFontTable();
+void DisposeFontTable();
+
+// The face of the first entry with that number (at most 32 characters); "" when unknown.
+void FontNameOf(std::int32_t number, CharArray name);
+// "" gives 0; an unknown face gets the next new number (26, 27, ...) and is appended.
+void FontNumberOf(ConstCharArray name, std::int32_t& number);
+// Appends an entry; out of memory ends the program.
+void AddFontEntry(ConstCharArray name, std::int32_t number);
+
+// Store into the current port; a changed value makes the font be made again.
+void SetTextFont(std::int32_t number);
+void SetTextSize(std::int32_t points);
+void SetTextFace(std::int32_t bits);
+void SetPortTextMode(std::int32_t mode);
+std::int32_t PortTextFont(const PortRecord* port);
+std::int32_t PortTextSize(const PortRecord* port);
+
+// Makes and selects the current font when the port's font is not valid.
+void RealizeFont();
+
+// Draws at the pen on the baseline and advances the pen; colours by the port's text mode.
+void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count);
+void DrawChar(char ch);
+// Drawn up to its length or its first NUL.
+void DrawString(LengthPrefixedString text);
+
+void GetFontMetrics(FontMetrics& metrics);
+std::int32_t TextWidth(const char* buffer, std::int32_t offset, std::int32_t count);
+std::int32_t CharWidth(char ch);
+std::int32_t StringWidth(LengthPrefixedString text);
+
+} // namespace Host

@@ -1,0 +1,54 @@
+// Inside the host layer only: the port record and the process-wide drawing state.
+#pragma once
+
+#include <cstdint>
+
+#include "host/Win32.h"
+
+namespace Host {
+
+enum PortKind : std::int32_t { PortWindow = 0, PortPrinter = 1, PortOffscreen = 2, PortPicture = 3 };
+
+// Allocated zero-filled. Fields in the order the port record keeps them; handles and the owner
+// value are pointer-sized.
+struct PortRecord {
+    std::int32_t kind;
+    HWND window;             // kind 0 only
+    HDC dc;                  // kind 0: only while the port is current
+    std::int32_t windowKind; // window ports: the kind given at creation
+    std::uintptr_t ownerValue;
+    std::int32_t penX;
+    std::int32_t penY;
+    std::int32_t penWidth;
+    std::int32_t penHeight; // stored, not used
+    std::int32_t penMode;   // 0 to 7
+    std::int32_t penStyle;  // 0 solid, 1 dashed, 2 dotted, 3 dash-dot
+    std::int32_t penValid;  // current pen, brush and raster mode match this port
+    std::int32_t fontNumber;
+    std::int32_t textSize;
+    std::int32_t textFace; // 1 bold, 2 italic, 4 underline
+    std::int32_t textMode; // 0 to 7
+    std::int32_t fontValid;
+    Rect portRect; // also the clip rectangle
+    COLORREF backColor;
+    COLORREF foreColor;
+    std::int32_t fillPattern; // 6 grey, 4 fore colour, else back colour
+};
+
+// Resets the pen, font and colour fields of a new window, offscreen or picture port.
+void SetNewPortDefaults(PortRecord& port);
+
+// The drawing state shared by ports, shapes and text.
+extern PortRecord* CurrentPort;
+extern HPEN CurrentPen;
+extern HBRUSH CurrentBrush;
+extern HFONT CurrentFont;
+extern HPALETTE Palette;
+
+// TRUE when the palette is in use and the current port's device has one.
+bool PaletteApplies();
+
+// A Windows colour from the high bytes of an RGB colour (palette-relative where it applies).
+COLORREF ColorFromRGB(const RGBColor& rgb);
+
+} // namespace Host

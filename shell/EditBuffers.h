@@ -1,0 +1,10 @@
+// Edit buffers and their windows.
+#pragma once
+
+#include <cstdint>
+
+namespace EditBuffers {
+
+void Init();
+
+} // namespace EditBuffers

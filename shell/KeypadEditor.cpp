@@ -1,0 +1,19 @@
+// The keypad editor with its GOLD prefix key.
+#include "shell/KeypadEditor.h"
+
+namespace KeypadEditor {
+
+namespace {
+
+bool initialised = false;
+
+} // namespace
+
+void Init() {
+    if (initialised) {
+        return;
+    }
+    initialised = true;
+}
+
+} // namespace KeypadEditor

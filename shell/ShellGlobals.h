@@ -1,0 +1,17 @@
+// Variables shared by the Shell's modules.
+#pragma once
+
+#include <cstdint>
+#include "host/HostTypes.h"
+#include "toolkit/ANSITerm.h"
+
+namespace ShellGlobals {
+
+void Init();
+
+// The Shell window's terminal; NIL until the Shell window exists.
+extern ANSITerm::Terminal* ShellTerminal;
+// The application's main procedure, kept by the Shell's entry.
+extern Host::Procedure ShellMainProc;
+
+} // namespace ShellGlobals

@@ -1,0 +1,47 @@
+// The test executables' application module.
+#include "tests/support/TestApp.h"
+
+#include "runtime/Strings.h"
+#include "toolkit/Application.h"
+
+namespace TestApp {
+
+const char* Title = "Test Application";
+bool UseFiles = false;
+Host::Procedure MainProc = nullptr;
+int SetUpCalls = 0;
+
+namespace {
+
+bool initialised = false;
+
+void EmptyMain() {}
+
+} // namespace
+
+} // namespace TestApp
+
+namespace AppModule {
+
+void Init() {
+    if (TestApp::initialised) {
+        return;
+    }
+    TestApp::initialised = true;
+    Strings::Init();
+}
+
+void SetUp() {
+    ++TestApp::SetUpCalls;
+    Strings::Assign(Application::AppName, "TestApp");
+    Strings::Assign(Application::AppTitle,
+                    ConstCharArray(TestApp::Title,
+                                   static_cast<std::int32_t>(std::char_traits<char>::length(TestApp::Title))));
+    Strings::Assign(Application::FileCode, "TEST");
+    Application::UseFiles = TestApp::UseFiles;
+    Application::MainProc = TestApp::MainProc != nullptr ? TestApp::MainProc : TestApp::EmptyMain;
+}
+
+void SettingsDefaults() {}
+
+} // namespace AppModule

@@ -1,0 +1,28 @@
+// Alerts and modal questions; answers 1 Yes, 2 Cancel, 3 No.
+#pragma once
+
+#include <cstdint>
+#include "runtime/OpenArray.h"
+
+namespace Alerts {
+
+void Init();
+
+// A carriage return, to break lines inside alert texts.
+extern char LineBreak[2];
+// A TAB.
+extern char TabString[2];
+
+// Stops the tone, then the standard beep.
+void Beep();
+// Stops the tone, then the beep of the kind (1 standard, 2 question, 3 hand, 4 exclamation,
+// 5 asterisk); the duration is not used.
+void BeepKind(double duration, std::int32_t kind);
+// A note with an OK button.
+void NoteAlert(ConstCharArray text);
+// TRUE for Yes; the default button is Yes when `defaultYes`.
+bool AskYesNo(ConstCharArray text, bool defaultYes);
+// 1 Yes, 2 Cancel, 3 No; `defaultButton` in the same numbering (any other value: Cancel).
+std::int32_t YesNoCancel(ConstCharArray text, std::int32_t defaultButton);
+
+} // namespace Alerts

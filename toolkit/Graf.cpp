@@ -1,0 +1,19 @@
+// Graphics ports with pixel rectangles and world coordinates.
+#include "toolkit/Graf.h"
+
+namespace Graf {
+
+namespace {
+
+bool initialised = false;
+
+} // namespace
+
+void Init() {
+    if (initialised) {
+        return;
+    }
+    initialised = true;
+}
+
+} // namespace Graf

@@ -1,0 +1,28 @@
+// The settings file and the key-macro file of the application.
+#include "toolkit/Settings.h"
+
+#include "toolkit/Application.h"
+
+namespace Settings {
+
+namespace {
+
+bool initialised = false;
+
+} // namespace
+
+void ResetSettings() { Application::SettingsRead = false; }
+
+bool LoadStartupFiles() {
+    Application::SettingsRead = false;
+    return Application::SettingsRead;
+}
+
+void Init() {
+    if (initialised) {
+        return;
+    }
+    initialised = true;
+}
+
+} // namespace Settings

@@ -1,0 +1,21 @@
+// Windows tagged "WIND" with their bounds.
+#include "toolkit/Wind.h"
+
+namespace Wind {
+
+namespace {
+
+bool initialised = false;
+
+} // namespace
+
+void Terminate() {}
+
+void Init() {
+    if (initialised) {
+        return;
+    }
+    initialised = true;
+}
+
+} // namespace Wind
