@@ -9,6 +9,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 STARTED_PIDS=()
+STARTED_WINESERVER=""
 
 build_project() {
   if [ ! -f "$BUILD/build.ninja" ]; then
@@ -18,25 +19,21 @@ build_project() {
   cmake --build "$BUILD" -- -k 0
 }
 
-# Starts a private Xvfb on a free display number and exports DISPLAY.
+# Starts a private Xvfb (1024x768x24) on a display number it picks itself; exports DISPLAY.
 start_xvfb() {
-  local n
-  for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -ac >/dev/null 2>&1 &
-      STARTED_PIDS+=($!)
-      export DISPLAY=":$n"
-      local i
-      for i in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && return 0
-        sleep 0.1
-      done
-      echo "Xvfb did not start on :$n" >&2
-      return 1
-    fi
-  done
-  echo "no free X display" >&2
-  return 1
+  local fifo
+  fifo=$(mktemp -u /tmp/talquin-xvfb.XXXXXX)
+  mkfifo "$fifo" || return 1
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac 3>"$fifo" >/dev/null 2>&1 &
+  STARTED_PIDS+=($!)
+  local number
+  if ! read -r -t 20 number <"$fifo"; then
+    rm -f "$fifo"
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  rm -f "$fifo"
+  export DISPLAY=":$number"
 }
 
 # Makes the private Wine prefix once, with the font replacements the framework's faces need.
@@ -65,14 +62,21 @@ REG
 start_wineserver() {
   /usr/lib/wine/wineserver -f -p >/dev/null 2>&1 &
   STARTED_PIDS+=($!)
+  STARTED_WINESERVER=$!
 }
 
+# Stops what the script started, by process id, the latest first (Wine before its display).
 stop_started() {
-  local pid
-  for pid in "${STARTED_PIDS[@]}"; do
+  local i pid
+  if [ -n "$STARTED_WINESERVER" ]; then
+    # Ends the Wine processes of our prefix first, so none outlives its display.
+    /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+    STARTED_WINESERVER=""
+  fi
+  for ((i = ${#STARTED_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${STARTED_PIDS[$i]}
     kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${STARTED_PIDS[@]}"; do
     wait "$pid" 2>/dev/null || true
   done
+  STARTED_PIDS=()
 }

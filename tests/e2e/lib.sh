@@ -1,0 +1,70 @@
+# End-to-end helpers: Kestrin.exe under Wine on a private X display, driven with xdotool.
+# Source it from a test script; the test's first argument is the path of Kestrin.exe.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+
+E2E_OUT=${E2E_OUT:-$BUILD/e2e/$(basename "$0" .sh)}
+KESTRIN_PID=""
+KESTRIN_STATUS=""
+
+e2e_begin() {
+  rm -rf "$E2E_OUT"
+  mkdir -p "$E2E_OUT"
+  trap 'e2e_end' EXIT
+  start_xvfb || fail "no X display"
+}
+
+e2e_end() {
+  if [ -n "$KESTRIN_PID" ] && kill -0 "$KESTRIN_PID" 2>/dev/null; then
+    kill "$KESTRIN_PID" 2>/dev/null
+  fi
+  stop_started
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts Kestrin.exe with the given command-line arguments, in the output folder.
+start_kestrin() {
+  local exe=$1
+  shift
+  (cd "$E2E_OUT" && exec "$WINE64" "$exe" "$@") >"$E2E_OUT/kestrin.log" 2>&1 &
+  KESTRIN_PID=$!
+}
+
+kestrin_running() { kill -0 "$KESTRIN_PID" 2>/dev/null; }
+
+# Waits for the program to end (at most $1 seconds) and keeps its exit code.
+wait_kestrin() {
+  local limit=${1:-60} i
+  for ((i = 0; i < limit * 10; i++)); do
+    kestrin_running || break
+    sleep 0.1
+  done
+  if kestrin_running; then
+    kill "$KESTRIN_PID"
+    fail "Kestrin did not end within $limit s"
+  fi
+  wait "$KESTRIN_PID"
+  KESTRIN_STATUS=$?
+  KESTRIN_PID=""
+}
+
+# The id of a visible top-level window with exactly that title, or nothing.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+
+# Writes a screenshot of the whole screen.
+screenshot() { import -window root "$1" 2>/dev/null; }
+
+# The colour of one pixel of a screenshot as "r,g,b" (0 to 255).
+pixel_at() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info: 2>/dev/null
+}
+
+# How many pixels of a screenshot have exactly that colour ("r,g,b").
+count_colour() {
+  convert "$1" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
+    -format "%[fx:int(mean*w*h+0.5)]" info: 2>/dev/null
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Kestrin starts as a real Windows program: its frame "Kestrin" at the place and size the
+# screen gives, the splash of the logo window during start-up, and a clean end with code 0.
+set -u
+source "$(dirname "$0")/lib.sh"
+exe=$1
+
+e2e_begin
+start_kestrin "$exe"
+
+frame=""
+shots=0
+splash_seen=0
+for ((i = 0; i < 600; i++)); do
+  kestrin_running || break
+  [ -n "$frame" ] || frame=$(window_named Kestrin)
+  if [ -n "$frame" ]; then
+    if [ -z "${geometry:-}" ]; then
+      geometry=$(xdotool getwindowgeometry "$frame" 2>/dev/null)
+    fi
+    shot="$E2E_OUT/shot-$shots.png"
+    if screenshot "$shot"; then
+      shots=$((shots + 1))
+      # The logo is painted in pure blue on white inside the frame.
+      blue=$(count_colour "$shot" "0,0,255")
+      if [ "${blue:-0}" -gt 500 ]; then
+        splash_seen=1
+        cp "$shot" "$E2E_OUT/splash.png"
+      fi
+    fi
+  fi
+  sleep 0.05
+done
+wait_kestrin 60
+
+[ -n "$frame" ] || fail "no top-level window titled Kestrin appeared"
+echo "frame: $geometry"
+# The frame's outer rectangle is 816 x 624 at (104, 72) on a 1024 x 768 screen at 96 pixels
+# per inch. Without a window manager the X window is the client area: the frame's border b is
+# its distance from the outer left edge, and equals the bottom and right borders.
+read -r x y <<<"$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+read -r w h <<<"$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')"
+b=$((x - 104))
+[ $((w + 2 * b)) -eq 816 ] || fail "frame width: $geometry"
+[ $((y + h + b)) -eq 696 ] || fail "frame bottom: $geometry"
+[ "$splash_seen" -eq 1 ] || fail "the splash was not seen in $shots screenshots"
+[ "$KESTRIN_STATUS" -eq 0 ] || fail "exit code $KESTRIN_STATUS"
+echo "PASS: frame, splash and exit code 0"
