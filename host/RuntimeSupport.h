@@ -13,7 +13,8 @@ void CToLengthPrefixed(LengthPrefixedString& lps, ConstCharArray array);
 void LengthPrefixedToC(LengthPrefixedString lps, CharArray array);
 // Characters before the first NUL, at most HIGH + 1.
 std::int32_t StrLength(ConstCharArray array);
-// count + 1 bytes with count characters of source and a NUL; nil when memory runs out.
+// count + 1 bytes of the process heap with count characters of source and a NUL; nil when
+// memory runs out or count < 0.
 void NewTextCopy(char*& text, const char* source, std::int32_t count);
 
 // Each shows its message in a box owned by the frame, then calls `Halt`.
@@ -22,7 +23,7 @@ void NewTextCopy(char*& text, const char* source, std::int32_t count);
 [[noreturn]] void HaltTrap();
 [[noreturn]] void BreakTrap();
 
-// MOD: the remainder with truncation, plus b when negative. Not defined for b = 0.
+// MOD: the remainder with truncation, plus b when negative; a MOD 0 is a.
 std::int32_t IntMod(std::int32_t a, std::int32_t b);
 // n > 0 left, n <= 0 right by -n with zeros; the count taken modulo 32.
 std::uint32_t Shift32(std::uint32_t value, std::int32_t n);
@@ -31,7 +32,7 @@ std::uint32_t Shift16(std::uint16_t value, std::int32_t n);
 
 // status 0 ok, 1 out of range, 2 characters follow the number, 3 nil (chars null) or empty.
 void StringToReal(ConstCharArray text, double& value, std::int32_t& status);
-// Texts are cut to min(HIGH + 1, 40) characters.
+// Texts are cut to min(HIGH + 1, 40) characters; exponents have a sign and at least two digits.
 void RealToExpText(double value, std::int32_t digits, CharArray text);
 void RealToFixText(double value, std::int32_t decimals, CharArray text);
 void RealToEngText(double value, std::int32_t decimals, CharArray text);

@@ -38,7 +38,7 @@ start_xvfb() {
 
 # Makes the private Wine prefix once, with the font replacements the framework's faces need.
 make_wine_prefix() {
-  if [ -f "$WINEPREFIX/.talquin-ready" ]; then
+  if [ -f "$WINEPREFIX/.talquin-ready-2" ]; then
     return 0
   fi
   mkdir -p "$WINEPREFIX"
@@ -53,16 +53,27 @@ REGEDIT4
 "Times New Roman"="Liberation Serif"
 "MS Sans Serif"="Liberation Sans"
 REG
+  # Test programs open and close many top-level windows: without a window manager, Wine waits
+  # for one at every close unless the windows are unmanaged. Kestrin's stay managed, so that
+  # the end-to-end tests find them by title.
+  local exe
+  for exe in runtime_tests host_tests toolkit_tests dialogs_tests shell_tests; do
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s.exe\\X11 Driver]\n"Managed"="N"\n' \
+      "$exe" >>"$reg"
+  done
   "$WINE64" regedit "$reg" >/dev/null 2>&1
   /usr/lib/wine/wineserver -w
-  touch "$WINEPREFIX/.talquin-ready"
+  touch "$WINEPREFIX/.talquin-ready-2"
 }
 
-# Keeps the prefix's wineserver running for the whole run, so programs start quickly.
+# Keeps the prefix's wineserver running for the whole run, so programs start quickly, and
+# starts Wine's own services and desktop once, on this display and with no terminal or pipe of
+# ours: started by a test instead, they would keep CTest's output pipe open after it ends.
 start_wineserver() {
   /usr/lib/wine/wineserver -f -p >/dev/null 2>&1 &
   STARTED_PIDS+=($!)
   STARTED_WINESERVER=$!
+  "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 # Stops what the script started, by process id, the latest first (Wine before its display).

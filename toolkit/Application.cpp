@@ -307,7 +307,8 @@ void DrawAboutBox() {
 
 void ShowAboutBox() {
     CloseAboutBox();
-    if (!OpenLogoWindow(150, 100, 478, 349)) {
+    // The credits block moves the button 40 units down: the window grows with it.
+    if (!OpenLogoWindow(150, 100, 478, TitleNamesFramework() ? 389 : 349)) {
         return;
     }
     Tone::ToneOff();
@@ -414,7 +415,7 @@ bool GetCommandLineOption(CharArray value, ConstCharArray key) {
     for (std::int32_t i = 0; i < LineLimit; ++i) {
         char ch = Host::CommandLineBuffer[i];
         if (ch == '\0') {
-            if (!quoted && i == p) {
+            if (!quoted && i >= p) {
                 token[length] = '\0';
                 Strings::Assign(value, token);
                 return true;

@@ -1,6 +1,8 @@
 // The test executables' application module.
 #include "tests/support/TestApp.h"
 
+#include <cstring>
+
 #include "runtime/Strings.h"
 #include "toolkit/Application.h"
 
@@ -34,9 +36,9 @@ void Init() {
 void SetUp() {
     ++TestApp::SetUpCalls;
     Strings::Assign(Application::AppName, "TestApp");
-    Strings::Assign(Application::AppTitle,
-                    ConstCharArray(TestApp::Title,
-                                   static_cast<std::int32_t>(std::char_traits<char>::length(TestApp::Title))));
+    Strings::Assign(
+        Application::AppTitle,
+        ConstCharArray(TestApp::Title, static_cast<std::int32_t>(std::strlen(TestApp::Title))));
     Strings::Assign(Application::FileCode, "TEST");
     Application::UseFiles = TestApp::UseFiles;
     Application::MainProc = TestApp::MainProc != nullptr ? TestApp::MainProc : TestApp::EmptyMain;

@@ -13,19 +13,25 @@ namespace TestSupport {
 // The frame window of the host that the test executable started.
 HWND Frame();
 
-// Runs `body` behind a HALT return point; TRUE when it left through Host::Halt.
+// Runs `body` behind a HALT return point; TRUE when it left through Host::Halt. Nothing
+// created inside `body` is cleaned up when it halts.
 bool RunUntilHalt(void (*body)());
 
-// Dispatches pending messages (accelerators first) until none arrive for `quietMs`.
+// Dispatches pending messages (accelerators first) until none but timer messages arrive for
+// `quietMs`, or at most two seconds. A quit message is put back and ends the pump.
 void PumpUntilIdle(int quietMs = 50);
 
-// Window messages as Windows sends them for a key, a character and mouse buttons.
+// Window messages as Windows delivers a user's input: posted to the window, dispatched by the
+// next message loop or PumpUntilIdle (accelerators first; TranslateMessage then makes WM_CHAR
+// from a key-down). lParam carries the key's scan code and extended bit; mouse messages carry
+// the button's MK_ flag and MK_SHIFT / MK_CONTROL as GetKeyState reports them.
 void SendKeyDown(HWND window, UINT virtualKey, bool extended = false);
 void SendKeyUp(HWND window, UINT virtualKey, bool extended = false);
 void SendChar(HWND window, char ch);
 void SendMouseDown(HWND window, int x, int y, int button = 1); // 1 left, 2 middle, 3 right
 void SendMouseUp(HWND window, int x, int y, int button = 1);
-// Key state through SendInput, where the program reads GetKeyState.
+// Key state through SendInput, where the program reads GetKeyState: dispatches pending
+// messages (the key's own included) until this thread's key state shows the change.
 void PressKeyWithSendInput(WORD virtualKey, bool down);
 
 // Pixels of a window's client area, copied into a 32-bit DIB (0x00RRGGBB per pixel).
@@ -36,15 +42,20 @@ struct Image {
     std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 Image CaptureClient(HWND window);
+// 0xFFFFFFFF outside the client area.
 std::uint32_t ReadPixel(HWND window, int x, int y);
 
-// Answers the next modal message box or dialog of this thread by pressing the button with
-// that text (ampersands ignored) as soon as it shows. Text() is the box's static text.
+// While it lives, answers every modal message box or dialog of this thread by pressing the
+// button with that text (ampersands ignored) as soon as it shows, inside the box's own modal
+// loop. Text() is the first box's static text, Caption() its title. A box without that
+// button is a test failure; its first button is pressed so that the test still ends. One
+// answerer at a time: create it outside the code that may reach Host::Halt.
 class ModalAnswerer {
-public:
+  public:
     explicit ModalAnswerer(const char* buttonText);
     ~ModalAnswerer();
     bool Answered() const;
+    int Count() const;
     const std::string& Text() const;
     const std::string& Caption() const;
     ModalAnswerer(const ModalAnswerer&) = delete;
@@ -53,20 +64,23 @@ public:
 
 // Child-process probes: the test executable started again with "--probe=<name>" runs the
 // probe registered under that name (with TALQUIN_PROBE) instead of the tests, and ends with
-// its result as the exit code. `output` receives what the probe wrote with ProbeOutput.
+// its result as the exit code. `output` receives what the probe wrote with ProbeOutput, one
+// line each. A probe that has not ended after a minute is terminated and fails the test.
 struct ProbeResult {
     DWORD exitCode = 0;
     std::string output;
 };
 ProbeResult RunProbe(const char* name, const char* extraCommandLine = "");
 void ProbeOutput(const std::string& line);
+// In a probe: the value of a "--key=value" argument of its command line; "" when absent.
+std::string ProbeArgument(const char* key);
 
 using ProbeFunction = int (*)();
 bool RegisterProbe(const char* name, ProbeFunction probe);
 
 } // namespace TestSupport
 
-#define TALQUIN_PROBE(name)                                                                    \
-    static int name##Probe();                                                                  \
-    static const bool name##ProbeRegistered = TestSupport::RegisterProbe(#name, name##Probe);  \
+#define TALQUIN_PROBE(name)                                                                        \
+    static int name##Probe();                                                                      \
+    static const bool name##ProbeRegistered = TestSupport::RegisterProbe(#name, name##Probe);      \
     static int name##Probe()

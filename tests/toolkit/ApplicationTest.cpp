@@ -1,0 +1,291 @@
+// The application frame: command-line options, the system kind, the about box's drawing, and
+// the ways out (quit, Terminate, HaltWithMessage).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "host/HostEntry.h"
+#include "host/HostPorts.h"
+#include "host/HostWindows.h"
+#include "host/Win32.h"
+#include "runtime/Strings.h"
+#include "tests/support/TestApp.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/Application.h"
+
+namespace {
+
+using TestSupport::ProbeOutput;
+
+// --- GetCommandLineOption ---------------------------------------------------------------------
+
+struct OptionCase {
+    const char* name;
+    std::string line;
+    const char* key;
+    bool found;
+    const char* value; // the value afterwards; "unchanged" when not found
+};
+
+const OptionCase OptionCases[] = {
+    {"BlankSeparated", R"("C:\Program Files\Kestrin.exe" -log=out.txt -v)", "-log=", true,
+     "-log=out.txt"},
+    {"KeyInOtherCase", R"("C:\Program Files\Kestrin.exe" -log=out.txt -v)", "-LOG=", true,
+     "-log=out.txt"},
+    {"CommaSeparated", "Kestrin.exe a.txt,-size=12,b", "SIZE", true, "-size=12"},
+    {"FirstOccurrence", "Kestrin.exe -o=a.txt -o=b.txt", "-o=", true, "-o=a.txt"},
+    {"DroppedFileAfterText", R"(Kestrin.exe -v, "C:\Data\run 1.dat")", ".dat", true,
+     R"(C:\Data\run 1.dat)"},
+    {"DroppedFileOnEmptyLine", R"("C:\Data\run.dat")", ".DAT", true, R"(C:\Data\run.dat)"},
+    {"QuotedTokenEndingWithKey", R"(Kestrin.exe "my.cfg" other)", ".cfg", true, "my.cfg"},
+    {"KeyAtVeryEnd", "Kestrin.exe -fast", "fast", true, "-fast"},
+    // An option in the last token was once missed unless the key ended the whole line.
+    {"KeyInsideLastToken", "Kestrin.exe -size=12", "-size=", true, "-size=12"},
+    {"KeyMissing", "Kestrin.exe -fast", "-slow", false, "unchanged"},
+    {"KeyCutTo16", "Kestrin.exe -abcdefghijklmn,-abcdefghijklmnoQ x", "-abcdefghijklmnoXYZ", true,
+     "-abcdefghijklmnoQ"},
+    {"UnclosedQuote", R"(Kestrin.exe "C:\a.txt)", ".txt", false, "unchanged"},
+    {"TokenOf255", "Kestrin.exe " + std::string(300, 'x') + ".txt", ".txt", false, "unchanged"},
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandLineOption : public testing::TestWithParam<OptionCase> {
+  protected:
+    void SetUp() override { std::memcpy(saved, Host::CommandLineBuffer, sizeof saved); }
+    void TearDown() override { std::memcpy(Host::CommandLineBuffer, saved, sizeof saved); }
+    char saved[sizeof Host::CommandLineBuffer];
+};
+
+TEST_P(CommandLineOption, FindsTheTokenInWhichTheKeyEnds) {
+    const OptionCase& c = GetParam();
+    ASSERT_LT(c.line.size(), sizeof Host::CommandLineBuffer);
+    std::strcpy(Host::CommandLineBuffer, c.line.c_str());
+    char value[256] = "unchanged";
+    char key[64] = "";
+    std::strcpy(key, c.key);
+    EXPECT_EQ(Application::GetCommandLineOption(value, key), c.found);
+    EXPECT_STREQ(value, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Application, CommandLineOption, testing::ValuesIn(OptionCases),
+                         [](const testing::TestParamInfo<OptionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- OSKind -----------------------------------------------------------------------------------
+
+TEST(ApplicationOSKind, MapsThePlatform) {
+    struct {
+        std::int32_t platformId;
+        std::uint32_t kind;
+    } const cases[] = {{2, 2}, {1, 3}, {0, 4}, {3, 2}};
+    std::int32_t saved = Host::PlatformId;
+    for (const auto& c : cases) {
+        Host::PlatformId = c.platformId;
+        EXPECT_EQ(Application::OSKind(), c.kind) << "platform " << c.platformId;
+    }
+    Host::PlatformId = saved;
+}
+
+// --- The about box's drawing ------------------------------------------------------------------
+
+bool IsDark(std::uint32_t pixel) {
+    return (pixel >> 16 & 0xFF) < 0x60 && (pixel >> 8 & 0xFF) < 0x60 && (pixel & 0xFF) < 0x60;
+}
+
+struct Box {
+    int left = 1 << 30;
+    int top = 1 << 30;
+    int right = -1;
+    int bottom = -1;
+    bool Empty() const { return right < 0; }
+};
+
+// The bounding box of dark pixels in rows [top, bottom) of the button's columns.
+Box DarkPixels(const TestSupport::Image& image, int top, int bottom) {
+    Box box;
+    int left = Application::ScaleToScreen(120) - 8;
+    int right = Application::ScaleToScreen(200) + 8;
+    for (int y = top; y < bottom && y < image.height; ++y) {
+        for (int x = left; x < right && x < image.width; ++x) {
+            if (IsDark(image.At(x, y))) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    return box;
+}
+
+struct AboutCase {
+    const char* name;
+    const char* title;
+    int buttonTop; // logo units
+    int otherTop;  // where the button must not be
+};
+
+const AboutCase AboutCases[] = {
+    {"PlainTitle", "Test Application", 221, 261},
+    {"TitleNamingTheFramework", "Talquin Demo", 261, 221},
+};
+
+void PrintTo(const AboutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AboutBoxDrawing : public testing::TestWithParam<AboutCase> {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(Host::ScreenPixelsPerInch(), 96);
+        Application::Init();
+        savedFactor = Application::ScreenFactor;
+        Strings::Assign(savedTitle, Application::AppTitle);
+        Application::ScreenFactor = 1.2;
+    }
+    void TearDown() override {
+        Application::CloseAboutBox();
+        Application::ScreenFactor = savedFactor;
+        Strings::Assign(Application::AppTitle, savedTitle);
+    }
+    double savedFactor = 1.0;
+    char savedTitle[40] = "";
+};
+
+TEST_P(AboutBoxDrawing, PlacesTheOkButtonByTitle) {
+    const AboutCase& c = GetParam();
+    Strings::Assign(Application::AppTitle,
+                    ConstCharArray(c.title, static_cast<std::int32_t>(std::strlen(c.title))));
+    // Tall enough for either button position.
+    ASSERT_TRUE(Application::OpenLogoWindow(150, 100, 478, 389));
+    Application::DrawAboutBox();
+    HWND logo = Host::ToHwnd(Host::WindowHandleOf(Application::LogoWindow));
+    TestSupport::Image image = TestSupport::CaptureClient(logo);
+    ASSERT_GE(image.height, Application::ScaleToScreen(280) + 8);
+
+    auto scaled = [](int v) { return Application::ScaleToScreen(v); };
+    // The outer frame is the button grown by 4 pixels, drawn with a 3-pixel pen.
+    Box button = DarkPixels(image, scaled(c.buttonTop) - 8, scaled(c.buttonTop + 19) + 8);
+    ASSERT_FALSE(button.Empty());
+    EXPECT_NEAR(button.left, scaled(120) - 4, 2);
+    EXPECT_NEAR(button.right, scaled(200) + 4, 2);
+    EXPECT_NEAR(button.top, scaled(c.buttonTop) - 4, 2);
+    EXPECT_NEAR(button.bottom, scaled(c.buttonTop + 19) + 4, 2);
+    Box other = DarkPixels(image, scaled(c.otherTop) - 8, scaled(c.otherTop + 19) + 8);
+    EXPECT_TRUE(other.Empty()) << "dark pixels at " << other.left << "," << other.top;
+
+    Application::CloseAboutBox();
+    EXPECT_EQ(Application::LogoWindow, nullptr);
+    EXPECT_FALSE(IsWindow(logo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Application, AboutBoxDrawing, testing::ValuesIn(AboutCases),
+                         [](const testing::TestParamInfo<AboutCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- The ways out (probes: each ends its process) ---------------------------------------------
+
+HWND probeFrame = nullptr;
+
+// Runs the program with `main`; afterwards reports whether the host shut down.
+int RunProgram(Host::Procedure main) {
+    TestApp::MainProc = main;
+    int code = Host::RunWinMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+    ProbeOutput(probeFrame != nullptr && !IsWindow(probeFrame) ? "frame destroyed"
+                                                               : "frame not destroyed");
+    return code;
+}
+
+void CALLBACK TerminateFromTimer(HWND, UINT, UINT_PTR, DWORD) {
+    ProbeOutput("terminating");
+    Application::Terminate();
+}
+
+void TerminateInNestedLoop() {
+    probeFrame = TestSupport::Frame();
+    SetTimer(nullptr, 0, 20, TerminateFromTimer);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageA(&msg);
+    }
+    ProbeOutput("loop ended");
+}
+
+TALQUIN_PROBE(TerminateInNestedLoop) {
+    return RunProgram(TerminateInNestedLoop);
+}
+
+TEST(ApplicationTerminate, LeavesANestedLoopThroughShutDown) {
+    TestSupport::ProbeResult result = TestSupport::RunProbe("TerminateInNestedLoop");
+    EXPECT_EQ(result.output, "terminating\nframe destroyed\n");
+    EXPECT_EQ(result.exitCode, 0u);
+}
+
+void QuitWithNothingModified() {
+    probeFrame = TestSupport::Frame();
+    Application::CallQuitProc();
+    ProbeOutput("quit returned");
+}
+
+TALQUIN_PROBE(QuitWithNothingModified) {
+    TestSupport::ModalAnswerer answerer("Cancel");
+    int code = RunProgram(QuitWithNothingModified);
+    ProbeOutput("boxes " + std::to_string(answerer.Count()));
+    return code;
+}
+
+TEST(ApplicationQuit, WithoutModifiedTextTerminatesWithoutAsking) {
+    TestSupport::ProbeResult result = TestSupport::RunProbe("QuitWithNothingModified");
+    EXPECT_EQ(result.output, "frame destroyed\nboxes 0\n");
+    EXPECT_EQ(result.exitCode, 0u);
+}
+
+void HaltWithNote() {
+    probeFrame = TestSupport::Frame();
+    Application::HaltWithMessage("Graphics not initialized!");
+    ProbeOutput("HaltWithMessage returned");
+}
+
+void HaltWithoutNote() {
+    probeFrame = TestSupport::Frame();
+    Application::HaltWithMessage("");
+    ProbeOutput("HaltWithMessage returned");
+}
+
+TALQUIN_PROBE(HaltWithMessage) {
+    TestSupport::ModalAnswerer answerer("OK");
+    int code =
+        RunProgram(TestSupport::ProbeArgument("text") == "none" ? HaltWithoutNote : HaltWithNote);
+    ProbeOutput("boxes " + std::to_string(answerer.Count()));
+    if (answerer.Answered()) {
+        std::string text = answerer.Text();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+            text.pop_back();
+        }
+        ProbeOutput("text " + text);
+        ProbeOutput("caption \"" + answerer.Caption() + "\"");
+    }
+    return code;
+}
+
+TEST(ApplicationHaltWithMessage, ShowsTheNoteThenHalts) {
+    TestSupport::ProbeResult result = TestSupport::RunProbe("HaltWithMessage");
+    EXPECT_EQ(result.output, "frame destroyed\nboxes 1\ntext Graphics not initialized!\n"
+                             "caption \"\"\n");
+    EXPECT_EQ(result.exitCode, 0u);
+}
+
+TEST(ApplicationHaltWithMessage, EmptyTextHaltsWithoutANote) {
+    TestSupport::ProbeResult result = TestSupport::RunProbe("HaltWithMessage", "--text=none");
+    EXPECT_EQ(result.output, "frame destroyed\nboxes 0\n");
+    EXPECT_EQ(result.exitCode, 0u);
+}
+
+} // namespace
