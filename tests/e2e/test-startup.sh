@@ -21,9 +21,11 @@ for ((i = 0; i < 600; i++)); do
     shot="$E2E_OUT/shot-$shots.png"
     if screenshot "$shot"; then
       shots=$((shots + 1))
-      # The logo is painted in pure blue on white inside the frame.
-      blue=$(count_colour "$shot" "0,0,255")
-      if [ "${blue:-0}" -gt 500 ]; then
+      # The logo window: a white window with a white-edged dialog frame at the logo's place
+      # in the grey frame (its contents reach the screen only when Wine flushes them).
+      convert "$shot" -crop 424x290+266+206 +repage "$E2E_OUT/logo-area.png" 2>/dev/null
+      white=$(count_colour "$E2E_OUT/logo-area.png" "255,255,255")
+      if [ "${white:-0}" -gt 300 ]; then
         splash_seen=1
         cp "$shot" "$E2E_OUT/splash.png"
       fi
