@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "tests/support/TestApp.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/Application.h"
+#include "toolkit/MainModule.h"
 
 namespace {
 
@@ -123,6 +126,34 @@ TEST(MainModuleStartUp, CutsTheStartUpMessageOfALongTitle) {
     TestSupport::ProbeResult result = TestSupport::RunProbe("LongTitle");
     EXPECT_EQ(result.output, "Initializing A title of thirty-nine characters, f\n");
     EXPECT_EQ(result.exitCode, 0u);
+}
+
+std::uint16_t X87ControlWord() {
+    std::uint16_t word = 0;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+std::uint32_t SseControlWord() {
+    std::uint32_t word = 0;
+    asm volatile("stmxcsr %0" : "=m"(word));
+    return word;
+}
+
+// Both units come back with every exception masked and round to nearest, whatever was unmasked.
+TEST(MainModuleResetFPU, MasksEveryException) {
+    std::uint16_t x87 = 0x0C72; // zero divide and invalid unmasked, rounding toward zero
+    asm volatile("fldcw %0" : : "m"(x87));
+    std::uint32_t sse = 0x6D00; // zero divide and invalid unmasked, rounding toward zero
+    asm volatile("ldmxcsr %0" : : "m"(sse));
+
+    MainModule::ResetFPU();
+
+    EXPECT_EQ(X87ControlWord() & 0x0F3F, 0x033F);
+    EXPECT_EQ(SseControlWord() & 0xFF80, 0x1F80u);
+    volatile double zero = 0.0;
+    EXPECT_TRUE(std::isinf(1.0 / zero));
+    EXPECT_TRUE(std::isnan(zero / zero));
 }
 
 } // namespace
