@@ -1,6 +1,8 @@
 // The program's default directory.
 #include "host/HostFiles.h"
 
+#include "runtime/Strings.h"
+
 namespace Host {
 
 namespace {
@@ -10,20 +12,11 @@ char defaultDirectory[262] = "";
 } // namespace
 
 void SetDefaultDirectory(ConstCharArray text) {
-    std::int32_t i = 0;
-    for (; i <= text.high && i < static_cast<std::int32_t>(sizeof defaultDirectory) - 1 &&
-           text[i] != '\0';
-         ++i) {
-        defaultDirectory[i] = text[i];
-    }
-    defaultDirectory[i] = '\0';
+    Strings::Assign(defaultDirectory, text);
 }
 
 std::int32_t GetDefaultDirectory(char* buffer, std::int32_t size) {
-    std::int32_t length = 0;
-    while (defaultDirectory[length] != '\0') {
-        ++length;
-    }
+    std::int32_t length = Strings::Length(defaultDirectory);
     if (size < length) {
         return -1;
     }

@@ -4,6 +4,7 @@
 #include "host/HostEntry.h"
 #include "host/HostPorts.h"
 #include "host/PortRecord.h"
+#include "runtime/Strings.h"
 
 namespace Host {
 
@@ -28,13 +29,6 @@ DWORD StyleOfKind(std::int32_t windowKind, bool closeBox) {
     }
 }
 
-void DrainPending() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        DispatchWithAccelerators(msg);
-    }
-}
-
 void RenameSystemMenuItems(HWND hwnd) {
     HMENU menu = GetSystemMenu(hwnd, FALSE);
     if (menu == nullptr) {
@@ -50,11 +44,7 @@ WindowRecord* NewDocWindow(void*, const Rect& rect, LengthPrefixedString title, 
                            std::int32_t windowKind, WindowRecord* behind, bool closeBox,
                            std::uintptr_t ownerValue) {
     char text[256];
-    std::int32_t length = title.bytes[0];
-    for (std::int32_t i = 0; i < length; ++i) {
-        text[i] = static_cast<char>(title.bytes[1 + i]);
-    }
-    text[length] = '\0';
+    Strings::FromLengthPrefixed(title, text);
 
     auto* record = static_cast<WindowRecord*>(
         HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(WindowRecord)));
@@ -67,8 +57,8 @@ WindowRecord* NewDocWindow(void*, const Rect& rect, LengthPrefixedString title, 
 
     HostMoveFlag = true;
     HWND hwnd = CreateWindowExA(0, "Child Window", text, StyleOfKind(windowKind, closeBox),
-                                rect.left, rect.top, rect.right - rect.left,
-                                rect.bottom - rect.top, FrameHwnd(), nullptr, Instance(), record);
+                                rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                FrameHwnd(), nullptr, Instance(), record);
     if (hwnd == nullptr) {
         HostMoveFlag = false;
         HeapFree(GetProcessHeap(), 0, record);
@@ -92,7 +82,7 @@ WindowRecord* NewDocWindow(void*, const Rect& rect, LengthPrefixedString title, 
     if (visible) {
         ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     }
-    DrainPending();
+    DrainMessages();
     HostMoveFlag = false;
     return record;
 }
@@ -151,7 +141,9 @@ void SelectNextVisibleWindow() {
     frontWindow = nullptr;
 }
 
-WindowRecord* GetFrontWindow() { return frontWindow; }
+WindowRecord* GetFrontWindow() {
+    return frontWindow;
+}
 
 WindowHandle WindowHandleOf(const WindowRecord* window) {
     return window != nullptr ? FromHwnd(window->window) : nullptr;
@@ -180,8 +172,7 @@ void MoveWindowTo(WindowRecord* window, std::int32_t x, std::int32_t y, bool) {
     HostMoveFlag = was;
 }
 
-void SizeWindowClient(WindowRecord* window, std::int32_t width, std::int32_t height,
-                      bool repaint) {
+void SizeWindowClient(WindowRecord* window, std::int32_t width, std::int32_t height, bool repaint) {
     HWND hwnd = window->window;
     RECT outer;
     RECT client;

@@ -14,6 +14,7 @@
 #include "host/HostWindows.h"
 #include "host/MenuState.h"
 #include "host/WindowProcs.h"
+#include "runtime/Strings.h"
 #include "toolkit/MainModule.h"
 
 namespace Host {
@@ -66,9 +67,13 @@ void SizeAndCentreFrame(HWND frame) {
 
 } // namespace
 
-HINSTANCE Instance() { return instance; }
+HINSTANCE Instance() {
+    return instance;
+}
 
-HWND FrameHwnd() { return ToHwnd(FrameWindowHandle); }
+HWND FrameHwnd() {
+    return ToHwnd(FrameWindowHandle);
+}
 
 int HostMessageBox(HWND owner, const char* text, UINT style) {
     return MessageBoxA(owner, text, "", style);
@@ -109,11 +114,7 @@ void ReadPlatformId() {
 
 void CreateFrameWindow(ConstCharArray title, int show) {
     char text[256];
-    std::int32_t i = 0;
-    for (; i <= title.high && i < 255 && title[i] != '\0'; ++i) {
-        text[i] = title[i];
-    }
-    text[i] = '\0';
+    Strings::Assign(text, title);
     RegisterWindowClasses();
     MenuBar = CreateMenu();
     HWND frame = CreateWindowExA(0, "Frame Window", text, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -178,7 +179,9 @@ bool CallWithHaltReturn(Procedure body) {
     return halted;
 }
 
-bool HaltReturnPointSet() { return haltJumpBuffer != nullptr; }
+bool HaltReturnPointSet() {
+    return haltJumpBuffer != nullptr;
+}
 
 void Halt() {
     if (haltJumpBuffer == nullptr) {

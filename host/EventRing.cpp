@@ -22,8 +22,8 @@ HostEventQueue queue = {};
 } // namespace
 
 void NewEventQueue() {
-    auto* entries = static_cast<HostEventRecord*>(
-        HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(HostEventRecord) * EventQueueCapacity));
+    auto* entries = static_cast<HostEventRecord*>(HeapAlloc(
+        GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(HostEventRecord) * EventQueueCapacity));
     if (entries == nullptr) {
         HostMessageBox(nullptr, "Out of memory.", MB_OK | MB_ICONEXCLAMATION);
         Halt();

@@ -15,6 +15,8 @@ void InitMenuHooks() {
     QuitCommand = 0;
 }
 
-void SetMenuSelectHook(MenuSelectProc hook) { MenuSelectHook = hook; }
+void SetMenuSelectHook(MenuSelectProc hook) {
+    MenuSelectHook = hook;
+}
 
 } // namespace Host

@@ -21,8 +21,8 @@ const RGBColor IndexedColors[8] = {
     {0, 65535, 65535}, {0, 65535, 0},     {0, 0, 65535},     {65535, 65535, 65535},
 };
 
-const int RasterModes[8] = {R2_COPYPEN,     R2_MASKPEN,    R2_NOTXORPEN, R2_MERGENOTPEN,
-                            R2_NOTCOPYPEN,  R2_MASKNOTPEN, R2_XORPEN,    R2_MERGEPEN};
+const int RasterModes[8] = {R2_COPYPEN,    R2_MASKPEN,    R2_NOTXORPEN, R2_MERGENOTPEN,
+                            R2_NOTCOPYPEN, R2_MASKNOTPEN, R2_XORPEN,    R2_MERGEPEN};
 
 const int PenStyles[4] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT};
 
@@ -91,7 +91,9 @@ void DeleteCurrentObjects() {
     }
 }
 
-std::int32_t ClampIndex(std::int32_t v, std::int32_t high) { return v < 0 ? 0 : (v > high ? high : v); }
+std::int32_t ClampIndex(std::int32_t v, std::int32_t high) {
+    return v < 0 ? 0 : (v > high ? high : v);
+}
 
 } // namespace
 
@@ -143,7 +145,9 @@ void SetPort(PortRecord* port) {
     port->fontValid = 0;
 }
 
-void GetPort(PortRecord*& port) { port = CurrentPort; }
+void GetPort(PortRecord*& port) {
+    port = CurrentPort;
+}
 
 void InitDrawing(const Rect& rect) {
     CurrentPort = nullptr;
@@ -164,7 +168,9 @@ void ReleaseDrawing() {
     }
 }
 
-void SetScreenRect(const Rect& rect) { ScreenRect = rect; }
+void SetScreenRect(const Rect& rect) {
+    ScreenRect = rect;
+}
 
 void GetPortBounds(const PortRecord* port, Rect& rect) {
     rect = {0, 0, 0, 0};

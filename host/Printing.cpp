@@ -11,6 +11,8 @@ HDC printerContext = nullptr;
 
 } // namespace
 
-void InitPrinting() { printerContext = nullptr; }
+void InitPrinting() {
+    printerContext = nullptr;
+}
 
 } // namespace Host

@@ -8,7 +8,9 @@ namespace Host {
 
 namespace {
 
-HDC CurrentDC() { return CurrentPort != nullptr ? CurrentPort->dc : nullptr; }
+HDC CurrentDC() {
+    return CurrentPort != nullptr ? CurrentPort->dc : nullptr;
+}
 
 COLORREF EraseColor(const PortRecord& port) {
     switch (port.fillPattern) {

@@ -6,6 +6,7 @@
 #include "host/HostEntry.h"
 #include "host/HostPorts.h"
 #include "host/PortRecord.h"
+#include "runtime/Strings.h"
 
 namespace Host {
 
@@ -27,9 +28,9 @@ struct InitialFace {
 };
 
 const InitialFace InitialFaces[] = {
-    {0, "System"},  {20, "Times New Roman"}, {21, "Arial"},
-    {2, "Times New Roman"}, {3, "MS Sans"},  {1, "MS Sans"},
-    {4, "FixedSys"}, {16, "Times New Roman"}, {22, "Courier New"},
+    {0, "System"},          {20, "Times New Roman"}, {21, "Arial"},
+    {2, "Times New Roman"}, {3, "MS Sans"},          {1, "MS Sans"},
+    {4, "FixedSys"},        {16, "Times New Roman"}, {22, "Courier New"},
 };
 
 void FillFontTable() {
@@ -67,16 +68,14 @@ bool PlainLength(const LengthPrefixedString& text, std::int32_t& count) {
 } // namespace
 
 void AddFontEntry(ConstCharArray name, std::int32_t number) {
-    auto* entry = static_cast<FontEntry*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY,
-                                                    sizeof(FontEntry)));
+    auto* entry =
+        static_cast<FontEntry*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(FontEntry)));
     if (entry == nullptr) {
         HostMessageBox(FrameHwnd(), "Out of Memory.", MB_OK | MB_ICONEXCLAMATION);
         Halt();
     }
     entry->number = number;
-    for (std::int32_t i = 0; i <= name.high && i < 32 && name[i] != '\0'; ++i) {
-        entry->face[i] = name[i];
-    }
+    Strings::Assign(entry->face, name);
     if (lastFont == nullptr) {
         firstFont = entry;
     } else {
@@ -100,17 +99,10 @@ void DisposeFontTable() {
 }
 
 void FontNameOf(std::int32_t number, CharArray name) {
-    if (name.high < 0) {
-        return;
-    }
-    name[0] = '\0';
+    Strings::Clear(name);
     for (FontEntry* e = firstFont; e != nullptr; e = e->next) {
         if (e->number == number) {
-            std::int32_t i = 0;
-            for (; i < name.high && e->face[i] != '\0'; ++i) {
-                name[i] = e->face[i];
-            }
-            name[i] = '\0';
+            Strings::Assign(name, e->face);
             return;
         }
     }
@@ -121,10 +113,8 @@ void FontNumberOf(ConstCharArray name, std::int32_t& number) {
         number = 0;
         return;
     }
-    char face[33] = {};
-    for (std::int32_t i = 0; i <= name.high && i < 32 && name[i] != '\0'; ++i) {
-        face[i] = name[i];
-    }
+    char face[33];
+    Strings::Assign(face, name);
     for (FontEntry* e = firstFont; e != nullptr; e = e->next) {
         if (std::strcmp(e->face, face) == 0) {
             number = e->number;
@@ -163,8 +153,12 @@ void SetPortTextMode(std::int32_t mode) {
     }
 }
 
-std::int32_t PortTextFont(const PortRecord* port) { return port != nullptr ? port->fontNumber : 0; }
-std::int32_t PortTextSize(const PortRecord* port) { return port != nullptr ? port->textSize : 0; }
+std::int32_t PortTextFont(const PortRecord* port) {
+    return port != nullptr ? port->fontNumber : 0;
+}
+std::int32_t PortTextSize(const PortRecord* port) {
+    return port != nullptr ? port->textSize : 0;
+}
 
 void RealizeFont() {
     PortRecord* port = CurrentPort;
@@ -225,7 +219,9 @@ void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
     port->penY = at.y;
 }
 
-void DrawChar(char ch) { DrawTextAt(&ch, 0, 1); }
+void DrawChar(char ch) {
+    DrawTextAt(&ch, 0, 1);
+}
 
 void DrawString(LengthPrefixedString text) {
     std::int32_t count = 0;
@@ -274,7 +270,9 @@ std::int32_t TextWidth(const char* buffer, std::int32_t offset, std::int32_t cou
     return size.cx;
 }
 
-std::int32_t CharWidth(char ch) { return TextWidth(&ch, 0, 1); }
+std::int32_t CharWidth(char ch) {
+    return TextWidth(&ch, 0, 1);
+}
 
 std::int32_t StringWidth(LengthPrefixedString text) {
     return TextWidth(reinterpret_cast<const char*>(text.bytes), 1, text.bytes[0]);

@@ -86,8 +86,8 @@ LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     switch (message) {
     case WM_CREATE: {
-        auto* created = static_cast<WindowRecord*>(
-            reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* created =
+            static_cast<WindowRecord*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         created->window = hwnd;
         created->dc = nullptr;
         SetNewPortDefaults(*created);

@@ -11,8 +11,8 @@
 #include "host/RuntimeSupport.h"
 #include "runtime/Buffer.h"
 #include "runtime/Clock.h"
-#include "runtime/Files.h"
 #include "runtime/FileUtil.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "runtime/Tone.h"
 #include "shell/ShellGlobals.h"
@@ -76,9 +76,12 @@ const char CreditsHeading[] = "Developed by:";
 const char CreditLine1[] = "The Talquin framework team";
 const char CreditLine2[] = "The Kestrin application team";
 
-std::int32_t ScaleText(std::int32_t points) {
-    double v = points * FontFactor;
+std::int32_t RoundHalfAway(double v) {
     return static_cast<std::int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+std::int32_t ScaleText(std::int32_t points) {
+    return RoundHalfAway(points * FontFactor);
 }
 
 Host::Rect ScaledRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
@@ -125,19 +128,23 @@ void PaintLogoTriangle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::i
 
 // The logo block: a "T" and a "K" of bars with two wedges, about 131 x 37 units.
 void PaintLogo() {
-    PaintLogoRect(0, 0, 40, 8);    // T, top bar
-    PaintLogoRect(16, 8, 24, 37);  // T, stem
-    PaintLogoRect(48, 0, 56, 37);  // K, stem
-    PaintLogoRect(88, 0, 96, 37);  // bar
-    PaintLogoRect(104, 0, 131, 8); // bar, top
-    PaintLogoRect(104, 29, 131, 37); // bar, bottom
-    PaintLogoTriangle(56, 18, 80, 0, 80, 10); // K, upper wedge
+    PaintLogoRect(0, 0, 40, 8);                // T, top bar
+    PaintLogoRect(16, 8, 24, 37);              // T, stem
+    PaintLogoRect(48, 0, 56, 37);              // K, stem
+    PaintLogoRect(88, 0, 96, 37);              // bar
+    PaintLogoRect(104, 0, 131, 8);             // bar, top
+    PaintLogoRect(104, 29, 131, 37);           // bar, bottom
+    PaintLogoTriangle(56, 18, 80, 0, 80, 10);  // K, upper wedge
     PaintLogoTriangle(56, 18, 80, 37, 80, 27); // K, lower wedge
 }
 
-bool TitleNamesFramework() { return Strings::Pos(AppTitle, "Talquin", 0) >= 0; }
+bool TitleNamesFramework() {
+    return Strings::Pos(AppTitle, "Talquin", 0) >= 0;
+}
 
-bool IsSeparator(char ch) { return ch == ' ' || ch == ','; }
+bool IsSeparator(char ch) {
+    return ch == ' ' || ch == ',';
+}
 
 } // namespace
 
@@ -169,8 +176,7 @@ void Init() {
 }
 
 std::int32_t ScaleToScreen(double v) {
-    double scaled = v * ScreenFactor;
-    return static_cast<std::int32_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
+    return RoundHalfAway(v * ScreenFactor);
 }
 
 void StartUp() {
@@ -202,8 +208,8 @@ bool OpenLogoWindow(std::int32_t left, std::int32_t top, std::int32_t right, std
     if (LogoWindow == nullptr) {
         LengthPrefixedString title;
         Host::CToLengthPrefixed(title, "Talquin");
-        LogoWindow = Host::NewDocWindow(nullptr, ScaledRect(left, top, right, bottom), title,
-                                        true, 1, Host::InFront, false, 0);
+        LogoWindow = Host::NewDocWindow(nullptr, ScaledRect(left, top, right, bottom), title, true,
+                                        1, Host::InFront, false, 0);
     } else {
         Host::SelectWindow(LogoWindow);
     }
@@ -393,7 +399,9 @@ void DefaultQuit() {
     Cursor::SetCursorKind(kind);
 }
 
-void CallQuitProc() { QuitProc(); }
+void CallQuitProc() {
+    QuitProc();
+}
 
 bool GetCommandLineOption(CharArray value, ConstCharArray key) {
     constexpr std::int32_t LineLimit = 1023;
