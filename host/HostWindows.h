@@ -12,7 +12,8 @@ namespace Host {
 extern bool HostMoveFlag;
 
 // Behind value that puts a new window in front and selects it.
-inline WindowRecord* const InFront = reinterpret_cast<WindowRecord*>(static_cast<std::intptr_t>(-1));
+inline WindowRecord* const InFront =
+    reinterpret_cast<WindowRecord*>(static_cast<std::intptr_t>(-1));
 
 // `rect` is the client area in frame-client coordinates. Behind: nil bottom, `InFront` in
 // front and selected (shown even when not visible), else directly behind that window.

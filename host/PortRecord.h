@@ -7,7 +7,12 @@
 
 namespace Host {
 
-enum PortKind : std::int32_t { PortWindow = 0, PortPrinter = 1, PortOffscreen = 2, PortPicture = 3 };
+enum PortKind : std::int32_t {
+    PortWindow = 0,
+    PortPrinter = 1,
+    PortOffscreen = 2,
+    PortPicture = 3
+};
 
 // Allocated zero-filled. Fields in the order the port record keeps them; handles and the owner
 // value are pointer-sized.

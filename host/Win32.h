@@ -13,8 +13,12 @@ HINSTANCE Instance();
 // The frame window as a Windows handle (null before it exists).
 HWND FrameHwnd();
 
-inline HWND ToHwnd(WindowHandle w) { return reinterpret_cast<HWND>(w); }
-inline WindowHandle FromHwnd(HWND w) { return reinterpret_cast<WindowHandle>(w); }
+inline HWND ToHwnd(WindowHandle w) {
+    return reinterpret_cast<HWND>(w);
+}
+inline WindowHandle FromHwnd(HWND w) {
+    return reinterpret_cast<WindowHandle>(w);
+}
 
 // A message box with no caption text, as the host's fatal failures and traps show it.
 int HostMessageBox(HWND owner, const char* text, UINT style);

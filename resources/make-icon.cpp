@@ -24,8 +24,9 @@ int Pixel(int x, int y) {
     }
     bool stem = x >= 7 && x <= 11 && y >= 5 && y <= 26;
     int d = y - 16; // the two arms of the K leave the stem's middle
-    bool arm = x >= 12 && x <= 25 && ((d <= 0 && x - 12 >= -d - 3 && x - 12 <= -d + 2) ||
-                                      (d >= 0 && x - 12 >= d - 3 && x - 12 <= d + 2)) &&
+    bool arm = x >= 12 && x <= 25 &&
+               ((d <= 0 && x - 12 >= -d - 3 && x - 12 <= -d + 2) ||
+                (d >= 0 && x - 12 >= d - 3 && x - 12 <= d + 2)) &&
                y >= 5 && y <= 26;
     return (stem || arm) ? 1 : 0;
 }

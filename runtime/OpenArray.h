@@ -24,8 +24,7 @@ struct ConstCharArray {
     std::int32_t high;
 
     template <std::size_t N>
-    ConstCharArray(const char (&array)[N])
-        : chars(array), high(static_cast<std::int32_t>(N) - 1) {}
+    ConstCharArray(const char (&array)[N]) : chars(array), high(static_cast<std::int32_t>(N) - 1) {}
     template <std::size_t N>
     ConstCharArray(char (&array)[N]) : chars(array), high(static_cast<std::int32_t>(N) - 1) {}
     ConstCharArray(CharArray array) : chars(array.chars), high(array.high) {}

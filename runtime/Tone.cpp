@@ -13,7 +13,9 @@ namespace {
 
 bool sounding = false;
 
-void DefaultStop() { sounding = false; }
+void DefaultStop() {
+    sounding = false;
+}
 
 } // namespace
 
@@ -24,7 +26,9 @@ void Start() {
     sounding = false;
 }
 
-void ToneOff() { StopProc(); }
+void ToneOff() {
+    StopProc();
+}
 
 void Init() {
     if (initialised) {

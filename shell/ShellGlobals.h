@@ -1,9 +1,9 @@
 // Variables shared by the Shell's modules.
 #pragma once
 
-#include <cstdint>
 #include "host/HostTypes.h"
 #include "toolkit/ANSITerm.h"
+#include <cstdint>
 
 namespace ShellGlobals {
 

@@ -1,8 +1,8 @@
 // The Shell's start-up and its entry.
 #pragma once
 
-#include <cstdint>
 #include "host/HostTypes.h"
+#include <cstdint>
 
 namespace ShellStart {
 

@@ -9,9 +9,13 @@ bool initialised = false;
 
 } // namespace
 
-std::int32_t CountModifiedBuffers() { return 0; }
+std::int32_t CountModifiedBuffers() {
+    return 0;
+}
 
-std::int32_t StoreModifiedBuffers() { return 0; }
+std::int32_t StoreModifiedBuffers() {
+    return 0;
+}
 
 void Init() {
     if (initialised) {

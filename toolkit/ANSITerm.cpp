@@ -14,7 +14,9 @@ void WaitKey(Terminal*, std::uint8_t& code, char& ch) {
     ch = '\0';
 }
 
-Host::WindowRecord* EventWindow() { return nullptr; }
+Host::WindowRecord* EventWindow() {
+    return nullptr;
+}
 
 void Init() {
     if (initialised) {

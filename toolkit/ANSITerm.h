@@ -1,8 +1,8 @@
 // Character-grid terminal windows and their key input.
 #pragma once
 
-#include <cstdint>
 #include "host/HostTypes.h"
+#include <cstdint>
 
 namespace ANSITerm {
 

@@ -34,11 +34,17 @@ std::int32_t AskHost(ConstCharArray text, std::int32_t alertId) {
 
 } // namespace
 
-void Beep() { Tone::ToneOff(); }
+void Beep() {
+    Tone::ToneOff();
+}
 
-void BeepKind(double, std::int32_t) { Tone::ToneOff(); }
+void BeepKind(double, std::int32_t) {
+    Tone::ToneOff();
+}
 
-void NoteAlert(ConstCharArray text) { AskHost(text, 131); }
+void NoteAlert(ConstCharArray text) {
+    AskHost(text, 131);
+}
 
 bool AskYesNo(ConstCharArray text, bool defaultYes) {
     std::int32_t answer = AskHost(text, defaultYes ? 133 : 132);

@@ -1,8 +1,8 @@
 // Alerts and modal questions; answers 1 Yes, 2 Cancel, 3 No.
 #pragma once
 
-#include <cstdint>
 #include "runtime/OpenArray.h"
+#include <cstdint>
 
 namespace Alerts {
 

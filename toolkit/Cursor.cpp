@@ -15,13 +15,21 @@ std::int32_t kindShowing = 0;
 
 } // namespace
 
-std::int32_t CursorKind() { return kindShowing; }
+std::int32_t CursorKind() {
+    return kindShowing;
+}
 
-void Arrow() { kindShowing = 0; }
+void Arrow() {
+    kindShowing = 0;
+}
 
-void SetCursorKind(std::int32_t kind) { kindShowing = (kind >= 1 && kind <= 4) ? kind : 0; }
+void SetCursorKind(std::int32_t kind) {
+    kindShowing = (kind >= 1 && kind <= 4) ? kind : 0;
+}
 
-void AnimateBusy() { kindShowing = kindShowing == 1 ? 2 : 1; }
+void AnimateBusy() {
+    kindShowing = kindShowing == 1 ? 2 : 1;
+}
 
 void Init() {
     if (initialised) {

@@ -9,7 +9,9 @@ bool initialised = false;
 
 } // namespace
 
-bool HostUpdate(Host::WindowRecord*) { return false; }
+bool HostUpdate(Host::WindowRecord*) {
+    return false;
+}
 
 void Init() {
     if (initialised) {

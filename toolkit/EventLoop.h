@@ -1,8 +1,8 @@
 // The event step, the modal loops, the redraw dispatch and the start and quit chains.
 #pragma once
 
-#include <cstdint>
 #include "host/HostTypes.h"
+#include <cstdint>
 
 namespace EventLoop {
 

@@ -45,7 +45,9 @@ void InitTopModules() {
 
 } // namespace
 
-void ResetFPU() { Host::ResetFPU(); }
+void ResetFPU() {
+    Host::ResetFPU();
+}
 
 void StartUpSteps(void* linkAreas, void* presetBuffers) {
     Tone::Start();

@@ -13,9 +13,13 @@ bool initialised = false;
 
 bool Running = false;
 
-void Reset() { Running = false; }
+void Reset() {
+    Running = false;
+}
 
-void RunTermProcs() { FileUtil::CleanUp(); }
+void RunTermProcs() {
+    FileUtil::CleanUp();
+}
 
 void Init() {
     if (initialised) {

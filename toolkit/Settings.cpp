@@ -11,7 +11,9 @@ bool initialised = false;
 
 } // namespace
 
-void ResetSettings() { Application::SettingsRead = false; }
+void ResetSettings() {
+    Application::SettingsRead = false;
+}
 
 bool LoadStartupFiles() {
     Application::SettingsRead = false;
