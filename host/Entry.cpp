@@ -49,23 +49,22 @@ void RegisterWindowClasses() {
     RegisterClassA(&child);
 }
 
-// 680 x 520 scaled by ppi / 80, capped at the screen less a twentieth, centred.
-void SizeAndCentreFrame(HWND frame) {
-    double f = ScreenPixelsPerInch() * 0.0125;
+} // namespace
+
+Rect FrameRectFor(std::int32_t pixelsPerInch, std::int32_t screenWidth, std::int32_t screenHeight) {
+    double f = pixelsPerInch * 0.0125;
     auto w = static_cast<std::int32_t>(680 * f);
     auto h = static_cast<std::int32_t>(520 * f);
-    std::int32_t screenW = GetSystemMetrics(SM_CXSCREEN);
-    std::int32_t screenH = GetSystemMetrics(SM_CYSCREEN);
-    if (w > screenW - screenW / 20) {
-        w = screenW - screenW / 20;
+    if (w > screenWidth - screenWidth / 20) {
+        w = screenWidth - screenWidth / 20;
     }
-    if (h > screenH - screenH / 20) {
-        h = screenH - screenH / 20;
+    if (h > screenHeight - screenHeight / 20) {
+        h = screenHeight - screenHeight / 20;
     }
-    MoveWindow(frame, (screenW - w) / 2, (screenH - h) / 2, w, h, TRUE);
+    std::int32_t x = (screenWidth - w) / 2;
+    std::int32_t y = (screenHeight - h) / 2;
+    return {x, y, x + w, y + h};
 }
-
-} // namespace
 
 HINSTANCE Instance() {
     return instance;
@@ -121,7 +120,10 @@ void CreateFrameWindow(ConstCharArray title, int show) {
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                  nullptr, MenuBar, instance, nullptr);
     FrameWindowHandle = FromHwnd(frame);
-    SizeAndCentreFrame(frame);
+    Rect placed = FrameRectFor(ScreenPixelsPerInch(), GetSystemMetrics(SM_CXSCREEN),
+                               GetSystemMetrics(SM_CYSCREEN));
+    MoveWindow(frame, placed.left, placed.top, placed.right - placed.left,
+               placed.bottom - placed.top, TRUE);
     ShowWindow(frame, show);
     UpdateWindow(frame);
     SetWindowLongPtrA(frame, GWLP_USERDATA, 0);

@@ -33,6 +33,9 @@ void InitHostModules();
 
 // Registers the window classes, creates the menu bar and the frame, sizes, centres and shows it.
 void CreateFrameWindow(ConstCharArray title, int showMode);
+// The frame's outer rectangle on a screen: 680 x 520 times ppi / 80, each capped at the screen
+// size less a twentieth, centred.
+Rect FrameRectFor(std::int32_t pixelsPerInch, std::int32_t screenWidth, std::int32_t screenHeight);
 
 // Entry step 4: takes every pending message (accelerators first) until none is left.
 void DrainMessages();

@@ -301,6 +301,30 @@ TEST(EntryFrame, IsSizedByResolutionAndCentred) {
     EXPECT_STREQ(title, "Kestrin");
 }
 
+struct FrameSizeCase {
+    std::int32_t ppi;
+    std::int32_t screenWidth;
+    std::int32_t screenHeight;
+    Host::Rect expected;
+};
+
+// The size follows the resolution and is capped by the screen less a twentieth.
+TEST(EntryFrame, RuleForOtherScreens) {
+    const FrameSizeCase cases[] = {
+        {96, 1024, 768, {104, 72, 920, 696}},
+        {96, 800, 600, {20, 15, 780, 585}},   // 816 x 624 capped to 760 x 570
+        {120, 1024, 768, {25, 19, 998, 749}}, // 1020 x 780 capped to 973 x 730
+        {80, 1280, 1024, {300, 252, 980, 772}},
+    };
+    for (const FrameSizeCase& c : cases) {
+        Host::Rect r = Host::FrameRectFor(c.ppi, c.screenWidth, c.screenHeight);
+        EXPECT_EQ(r.left, c.expected.left) << c.ppi << " ppi, " << c.screenWidth;
+        EXPECT_EQ(r.top, c.expected.top) << c.ppi << " ppi, " << c.screenWidth;
+        EXPECT_EQ(r.right, c.expected.right) << c.ppi << " ppi, " << c.screenWidth;
+        EXPECT_EQ(r.bottom, c.expected.bottom) << c.ppi << " ppi, " << c.screenWidth;
+    }
+}
+
 TEST(EntryPlatform, WineReportsTheNtFamily) {
     EXPECT_EQ(Host::PlatformId, 2);
 }
