@@ -92,6 +92,34 @@ TEST(ApplicationOSKind, MapsThePlatform) {
     Host::PlatformId = saved;
 }
 
+// --- CenterMainWindow -------------------------------------------------------------------------
+
+TEST(ApplicationCenterMainWindow, ScalesByTheScreenFactorAndCentres) {
+    double saved = Application::ScreenFactor;
+    Application::ScreenFactor = 1.2;
+    HWND frame = TestSupport::Frame();
+
+    Application::CenterMainWindow(601, 401); // 721.2 x 481.2, truncated
+    RECT r;
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r.left, (1024 - 721) / 2);
+    EXPECT_EQ(r.top, (768 - 481) / 2);
+    EXPECT_EQ(r.right - r.left, 721);
+    EXPECT_EQ(r.bottom - r.top, 481);
+
+    Application::CenterMainWindow(900, 400); // wider than the screen less a twentieth
+    EXPECT_TRUE(IsZoomed(frame));
+
+    Application::CenterMainWindow(680, 520); // back to the start-up frame
+    GetWindowRect(frame, &r);
+    EXPECT_FALSE(IsZoomed(frame));
+    EXPECT_EQ(r.left, 104);
+    EXPECT_EQ(r.top, 72);
+    EXPECT_EQ(r.right - r.left, 816);
+    EXPECT_EQ(r.bottom - r.top, 624);
+    Application::ScreenFactor = saved;
+}
+
 // --- The about box's drawing ------------------------------------------------------------------
 
 bool IsDark(std::uint32_t pixel) {
