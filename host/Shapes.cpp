@@ -23,11 +23,16 @@ COLORREF EraseColor(const PortRecord& port) {
     }
 }
 
+// The current brush again, or the stock black brush when there is none.
+void SelectCurrentBrush(HDC dc) {
+    SelectObject(dc, CurrentBrush != nullptr ? static_cast<HGDIOBJ>(CurrentBrush)
+                                             : GetStockObject(BLACK_BRUSH));
+}
+
 void SelectCurrentOrStock(HDC dc) {
     SelectObject(dc, CurrentPen != nullptr ? static_cast<HGDIOBJ>(CurrentPen)
                                            : GetStockObject(BLACK_PEN));
-    SelectObject(dc, CurrentBrush != nullptr ? static_cast<HGDIOBJ>(CurrentBrush)
-                                             : GetStockObject(BLACK_BRUSH));
+    SelectCurrentBrush(dc);
 }
 
 } // namespace
@@ -59,8 +64,7 @@ void FrameRectangle(const Rect& r) {
     ApplyPen();
     SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    SelectObject(dc, CurrentBrush != nullptr ? static_cast<HGDIOBJ>(CurrentBrush)
-                                             : GetStockObject(BLACK_BRUSH));
+    SelectCurrentBrush(dc);
 }
 
 void FrameRoundRectangle(const Rect& r, std::int32_t cornerWidth, std::int32_t cornerHeight) {
@@ -71,8 +75,7 @@ void FrameRoundRectangle(const Rect& r, std::int32_t cornerWidth, std::int32_t c
     ApplyPen();
     SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
     RoundRect(dc, r.left, r.top, r.right, r.bottom, cornerWidth, cornerHeight);
-    SelectObject(dc, CurrentBrush != nullptr ? static_cast<HGDIOBJ>(CurrentBrush)
-                                             : GetStockObject(BLACK_BRUSH));
+    SelectCurrentBrush(dc);
 }
 
 void PaintRectangle(const Rect& r) {
