@@ -2,6 +2,7 @@
 #include "host/HostWindows.h"
 
 #include "host/HostEntry.h"
+#include "host/HostEvents.h"
 #include "host/HostPorts.h"
 #include "host/PortRecord.h"
 #include "runtime/Strings.h"
@@ -101,6 +102,7 @@ void DisposeWindow(WindowRecord* window) {
         }
     }
     DestroyWindow(window->window);
+    CancelWindowEvents(window);
     HeapFree(GetProcessHeap(), 0, window);
 }
 
@@ -143,6 +145,18 @@ void SelectNextVisibleWindow() {
 
 WindowRecord* GetFrontWindow() {
     return frontWindow;
+}
+
+bool SelectionInProgress() {
+    return selecting;
+}
+
+void InvalidatePortRect(const Rect& rect) {
+    if (CurrentPort == nullptr || CurrentPort->kind != PortWindow) {
+        return;
+    }
+    RECT r = {rect.left, rect.top, rect.right, rect.bottom};
+    InvalidateRect(CurrentPort->window, &r, FALSE);
 }
 
 WindowHandle WindowHandleOf(const WindowRecord* window) {

@@ -1,7 +1,8 @@
-// The host event ring.
+// The host event ring, the waits and the message pumps.
 #include "host/HostEvents.h"
 
 #include "host/HostEntry.h"
+#include "host/HostSystem.h"
 #include "host/Win32.h"
 
 namespace Host {
@@ -10,6 +11,7 @@ bool ButtonDown = false;
 
 namespace {
 
+// Empty when read = write; full when write is one entry behind read (255 events held).
 struct HostEventQueue {
     HostEventRecord* start;
     HostEventRecord* end;
@@ -18,6 +20,146 @@ struct HostEventQueue {
 };
 
 HostEventQueue queue = {};
+Procedure endSessionHook = nullptr;
+
+HostEventRecord* Next(HostEventRecord* p) {
+    ++p;
+    return p == queue.end ? queue.start : p;
+}
+
+bool IsEmpty() {
+    return queue.read == queue.write;
+}
+
+bool IsFull() {
+    return Next(queue.write) == queue.read;
+}
+
+// The key states held now as modifier bits.
+std::int32_t KeyStates() {
+    std::int32_t bits = 0;
+    if (KeyIsDown(VK_SHIFT)) {
+        bits |= ModifierShift;
+    }
+    if (KeyIsDown(VK_CONTROL)) {
+        bits |= ModifierControl;
+    }
+    if (KeyIsDown(VK_CAPITAL)) {
+        bits |= ModifierCapsLock;
+    }
+    if (KeyIsDown(VK_MENU)) {
+        bits |= ModifierAlt;
+    }
+    if (KeyIsDown(VK_LWIN) || KeyIsDown(VK_RWIN)) {
+        bits |= ModifierWindows;
+    }
+    return bits;
+}
+
+// A navigation key of the numeric keypad (extended bit clear) as the keypad key it is.
+std::intptr_t KeypadCode(std::intptr_t virtualKey) {
+    switch (virtualKey) {
+    case VK_CLEAR:
+        return VK_NUMPAD5;
+    case VK_PRIOR:
+        return VK_NUMPAD9;
+    case VK_NEXT:
+        return VK_NUMPAD3;
+    case VK_END:
+        return VK_NUMPAD1;
+    case VK_HOME:
+        return VK_NUMPAD7;
+    case VK_LEFT:
+        return VK_NUMPAD4;
+    case VK_UP:
+        return VK_NUMPAD8;
+    case VK_RIGHT:
+        return VK_NUMPAD6;
+    case VK_DOWN:
+        return VK_NUMPAD2;
+    case VK_INSERT:
+        return VK_NUMPAD0;
+    case VK_DELETE:
+        return VK_DECIMAL;
+    default:
+        return virtualKey;
+    }
+}
+
+std::int32_t ScrollPart(std::int32_t code) {
+    switch (code) {
+    case SB_LINEUP:
+        return 20;
+    case SB_LINEDOWN:
+        return 21;
+    case SB_PAGEUP:
+        return 22;
+    case SB_PAGEDOWN:
+        return 23;
+    case SB_THUMBPOSITION:
+        return 129;
+    case SB_ENDSCROLL:
+        return 130;
+    default:
+        return 0;
+    }
+}
+
+void CompleteEvent(HostEventRecord& e) {
+    switch (e.what) {
+    case EventKindMouseDown: {
+        std::int32_t bits = 0;
+        if (e.subCode == 3) {
+            bits |= ModifierWindows;
+        } else if (e.subCode == 2) {
+            bits |= ModifierShift;
+        }
+        if ((e.message & MK_CONTROL) != 0) {
+            bits |= ModifierControl;
+        }
+        if ((e.message & MK_SHIFT) != 0) {
+            bits |= ModifierShift;
+        }
+        e.modifiers = bits | KeyStates();
+        break;
+    }
+    case EventKindKeyDown:
+        // A raw key carries its key data in the modifiers field until here.
+        if (e.subCode == SubCodeRawKey && (e.modifiers & (1 << 24)) == 0) {
+            e.message = KeypadCode(e.message);
+        }
+        e.modifiers = KeyStates();
+        break;
+    case EventKindWindow:
+        if (e.subCode == SubCodeVerticalScroll || e.subCode == SubCodeHorizontalScroll) {
+            auto word = static_cast<std::uint32_t>(e.modifiers);
+            e.modifiers = static_cast<std::int32_t>(
+                (word & 0xFFFF0000u) |
+                static_cast<std::uint32_t>(ScrollPart(static_cast<std::int32_t>(word & 0xFFFF))));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Passes cancelled entries at the read position; FALSE when nothing live is left.
+bool SkipCancelled() {
+    while (!IsEmpty() && queue.read->what == EventKindCancelled) {
+        queue.read = Next(queue.read);
+    }
+    return !IsEmpty();
+}
+
+template <typename Visit>
+void ForEachQueued(Visit visit) {
+    if (queue.start == nullptr) {
+        return;
+    }
+    for (HostEventRecord* p = queue.read; p != queue.write; p = Next(p)) {
+        visit(*p);
+    }
+}
 
 } // namespace
 
@@ -41,6 +183,92 @@ void DisposeEventQueue() {
     queue = {};
 }
 
+void PostEvent(const HostEventRecord& event) {
+    if (queue.start == nullptr || IsFull()) {
+        return;
+    }
+    if (event.what == EventKindNull && !IsEmpty()) {
+        return;
+    }
+    if (event.what == EventKindUpdate && FindQueuedEvent(event.window, EventKindUpdate)) {
+        return;
+    }
+    *queue.write = event;
+    CompleteEvent(*queue.write);
+    queue.write = Next(queue.write);
+}
+
+bool GetNextEvent(HostEventRecord& event) {
+    if (queue.start == nullptr || !SkipCancelled()) {
+        return false;
+    }
+    event = *queue.read;
+    queue.read = Next(queue.read);
+    return true;
+}
+
+bool EventAvail(HostEventRecord& event) {
+    if (queue.start == nullptr || !SkipCancelled()) {
+        return false;
+    }
+    event = *queue.read;
+    if (event.what == EventKindNull) {
+        queue.read = Next(queue.read);
+    }
+    return true;
+}
+
+void CancelEvents() {
+    ForEachQueued([](HostEventRecord& e) {
+        if (e.what != EventKindUpdate) {
+            e.what = EventKindCancelled;
+        }
+    });
+}
+
+void CancelWindowEvents(const WindowRecord* window) {
+    ForEachQueued([window](HostEventRecord& e) {
+        if (e.window == window) {
+            e.what = EventKindCancelled;
+        }
+    });
+}
+
+bool FindQueuedEvent(const WindowRecord* window, std::int32_t kind) {
+    bool found = false;
+    ForEachQueued(
+        [&](const HostEventRecord& e) { found = found || (e.what == kind && e.window == window); });
+    return found;
+}
+
+bool WaitNextEvent(HostEventRecord& event) {
+    while (!GetNextEvent(event)) {
+        MSG msg;
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            ExitProcess(0);
+        }
+        if (got > 0) {
+            DispatchWithAccelerators(msg);
+        }
+    }
+    return event.what != EventKindNull;
+}
+
+bool WaitEventAvail(HostEventRecord& event) {
+    while (!EventAvail(event)) {
+        MSG msg;
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            return false;
+        }
+        if (got > 0) {
+            DispatchWithAccelerators(msg);
+        }
+    }
+    return event.what != EventKindNull;
+}
+
 bool PumpOneMessage() {
     bool wasDown = ButtonDown;
     MSG msg;
@@ -48,6 +276,25 @@ bool PumpOneMessage() {
         DispatchWithAccelerators(msg);
     }
     return wasDown;
+}
+
+bool FlushEventsAndButton() {
+    CancelEvents();
+    return ButtonDown;
+}
+
+void FlushEvents(std::int32_t, std::int32_t) {
+    CancelEvents();
+}
+
+void SetEndSessionHook(Procedure hook) {
+    endSessionHook = hook;
+}
+
+void CallEndSessionHook() {
+    if (endSessionHook != nullptr) {
+        endSessionHook();
+    }
 }
 
 } // namespace Host

@@ -40,4 +40,13 @@ void SetBackColorIndex(std::int32_t index);
 // The screen's horizontal resolution in pixels per inch.
 std::int32_t ScreenPixelsPerInch();
 
+// Cursor ids: 0 arrow, 1 cross, 2 I-beam, 3 wait, 4 move, 5 north-south size, 6 help, 7 to 10
+// and 11 to 25 the program's cursor resources (id + 96, id + 104). Ids 3, 6 and 11 to 25 are
+// held: document windows keep showing them wherever the pointer goes.
+// Shows the cursor at once and sets or clears the held flag; an id above 25 only clears it.
+void SetCursorById(std::int32_t id);
+// Makes `id` the wanted cursor; shows it when the frame is active and the pointer is over the
+// front window's client area (held ids and a pressed button: at once).
+void SetCursorShape(std::int32_t id);
+
 } // namespace Host

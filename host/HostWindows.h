@@ -27,6 +27,11 @@ void DisposeWindow(WindowRecord* window);
 void SelectWindow(WindowRecord* window);
 void SelectNextVisibleWindow();
 WindowRecord* GetFrontWindow();
+// TRUE while SelectWindow runs: z-order changes are let through then.
+bool SelectionInProgress();
+// Adds the rectangle to the update region of the current window port (no erasing); nothing
+// when the current port is not a window.
+void InvalidatePortRect(const Rect& rect);
 WindowHandle WindowHandleOf(const WindowRecord* window);
 void SetWindowOwnerValue(WindowRecord* window, std::uintptr_t value);
 std::uintptr_t GetWindowOwnerValue(const WindowRecord* window);

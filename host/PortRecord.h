@@ -49,6 +49,9 @@ extern HPEN CurrentPen;
 extern HBRUSH CurrentBrush;
 extern HFONT CurrentFont;
 extern HPALETTE Palette;
+// The cursor that document windows show (0 at start) and whether it is held.
+extern std::int32_t WantedCursorId;
+extern bool CursorHeld;
 
 // TRUE when the palette is in use and the current port's device has one.
 bool PaletteApplies();

@@ -155,6 +155,8 @@ void InitDrawing(const Rect& rect) {
     CurrentPen = nullptr;
     CurrentBrush = nullptr;
     CurrentFont = nullptr;
+    WantedCursorId = 0;
+    CursorHeld = false;
     CreateColorCube();
 }
 

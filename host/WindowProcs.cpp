@@ -1,4 +1,5 @@
-// The window procedures of the frame and of document windows.
+// The window procedures of the frame and of document windows: Windows messages become host
+// events in the ring.
 #include "host/WindowProcs.h"
 
 #include <shellapi.h>
@@ -7,6 +8,8 @@
 #include "host/HostEvents.h"
 #include "host/HostMenus.h"
 #include "host/HostPorts.h"
+#include "host/HostSystem.h"
+#include "host/HostWindows.h"
 #include "host/MenuState.h"
 #include "host/PortRecord.h"
 #include "runtime/Strings.h"
@@ -14,10 +17,46 @@
 
 namespace Host {
 
+std::int32_t LastPopUpChoice = 0;
+
 namespace {
 
 constexpr UINT_PTR NullEventTimer = 1;
 constexpr UINT NullEventInterval = 55;
+
+// Every event is built here, cleared first; its sub-code tells which event was built last.
+HostEventRecord built = {};
+bool paletteChanged = false;
+
+HostEventRecord& Build(std::int32_t what, WindowRecord* window, std::int32_t subCode) {
+    built = {};
+    built.what = what;
+    built.when = static_cast<std::uint32_t>(GetMessageTime());
+    built.window = window;
+    built.subCode = subCode;
+    return built;
+}
+
+void PostBuilt() {
+    PostEvent(built);
+}
+
+void PostWindowEvent(WindowRecord* window, std::int32_t subCode) {
+    Build(EventKindWindow, window, subCode);
+    PostBuilt();
+}
+
+WindowRecord* RecordOf(HWND hwnd) {
+    return reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+// A point of the window's client area in frame-client coordinates.
+POINT ToFrameClient(HWND hwnd, LPARAM lParam) {
+    POINT p = {static_cast<std::int16_t>(LOWORD(lParam)),
+               static_cast<std::int16_t>(HIWORD(lParam))};
+    MapWindowPoints(hwnd, FrameHwnd(), &p, 1);
+    return p;
+}
 
 void AppendDroppedFile(HDROP drop) {
     UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
@@ -36,7 +75,199 @@ void AppendDroppedFile(HDROP drop) {
     Strings::Append(CommandLineBuffer, "\"");
 }
 
+void Paint(HWND hwnd, WindowRecord* record) {
+    RECT update;
+    if (record == nullptr || !GetUpdateRect(hwnd, &update, FALSE)) {
+        return;
+    }
+    Build(EventKindUpdate, record, 0);
+    built.message = reinterpret_cast<std::intptr_t>(record);
+    HostEventRecord event = built;
+    if (!EventLoop::HostUpdate(record)) {
+        PostEvent(event);
+    }
+}
+
+void LimitMaximisedSize(MINMAXINFO& info) {
+    if (PlatformId == 1) {
+        return;
+    }
+    std::int32_t t = 2 * GetSystemMetrics(SM_CYMENU) + 2;
+    RECT frame;
+    GetWindowRect(FrameHwnd(), &frame);
+    std::int32_t w = frame.right - frame.left;
+    std::int32_t h = frame.bottom - frame.top;
+    if (w < info.ptMaxSize.x || h < info.ptMaxSize.y + t) {
+        info.ptMaxSize.x = w;
+        info.ptMaxSize.y = h - t;
+    }
+}
+
+// While a front window of a kind with bit 16 is in front, only SelectWindow may raise others.
+void KeepModalFront(HWND hwnd, WINDOWPOS& position) {
+    WindowRecord* front = GetFrontWindow();
+    if (!SelectionInProgress() && front != nullptr && front->window != hwnd &&
+        (front->windowKind & 16) != 0) {
+        position.flags |= SWP_NOZORDER;
+    }
+}
+
+LRESULT Scroll(HWND hwnd, WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::int32_t code = LOWORD(wParam);
+    if (code == SB_THUMBTRACK || code == SB_TOP || code == SB_BOTTOM) {
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    ScrollHook hook = message == WM_HSCROLL ? HScrollHook : VScrollHook;
+    if (code >= 0 && code <= 3 && hook != nullptr) {
+        hook(FromHwnd(reinterpret_cast<HWND>(lParam)), 20 + code);
+        return 0;
+    }
+    if (code == SB_ENDSCROLL) {
+        SetFocus(hwnd);
+    }
+    Build(EventKindWindow, record,
+          message == WM_HSCROLL ? SubCodeHorizontalScroll : SubCodeVerticalScroll);
+    built.message = static_cast<std::intptr_t>(lParam);
+    built.modifiers = static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam));
+    PostBuilt();
+    return 0;
+}
+
+void ShowWantedCursor(WindowRecord* record) {
+    if (CursorHeld) {
+        SetCursorById(WantedCursorId);
+        return;
+    }
+    WindowRecord* front = GetFrontWindow();
+    if (front != nullptr) {
+        SetCursorById(record == front ? WantedCursorId : 0);
+    }
+}
+
+LRESULT MouseDown(HWND hwnd, WindowRecord* record, std::int32_t button, WPARAM wParam,
+                  LPARAM lParam) {
+    POINT p = ToFrameClient(hwnd, lParam);
+    Build(EventKindMouseDown, record, button);
+    built.x = p.x;
+    built.y = p.y;
+    built.message = static_cast<std::intptr_t>(wParam);
+    PostBuilt();
+    SetCapture(hwnd);
+    ButtonDown = true;
+    return 0;
+}
+
+LRESULT MouseUp(HWND hwnd, WindowRecord* record, LPARAM lParam) {
+    POINT p = ToFrameClient(hwnd, lParam);
+    Build(EventKindMouseUp, record, 0);
+    built.x = p.x;
+    built.y = p.y;
+    PostBuilt();
+    ReleaseCapture();
+    ButtonDown = false;
+    return 0;
+}
+
+// Ctrl+F4 closes, Ctrl+F6 selects the next window; raw keys become events at once.
+bool KeyDown(HWND hwnd, WindowRecord* record, WPARAM wParam, LPARAM lParam) {
+    auto key = static_cast<std::int32_t>(wParam);
+    bool control = KeyIsDown(VK_CONTROL);
+    if (control && key == VK_F4) {
+        PostWindowEvent(record, SubCodeCloseRequest);
+        return true;
+    }
+    if (control && key == VK_F6) {
+        SelectNextWindowEvent(FromHwnd(hwnd));
+        return true;
+    }
+    if (!IsRawKey(key, lParam)) {
+        return false;
+    }
+    Build(EventKindKeyDown, record, SubCodeRawKey);
+    built.message = key;
+    built.modifiers = static_cast<std::int32_t>(lParam);
+    PostBuilt();
+    return true;
+}
+
+void Character(WindowRecord* record, WPARAM wParam) {
+    // The character Windows derives from a raw key is not reported twice.
+    if (built.subCode == SubCodeRawKey) {
+        return;
+    }
+    Build(EventKindKeyDown, record, SubCodeCharacter);
+    built.message = static_cast<std::int8_t>(static_cast<std::uint8_t>(wParam));
+    PostBuilt();
+}
+
 } // namespace
+
+bool IsRawKey(std::int32_t virtualKey, std::intptr_t keyData) {
+    switch (virtualKey) {
+    case VK_CLEAR:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_MULTIPLY:
+    case VK_ADD:
+    case VK_SUBTRACT:
+    case VK_DECIMAL:
+    case VK_DIVIDE:
+        return true;
+    default:
+        break;
+    }
+    if ((virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9) ||
+        (virtualKey >= VK_F1 && virtualKey <= VK_F9) ||
+        (virtualKey >= VK_F11 && virtualKey <= VK_F15)) {
+        return true;
+    }
+    if (KeyIsDown(VK_CONTROL)) {
+        switch (virtualKey) {
+        case VK_CONTROL:
+        case VK_SHIFT:
+        case VK_MENU:
+        case 219:
+        case 220:
+        case 221:
+        case VK_BACK:
+            return false;
+        case 54:
+        case 189:
+            if (KeyIsDown(VK_SHIFT)) {
+                return false;
+            }
+            break;
+        default:
+            break;
+        }
+        return virtualKey < 64 || virtualKey > 90;
+    }
+    return virtualKey == VK_RETURN && (keyData & (1 << 24)) != 0;
+}
+
+void SelectNextWindowEvent(WindowHandle window) {
+    HWND given = ToHwnd(window);
+    if (given == nullptr) {
+        return;
+    }
+    WindowRecord* own = RecordOf(given);
+    for (HWND w = GetWindow(given, GW_HWNDLAST); w != nullptr; w = GetWindow(w, GW_HWNDPREV)) {
+        WindowRecord* record = RecordOf(w);
+        if (record != nullptr && record != own && IsWindowVisible(w)) {
+            SelectWindow(record);
+            PostWindowEvent(record, SubCodeSelectWindow);
+            return;
+        }
+    }
+}
 
 LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -48,6 +279,7 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         }
         AccelTable = nullptr;
         ButtonDown = false;
+        paletteChanged = false;
         DragAcceptFiles(hwnd, TRUE);
         return 0;
     case WM_DESTROY:
@@ -62,19 +294,81 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         RECT client;
         GetClientRect(hwnd, &client);
         SetScreenRect({client.left, client.top, client.right, client.bottom});
+        WindowRecord* front = GetFrontWindow();
+        if (front != nullptr && IsZoomed(front->window)) {
+            ShowWindow(front->window, SW_HIDE);
+            ShowWindow(front->window, SW_MAXIMIZE);
+        }
         break;
     }
+    case WM_ACTIVATE:
+        Build(EventKindActivate, GetFrontWindow(), 0);
+        built.message = LOWORD(wParam) == WA_INACTIVE ? 1 : 0;
+        PostBuilt();
+        break;
+    case WM_SETFOCUS:
+        if (WindowRecord* front = GetFrontWindow()) {
+            SetFocus(front->window);
+        }
+        return 0;
     case WM_CLOSE:
         if (QuitCommand == 0) {
             Halt();
         }
         PostMessageA(hwnd, WM_COMMAND, static_cast<WPARAM>(QuitCommand), 0);
         return 0;
-    case WM_TIMER:
+    case WM_QUERYENDSESSION:
+        CallEndSessionHook();
+        break;
+    case WM_NCACTIVATE:
+        if (WindowRecord* front = GetFrontWindow()) {
+            SendMessageA(front->window, WM_NCACTIVATE, wParam, lParam);
+        }
+        break;
+    case WM_MOUSEMOVE:
+        MousePosition = {static_cast<std::int16_t>(LOWORD(lParam)),
+                         static_cast<std::int16_t>(HIWORD(lParam))};
         return 0;
+    case WM_COMMAND: {
+        std::int32_t id = LOWORD(wParam);
+        Build(EventKindWindow, nullptr, SubCodeMenuCommand);
+        built.message = (id / 256) * 65536 + id % 256;
+        PostBuilt();
+        break;
+    }
+    case WM_TIMER: {
+        DWORD at = GetMessagePos();
+        POINT p = {static_cast<std::int16_t>(LOWORD(at)), static_cast<std::int16_t>(HIWORD(at))};
+        ScreenToClient(hwnd, &p);
+        MousePosition = {p.x, p.y};
+        Build(EventKindNull, GetFrontWindow(), 0);
+        built.x = p.x;
+        built.y = p.y;
+        PostBuilt();
+        return 0;
+    }
     case WM_DROPFILES:
         AppendDroppedFile(reinterpret_cast<HDROP>(wParam));
         DragFinish(reinterpret_cast<HDROP>(wParam));
+        break;
+    case WM_QUERYNEWPALETTE: {
+        WindowRecord* front = GetFrontWindow();
+        if (paletteChanged && Palette != nullptr && front != nullptr) {
+            PortRecord* saved = CurrentPort;
+            if (saved != nullptr) {
+                SetPort(nullptr);
+                SetPort(saved);
+            } else {
+                SetPort(front);
+                SetPort(nullptr);
+            }
+        }
+        break;
+    }
+    case WM_PALETTECHANGED:
+        if (reinterpret_cast<HWND>(wParam) != hwnd) {
+            paletteChanged = true;
+        }
         break;
     default:
         break;
@@ -83,7 +377,7 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 }
 
 LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    WindowRecord* record = RecordOf(hwnd);
     switch (message) {
     case WM_CREATE: {
         auto* created =
@@ -94,15 +388,99 @@ LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
         return 0;
     }
-    case WM_PAINT: {
-        RECT update;
-        if (record != nullptr && GetUpdateRect(hwnd, &update, FALSE)) {
-            EventLoop::HostUpdate(record);
+    case WM_MOUSEACTIVATE:
+        if (record != nullptr && GetFrontWindow() != record) {
+            PostWindowEvent(record, SubCodeSelectWindow);
         }
         break;
-    }
+    case WM_MOVE:
+        if (!HostMoveFlag) {
+            Build(EventKindWindow, record, SubCodeMoved);
+            built.x = static_cast<std::int16_t>(LOWORD(lParam));
+            built.y = static_cast<std::int16_t>(HIWORD(lParam));
+            PostBuilt();
+        }
+        break;
+    case WM_SIZE:
+        if (!HostMoveFlag) {
+            if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
+                Build(EventKindWindow, record, SubCodeResized);
+                built.x = LOWORD(lParam);
+                built.y = HIWORD(lParam);
+                PostBuilt();
+            } else if (wParam == SIZE_MINIMIZED) {
+                PostWindowEvent(record, SubCodeMinimised);
+            }
+        }
+        break;
+    case WM_SETFOCUS:
+        PostWindowEvent(record, SubCodeFocusGained);
+        break;
+    case WM_KILLFOCUS:
+        PostWindowEvent(record, SubCodeFocusLost);
+        break;
+    case WM_PAINT:
+        Paint(hwnd, record);
+        break;
     case WM_CLOSE:
+        PostWindowEvent(record, SubCodeCloseRequest);
         return 0;
+    case WM_GETMINMAXINFO:
+        LimitMaximisedSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+        break;
+    case WM_WINDOWPOSCHANGING:
+        KeepModalFront(hwnd, *reinterpret_cast<WINDOWPOS*>(lParam));
+        break;
+    case WM_KEYDOWN:
+        if (KeyDown(hwnd, record, wParam, lParam)) {
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        Character(record, wParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F10) {
+            Build(EventKindKeyDown, record, SubCodeRawKey);
+            built.message = VK_F10;
+            built.modifiers = static_cast<std::int32_t>(lParam);
+            PostBuilt();
+            return 0;
+        }
+        break;
+    case WM_COMMAND:
+        LastPopUpChoice = LOWORD(wParam) & 0xFF;
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_NEXTWINDOW) {
+            SelectNextWindowEvent(FromHwnd(hwnd));
+            return 0;
+        }
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        return Scroll(hwnd, record, message, wParam, lParam);
+    case WM_MENUSELECT:
+        if (MenuSelectHook != nullptr) {
+            MenuSelectHook(LOWORD(wParam) & 0xFF);
+        }
+        break;
+    case WM_MOUSEMOVE: {
+        POINT p = ToFrameClient(hwnd, lParam);
+        MousePosition = {p.x, p.y};
+        ShowWantedCursor(record);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        return MouseDown(hwnd, record, 1, wParam, lParam);
+    case WM_MBUTTONDOWN:
+        return MouseDown(hwnd, record, 2, wParam, lParam);
+    case WM_RBUTTONDOWN:
+        return MouseDown(hwnd, record, 3, wParam, lParam);
+    case WM_LBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONUP:
+        return MouseUp(hwnd, record, lParam);
     default:
         break;
     }
