@@ -40,6 +40,11 @@ void SetBackColorIndex(std::int32_t index);
 // The screen's horizontal resolution in pixels per inch.
 std::int32_t ScreenPixelsPerInch();
 
+// Between frame-client coordinates and the current window port's client coordinates; other
+// kinds of current port leave the point unchanged.
+void GlobalToLocal(Point& point);
+void LocalToGlobal(Point& point);
+
 // Cursor ids: 0 arrow, 1 cross, 2 I-beam, 3 wait, 4 move, 5 north-south size, 6 help, 7 to 10
 // and 11 to 25 the program's cursor resources (id + 96, id + 104). Ids 3, 6 and 11 to 25 are
 // held: document windows keep showing them wherever the pointer goes.

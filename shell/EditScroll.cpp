@@ -11,6 +11,14 @@ bool initialised = false;
 
 void InstallScrollHooks() {}
 
+void ShowScrollBars(ANSITerm::TermRec*, bool) {}
+
+void PlaceScrollBars(ANSITerm::TermRec*) {}
+
+bool ScrollEvent(ANSITerm::TermRec*) {
+    return false;
+}
+
 void Init() {
     if (initialised) {
         return;

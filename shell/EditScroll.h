@@ -3,11 +3,19 @@
 
 #include <cstdint>
 
+#include "toolkit/ANSITerm.h"
+
 namespace EditScroll {
 
 void Init();
 
 // Installs the editor's scroll hooks as the host's horizontal and vertical hooks.
 void InstallScrollHooks();
+
+// The bars of an editor terminal: shown or hidden, placed after a resize, and a scroll event
+// of the current host event handled (TRUE when it concerned one of them).
+void ShowScrollBars(ANSITerm::TermRec* term, bool show);
+void PlaceScrollBars(ANSITerm::TermRec* term);
+bool ScrollEvent(ANSITerm::TermRec* term);
 
 } // namespace EditScroll

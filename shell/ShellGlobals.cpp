@@ -9,7 +9,7 @@ bool initialised = false;
 
 } // namespace
 
-ANSITerm::Terminal* ShellTerminal = nullptr;
+ANSITerm::TermRec* ShellTerminal = nullptr;
 Host::Procedure ShellMainProc = nullptr;
 
 void Init() {

@@ -10,7 +10,7 @@ namespace ShellGlobals {
 void Init();
 
 // The Shell window's terminal; NIL until the Shell window exists.
-extern ANSITerm::Terminal* ShellTerminal;
+extern ANSITerm::TermRec* ShellTerminal;
 // The application's main procedure, kept by the Shell's entry.
 extern Host::Procedure ShellMainProc;
 

@@ -9,6 +9,8 @@ bool initialised = false;
 
 } // namespace
 
+void InitHighlightColor() {}
+
 void Init() {
     if (initialised) {
         return;

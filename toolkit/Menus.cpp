@@ -11,6 +11,8 @@ bool initialised = false;
 
 void InitMenus() {}
 
+void DoMenuChoice(std::int32_t) {}
+
 void Init() {
     if (initialised) {
         return;

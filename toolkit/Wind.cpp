@@ -11,6 +11,10 @@ bool initialised = false;
 
 void Terminate() {}
 
+void GetWindBounds(Graf::GrafPort*, WindowBounds&) {}
+
+void SetWindBounds(Graf::GrafPort*, WindowBounds&) {}
+
 void Init() {
     if (initialised) {
         return;
