@@ -119,6 +119,8 @@ const KeyCase KeyCases[] = {
 TEST_F(EventInput, RawKeysAgainstCharacters) {
     for (const KeyCase& c : KeyCases) {
         SCOPED_TRACE(c.name);
+        // A null event ends the dropped-character state of the case before.
+        SendMessageA(TestSupport::Frame(), WM_TIMER, 1, 0);
         std::vector<HostEventRecord> keys;
         {
             std::unique_ptr<HeldKey> control;

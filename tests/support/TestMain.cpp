@@ -59,6 +59,19 @@ bool WaitPumping(HANDLE process) {
 
 int RunAllTestsResult = 1;
 
+char desktopName[64] = "";
+
+// Wine keeps the key state, the pointer and the foreground window per desktop, for all
+// processes of one wineserver: each test executable takes a desktop of its own, so that keys
+// held and pointer moves in one never reach another running in parallel.
+void UsePrivateDesktop() {
+    std::snprintf(desktopName, sizeof desktopName, "talquin-tests-%lu", GetCurrentProcessId());
+    HDESK desktop = CreateDesktopA(desktopName, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (desktop == nullptr || !SetThreadDesktop(desktop)) {
+        desktopName[0] = '\0';
+    }
+}
+
 void RunAllTests() {
     RunAllTestsResult = RUN_ALL_TESTS();
 }
@@ -112,6 +125,9 @@ ProbeResult RunProbe(const char* name, const char* extraCommandLine) {
     line.push_back('\0');
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    if (desktopName[0] != '\0') {
+        startup.lpDesktop = desktopName;
+    }
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(exe, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process)) {
@@ -156,6 +172,7 @@ int main(int argc, char** argv) {
     }
 
     testing::InitGoogleTest(&argc, argv);
+    UsePrivateDesktop();
     Host::KeepInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
     Host::CopyCommandLine();
     Host::HostInit();

@@ -202,6 +202,8 @@ TEST_F(TerminalRead, KeysThroughTheWindow) {
     };
     for (const Case& c : cases) {
         term.applicationKeypad = c.application;
+        // A null event ends the dropped-character state of the case before.
+        SendMessageA(TestSupport::Frame(), WM_TIMER, 1, 0);
         if (c.key == VK_F10) {
             PostMessageA(hwnd, WM_SYSKEYDOWN, VK_F10, 1);
         } else {
