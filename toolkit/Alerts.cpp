@@ -2,6 +2,7 @@
 #include "toolkit/Alerts.h"
 
 #include "host/HostDialogs.h"
+#include "host/HostSystem.h"
 #include "host/RuntimeSupport.h"
 #include "runtime/Tone.h"
 #include "toolkit/Cursor.h"
@@ -36,10 +37,12 @@ std::int32_t AskHost(ConstCharArray text, std::int32_t alertId) {
 
 void Beep() {
     Tone::ToneOff();
+    Host::SysBeep(1);
 }
 
-void BeepKind(double, std::int32_t) {
+void BeepKind(double, std::int32_t kind) {
     Tone::ToneOff();
+    Host::SysBeep(kind);
 }
 
 void NoteAlert(ConstCharArray text) {
