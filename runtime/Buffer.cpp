@@ -387,6 +387,21 @@ void InitRecord(Handle buffer, ConstCharArray name, Handle parent, Kind kind) {
     buffer->kind = kind;
 }
 
+// A record allocated in the directory's zone and entered at the position; nil when either
+// fails (the record is given back).
+Handle NewEntry(Handle directory, std::int32_t position) {
+    void* record = nullptr;
+    if (!AllocateIn(directory, sizeof(BufferRec), record)) {
+        return nullptr;
+    }
+    auto* buffer = static_cast<Handle>(record);
+    if (!InsertEntry(directory, position, buffer)) {
+        FreeNode(directory, sizeof(BufferRec), record);
+        return nullptr;
+    }
+    return buffer;
+}
+
 // Create and Open: `reuse` returns an existing buffer of the same kind unchanged.
 Handle Make(ConstCharArray path, Kind kind, bool reuse) {
     char name[NameLength + 1];
@@ -413,18 +428,12 @@ Handle Make(ConstCharArray path, Kind kind, bool reuse) {
         InitRecord(existing, name, directory, kind);
         return existing;
     }
-    void* record = nullptr;
-    if (!AllocateIn(directory, sizeof(BufferRec), record)) {
+    Handle buffer = NewEntry(directory, position);
+    if (buffer == nullptr) {
         OutputError();
         return nullptr;
     }
-    auto* buffer = static_cast<Handle>(record);
     InitRecord(buffer, name, directory, kind);
-    if (!InsertEntry(directory, position, buffer)) {
-        FreeNode(directory, sizeof(BufferRec), record);
-        OutputError();
-        return nullptr;
-    }
     return buffer;
 }
 
@@ -532,21 +541,15 @@ Handle Rename(Handle buffer, ConstCharArray newPath) {
         OutputError();
         return nullptr;
     }
-    void* record = nullptr;
-    if (!AllocateIn(directory, sizeof(BufferRec), record)) {
-        OutputError();
-        return nullptr;
-    }
-    auto* renamed = static_cast<Handle>(record);
-    if (!InsertEntry(directory, position, renamed)) {
-        FreeNode(directory, sizeof(BufferRec), record);
+    Handle renamed = NewEntry(directory, position);
+    if (renamed == nullptr) {
         OutputError();
         return nullptr;
     }
     Handle oldParent = buffer->parent;
     if (directory != oldParent && !MoveNodes(buffer, directory)) {
         RemoveEntry(directory, renamed);
-        FreeNode(directory, sizeof(BufferRec), record);
+        FreeNode(directory, sizeof(BufferRec), renamed);
         OutputError();
         return nullptr;
     }
