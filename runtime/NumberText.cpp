@@ -23,6 +23,9 @@ constexpr std::int32_t MaxDigits = 33;
 
 // Index of the first NUL; -1 when the array is full.
 std::int32_t EndOf(CharArray s) {
+    if (s.high < 0) {
+        return -1;
+    }
     const void* nul = std::memchr(s.chars, '\0', static_cast<std::size_t>(s.Size()));
     return nul == nullptr ? -1 : static_cast<std::int32_t>(static_cast<const char*>(nul) - s.chars);
 }
