@@ -25,46 +25,63 @@ constexpr std::int32_t RealTextLimit = 40;
     Halt();
 }
 
-std::string Format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int needed = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text;
-    if (needed > 0) {
-        text.resize(static_cast<std::size_t>(needed) + 1);
-        std::vsnprintf(text.data(), text.size(), format, again);
-        text.resize(static_cast<std::size_t>(needed));
-    }
-    va_end(again);
-    return text;
-}
+// A formatted text; long ones (beyond the inline room) go to the heap.
+class FormattedText {
+  public:
+    const char* Data() const { return heap_.empty() ? inline_ : heap_.data(); }
+    std::size_t Size() const { return size_; }
 
-// Exponents keep a sign and at least two digits: "E+003" becomes "E+03", "E+100" stays.
-void TrimExponent(std::string& text) {
-    std::size_t e = text.find('E');
-    if (e == std::string::npos || e + 1 >= text.size()) {
-        return;
+    void Format(const char* format, ...) {
+        va_list args;
+        va_start(args, format);
+        va_list again;
+        va_copy(again, args);
+        int needed = std::vsnprintf(inline_, sizeof inline_, format, args);
+        va_end(args);
+        size_ = needed > 0 ? static_cast<std::size_t>(needed) : 0;
+        if (size_ >= sizeof inline_) {
+            heap_.resize(size_ + 1);
+            std::vsnprintf(heap_.data(), heap_.size(), format, again);
+            heap_.resize(size_);
+        }
+        va_end(again);
     }
-    std::size_t digits = e + 1;
-    if (text[digits] == '+' || text[digits] == '-') {
-        ++digits;
+
+    // Exponents keep a sign and at least two digits: "E+003" becomes "E+03", "E+100" stays.
+    void TrimExponent() {
+        char* text = heap_.empty() ? inline_ : heap_.data();
+        const char* e = static_cast<const char*>(std::memchr(text, 'E', size_));
+        if (e == nullptr) {
+            return;
+        }
+        std::size_t digits = static_cast<std::size_t>(e - text) + 1;
+        if (digits < size_ && (text[digits] == '+' || text[digits] == '-')) {
+            ++digits;
+        }
+        std::size_t zeros = 0;
+        while (size_ - digits - zeros > 2 && text[digits + zeros] == '0') {
+            ++zeros;
+        }
+        if (zeros > 0) {
+            std::memmove(text + digits, text + digits + zeros, size_ - digits - zeros);
+            size_ -= zeros;
+        }
     }
-    while (text.size() - digits > 2 && text[digits] == '0') {
-        text.erase(digits, 1);
-    }
-}
+
+  private:
+    char inline_[128];
+    std::string heap_;
+    std::size_t size_ = 0;
+};
 
 // At most min(HIGH + 1, 40) characters, then a NUL when there is room.
-void CutInto(const std::string& source, CharArray text) {
+void CutInto(const FormattedText& source, CharArray text) {
     std::int32_t n = static_cast<std::int32_t>(
-        source.size() < static_cast<std::size_t>(RealTextLimit) ? source.size() : RealTextLimit);
+        source.Size() < static_cast<std::size_t>(RealTextLimit) ? source.Size() : RealTextLimit);
     if (n > text.Size()) {
         n = text.Size() > 0 ? text.Size() : 0;
     }
-    std::memcpy(text.chars, source.data(), static_cast<std::size_t>(n));
+    std::memcpy(text.chars, source.Data(), static_cast<std::size_t>(n));
     if (n <= text.high) {
         text[n] = '\0';
     }
@@ -160,14 +177,21 @@ std::uint32_t Shift16(std::uint16_t value, std::int32_t n) {
 }
 
 void StringToReal(ConstCharArray text, double& value, std::int32_t& status) {
-    if (text.chars == nullptr || Strings::Length(text) == 0) {
+    std::int32_t length = text.chars == nullptr ? 0 : Strings::Length(text);
+    if (length == 0) {
         status = 3;
         return;
     }
-    std::string copy(text.chars, static_cast<std::size_t>(Strings::Length(text)));
+    // strtod needs a NUL: a full array is read from a copy.
+    std::string copy;
+    const char* start = text.chars;
+    if (length == text.Size()) {
+        copy.assign(text.chars, static_cast<std::size_t>(length));
+        start = copy.c_str();
+    }
     char* end = nullptr;
     errno = 0;
-    value = std::strtod(copy.c_str(), &end);
+    value = std::strtod(start, &end);
     if (*end != '\0') {
         status = 2;
     } else if (errno == ERANGE) {
@@ -178,30 +202,33 @@ void StringToReal(ConstCharArray text, double& value, std::int32_t& status) {
 }
 
 void RealToExpText(double value, std::int32_t digits, CharArray text) {
-    std::string s = Format("% .*E", digits - 1, value);
-    TrimExponent(s);
-    CutInto(s, text);
+    FormattedText formatted;
+    formatted.Format("% .*E", digits - 1, value);
+    formatted.TrimExponent();
+    CutInto(formatted, text);
 }
 
 void RealToFixText(double value, std::int32_t decimals, CharArray text) {
-    CutInto(Format("% .*f", decimals, value), text);
+    FormattedText formatted;
+    formatted.Format("% .*f", decimals, value);
+    CutInto(formatted, text);
 }
 
 void RealToEngText(double value, std::int32_t decimals, CharArray text) {
+    FormattedText formatted;
     if (value == 0.0) {
-        CutInto(Format("%*.*fE0", decimals + 2, decimals, value), text);
-        return;
-    }
-    if (!std::isfinite(value)) {
+        formatted.Format("%*.*fE0", decimals + 2, decimals, value);
+    } else if (!std::isfinite(value)) {
         // No exponent to speak of: the value as the C runtime writes it.
-        CutInto(Format("%.*f", decimals, value), text);
-        return;
+        formatted.Format("%.*f", decimals, value);
+    } else {
+        auto e = static_cast<std::int32_t>(std::floor(std::log10(std::fabs(value))));
+        std::int32_t q = FloorDiv3(e) * 3;
+        std::int32_t r = e - q == 0 ? 3 : e - q;
+        std::int32_t width = r + decimals + 1 + (value < 0.0 ? 1 : 0);
+        formatted.Format("%*.*fE%1d", width, decimals, Mantissa(value, q), q);
     }
-    auto e = static_cast<std::int32_t>(std::floor(std::log10(std::fabs(value))));
-    std::int32_t q = FloorDiv3(e) * 3;
-    std::int32_t r = e - q == 0 ? 3 : e - q;
-    std::int32_t width = r + decimals + 1 + (value < 0.0 ? 1 : 0);
-    CutInto(Format("%*.*fE%1d", width, decimals, Mantissa(value, q), q), text);
+    CutInto(formatted, text);
 }
 
 } // namespace Host

@@ -1,16 +1,765 @@
-// Named buffers in a directory tree that are also heap zones.
+// Named buffers in a directory tree rooted at "/" that are also heap zones.
 #include "runtime/Buffer.h"
 
+#include <cstring>
+
+#include "host/HostSystem.h"
+#include "host/RuntimeSupport.h"
+#include "runtime/Strings.h"
+#include "toolkit/Alerts.h"
+
 namespace Buffer {
+
+bool OutputCheck = false;
+bool InputCheck = false;
+BlockAllocator NewSystemBlock = Host::NewBlock;
+BlockReleaser DisposeSystemBlock = Host::DisposeBlock;
 
 namespace {
 
 bool initialised = false;
 
+BufferRec root;
+Handle currentDir = &root;
+std::int32_t systemBytes = 0; // bytes of all system blocks held by all zones
+
+void ResetRoot() {
+    std::memset(&root, 0, sizeof root);
+    root.parent = &root;
+    root.kind = Directory;
+}
+
+// --- Alerts ---------------------------------------------------------------------------------
+
+// "Continue", "No Check", "BREAK" about one check flag.
+void CheckAlert(ConstCharArray message, bool& flag) {
+    switch (Alerts::Alert3(message, "Continue", "No Check", "BREAK", 3)) {
+    case 2:
+        flag = false;
+        break;
+    case 3:
+        Host::BreakTrap();
+    default:
+        break;
+    }
+}
+
+void OutputError() {
+    if (OutputCheck) {
+        CheckAlert("Output handle/adr Error!", OutputCheck);
+    }
+}
+
+// FALSE for a nil handle, after an alert while InputCheck is on.
+bool CheckInput(Handle buffer) {
+    if (buffer != nullptr) {
+        return true;
+    }
+    if (InputCheck) {
+        CheckAlert("Input handle = NIL!", InputCheck);
+    }
+    return false;
+}
+
+// A broken invariant: "Continue" goes on with FALSE, "BREAK" traps.
+bool FatalError(ConstCharArray message) {
+    if (Alerts::Alert3(message, "", "Continue", "BREAK", 3) == 3) {
+        Host::BreakTrap();
+    }
+    return false;
+}
+
+// --- Zones ----------------------------------------------------------------------------------
+
+char* Bytes(void* adr) {
+    return static_cast<char*>(adr);
+}
+
+// Size rounded up to the granule; 0 for sizes below 1 or too large to round.
+std::int32_t Granules(std::int32_t size) {
+    if (size < 1 || size > 0x7FFFFFFF - SystemBlockSize) {
+        return 0;
+    }
+    return (size + Granule - 1) & ~(Granule - 1);
+}
+
+// The zone whose regions hold this zone's block nodes.
+Handle NodeZone(Handle zone) {
+    return zone == &root ? &root : zone->parent;
+}
+
+// Inserts the region by address, merging it with touching neighbours.
+void FreeNode(Handle zone, std::int32_t size, void* adr) {
+    if (!CheckInput(zone)) {
+        return;
+    }
+    size = Granules(size);
+    if (adr == nullptr || size < 1) {
+        return;
+    }
+    FreeRegion* previous = nullptr;
+    FreeRegion* next = zone->free;
+    while (next != nullptr && Bytes(next) < Bytes(adr)) {
+        previous = next;
+        next = next->next;
+    }
+    FreeRegion* region;
+    if (previous != nullptr && Bytes(previous) + previous->size == Bytes(adr)) {
+        previous->size += size;
+        region = previous;
+    } else {
+        region = static_cast<FreeRegion*>(adr);
+        region->size = size;
+        region->next = next;
+        (previous != nullptr ? previous->next : zone->free) = region;
+    }
+    if (next != nullptr && Bytes(region) + region->size == Bytes(next)) {
+        region->size += next->size;
+        region->next = next->next;
+    }
+}
+
+// Takes [adr, adr + size) out of the one free region that holds it.
+bool RemoveFree(Handle zone, std::int32_t size, void* adr) {
+    FreeRegion* previous = nullptr;
+    FreeRegion* region = zone->free;
+    while (region != nullptr && Bytes(region) + region->size <= Bytes(adr)) {
+        previous = region;
+        region = region->next;
+    }
+    if (region == nullptr || Bytes(region) > Bytes(adr)) {
+        return FatalError("Fatal error 1 in 'Buffer.RemoveFree'!");
+    }
+    char* end = Bytes(adr) + size;
+    char* regionEnd = Bytes(region) + region->size;
+    if (regionEnd < end) {
+        return FatalError("Fatal error 2 in 'Buffer.RemoveFree'!");
+    }
+    FreeRegion* after = region->next;
+    if (end < regionEnd) {
+        after = reinterpret_cast<FreeRegion*>(end);
+        after->size = static_cast<std::int32_t>(regionEnd - end);
+        after->next = region->next;
+    }
+    if (Bytes(region) == Bytes(adr)) {
+        (previous != nullptr ? previous->next : zone->free) = after;
+    } else {
+        region->size = static_cast<std::int32_t>(Bytes(adr) - Bytes(region));
+        region->next = after;
+    }
+    return true;
+}
+
+// The low end of the first free region that is large enough; nil when none is.
+void* FirstFit(Handle zone, std::int32_t size) {
+    FreeRegion* previous = nullptr;
+    for (FreeRegion* region = zone->free; region != nullptr; region = region->next) {
+        if (region->size >= size) {
+            FreeRegion* rest = region->next;
+            if (region->size > size) {
+                rest = reinterpret_cast<FreeRegion*>(Bytes(region) + size);
+                rest->size = region->size - size;
+                rest->next = region->next;
+            }
+            (previous != nullptr ? previous->next : zone->free) = rest;
+            return region;
+        }
+        previous = region;
+    }
+    return nullptr;
+}
+
+void InsertNode(Handle zone, BlockNode* node) {
+    BlockNode** link = &zone->blocks;
+    while (*link != nullptr && Bytes((*link)->address) > Bytes(node->address) + node->size) {
+        link = &(*link)->next;
+    }
+    node->next = *link;
+    *link = node;
+}
+
+// Records a system block in the zone's block list, its node taken from the parent's zone.
+bool RecordBlock(Handle zone, void* block, std::int32_t size);
+
+// Allocation without alerts; the callers report the failure once.
+bool AllocateIn(Handle zone, std::int32_t size, void*& adr) {
+    adr = nullptr;
+    std::int32_t rounded = Granules(size);
+    if (rounded < Granule) {
+        return false;
+    }
+    adr = FirstFit(zone, rounded);
+    if (adr != nullptr) {
+        return true;
+    }
+    std::int32_t blockSize = (rounded + SystemBlockSize - 1) / SystemBlockSize * SystemBlockSize;
+    void* block = NewSystemBlock(blockSize);
+    if (block == nullptr) {
+        return false;
+    }
+    systemBytes += blockSize;
+    FreeNode(zone, blockSize, block);
+    if (!RecordBlock(zone, block, blockSize)) {
+        if (RemoveFree(zone, blockSize, block)) {
+            DisposeSystemBlock(block);
+            systemBytes -= blockSize;
+        }
+        return false;
+    }
+    adr = FirstFit(zone, rounded);
+    return adr != nullptr;
+}
+
+bool RecordBlock(Handle zone, void* block, std::int32_t size) {
+    void* place = nullptr;
+    if (!AllocateIn(NodeZone(zone), sizeof(BlockNode), place)) {
+        return false;
+    }
+    auto* node = static_cast<BlockNode*>(place);
+    node->size = size;
+    node->address = block;
+    InsertNode(zone, node);
+    return true;
+}
+
+// Zeroes the info area and returns every system block to the host, their nodes to the parent's
+// zone. Data, size and the free list are left to the caller.
+void ClearZone(Handle buffer) {
+    std::memset(buffer->info, 0, sizeof buffer->info);
+    BlockNode* node = buffer->blocks;
+    buffer->blocks = nullptr;
+    while (node != nullptr) {
+        BlockNode* next = node->next;
+        DisposeSystemBlock(node->address);
+        systemBytes -= node->size;
+        FreeNode(NodeZone(buffer), sizeof(BlockNode), node);
+        node = next;
+    }
+}
+
+// --- Directories ----------------------------------------------------------------------------
+
+DirTable* TableOf(Handle directory) {
+    if (directory == nullptr || directory->kind != Directory) {
+        return nullptr;
+    }
+    return static_cast<DirTable*>(directory->data);
+}
+
+// Position of the name in the table (binary search); found := the entry or nil.
+std::int32_t SearchEntry(Handle directory, ConstCharArray name, Handle& found) {
+    found = nullptr;
+    DirTable* table = TableOf(directory);
+    if (table == nullptr) {
+        return 0;
+    }
+    std::int32_t low = 0;
+    std::int32_t high = table->used - 1;
+    while (low <= high) {
+        std::int32_t middle = (low + high) / 2;
+        std::int32_t order = Strings::Compare(name, table->array[middle]->name);
+        if (order == 0) {
+            found = table->array[middle];
+            return middle;
+        }
+        if (order < 0) {
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
+}
+
+// Makes the directory's entry table when it has none.
+bool EnsureTable(Handle directory) {
+    if (directory->data != nullptr) {
+        return true;
+    }
+    void* record = nullptr;
+    void* array = nullptr;
+    if (!AllocateIn(directory, sizeof(DirTable), record)) {
+        return false;
+    }
+    if (!AllocateIn(directory, TableGrowth * static_cast<std::int32_t>(sizeof(Handle)), array)) {
+        FreeNode(directory, sizeof(DirTable), record);
+        return false;
+    }
+    auto* table = static_cast<DirTable*>(record);
+    table->array = static_cast<Handle*>(array);
+    table->capacity = TableGrowth;
+    table->used = 0;
+    directory->data = table;
+    directory->size = sizeof(DirTable);
+    return true;
+}
+
+bool InsertEntry(Handle directory, std::int32_t position, Handle buffer) {
+    DirTable* table = TableOf(directory);
+    if (table == nullptr) {
+        return false;
+    }
+    if (table->used == table->capacity) {
+        std::int32_t capacity = table->capacity + TableGrowth;
+        void* grown = nullptr;
+        if (!AllocateIn(directory, capacity * static_cast<std::int32_t>(sizeof(Handle)), grown)) {
+            return false;
+        }
+        Host::MoveBytes(table->array, grown,
+                        table->used * static_cast<std::int32_t>(sizeof(Handle)));
+        FreeNode(directory, table->capacity * static_cast<std::int32_t>(sizeof(Handle)),
+                 table->array);
+        table->array = static_cast<Handle*>(grown);
+        table->capacity = capacity;
+    }
+    Handle* slots = table->array;
+    Host::MoveBytes(slots + position, slots + position + 1,
+                    (table->used - position) * static_cast<std::int32_t>(sizeof(Handle)));
+    slots[position] = buffer;
+    ++table->used;
+    return true;
+}
+
+bool RemoveEntry(Handle directory, Handle buffer) {
+    DirTable* table = TableOf(directory);
+    std::int32_t used = table != nullptr ? table->used : 0;
+    for (std::int32_t i = 0; i < used; ++i) {
+        if (table->array[i] == buffer) {
+            Host::MoveBytes(table->array + i + 1, table->array + i,
+                            (used - i - 1) * static_cast<std::int32_t>(sizeof(Handle)));
+            --table->used;
+            return true;
+        }
+    }
+    return FatalError("Fatal error in 'Buffer.RemoveEntry'!");
+}
+
+bool HasEntries(Handle directory) {
+    DirTable* table = TableOf(directory);
+    return table != nullptr && table->used > 0;
+}
+
+// The directory the path leads to and its last component (cut to 31 characters); nil for an
+// empty or invalid path.
+Handle ResolvePath(ConstCharArray path, char (&name)[NameLength + 1]) {
+    name[0] = '\0';
+    std::int32_t length = Strings::Length(path);
+    if (length == 0) {
+        return nullptr;
+    }
+    Handle directory = currentDir;
+    std::int32_t at = 0;
+    if (path[0] == '/') {
+        directory = &root;
+        at = 1;
+    }
+    for (;;) {
+        std::int32_t end = at;
+        while (end < length && path[end] != '/') {
+            ++end;
+        }
+        std::int32_t count = end - at;
+        if (count > NameLength) {
+            count = NameLength;
+        }
+        std::memcpy(name, path.chars + at, static_cast<std::size_t>(count));
+        name[count] = '\0';
+        if (end == length) {
+            return directory;
+        }
+        if (end == at) {
+            return nullptr; // an empty component
+        }
+        Handle entry = nullptr;
+        SearchEntry(directory, name, entry);
+        if (entry == nullptr || entry->kind != Directory) {
+            return nullptr;
+        }
+        directory = entry;
+        at = end + 1;
+    }
+}
+
+void InitRecord(Handle buffer, ConstCharArray name, Handle parent, Kind kind) {
+    std::memset(buffer, 0, sizeof *buffer);
+    Strings::Assign(buffer->name, name);
+    buffer->parent = parent;
+    buffer->kind = kind;
+}
+
+// A record allocated in the directory's zone and entered at the position; nil when either
+// fails (the record is given back).
+Handle NewEntry(Handle directory, std::int32_t position) {
+    void* record = nullptr;
+    if (!AllocateIn(directory, sizeof(BufferRec), record)) {
+        return nullptr;
+    }
+    auto* buffer = static_cast<Handle>(record);
+    if (!InsertEntry(directory, position, buffer)) {
+        FreeNode(directory, sizeof(BufferRec), record);
+        return nullptr;
+    }
+    return buffer;
+}
+
+// Create and Open: `reuse` returns an existing buffer of the same kind unchanged.
+Handle Make(ConstCharArray path, Kind kind, bool reuse) {
+    char name[NameLength + 1];
+    Handle directory = ResolvePath(path, name);
+    if (directory == nullptr || name[0] == '\0' || !EnsureTable(directory)) {
+        OutputError();
+        return nullptr;
+    }
+    Handle existing = nullptr;
+    std::int32_t position = SearchEntry(directory, name, existing);
+    if (existing != nullptr) {
+        if (reuse) {
+            if (existing->kind == kind) {
+                return existing;
+            }
+            OutputError();
+            return nullptr;
+        }
+        if (existing->kind == Directory) {
+            OutputError();
+            return nullptr;
+        }
+        ClearZone(existing);
+        InitRecord(existing, name, directory, kind);
+        return existing;
+    }
+    Handle buffer = NewEntry(directory, position);
+    if (buffer == nullptr) {
+        OutputError();
+        return nullptr;
+    }
+    InitRecord(buffer, name, directory, kind);
+    return buffer;
+}
+
+bool IsWithin(Handle directory, Handle ancestor) {
+    for (Handle level = directory; level != &root; level = level->parent) {
+        if (level == ancestor) {
+            return true;
+        }
+    }
+    return ancestor == &root;
+}
+
+// Re-makes the buffer's block nodes, in the same order, in the zone of `newParent`.
+bool MoveNodes(Handle buffer, Handle newParent) {
+    BlockNode* first = nullptr;
+    BlockNode** link = &first;
+    for (BlockNode* old = buffer->blocks; old != nullptr; old = old->next) {
+        void* place = nullptr;
+        if (!AllocateIn(newParent, sizeof(BlockNode), place)) {
+            while (first != nullptr) {
+                BlockNode* next = first->next;
+                FreeNode(newParent, sizeof(BlockNode), first);
+                first = next;
+            }
+            return false;
+        }
+        auto* node = static_cast<BlockNode*>(place);
+        *node = *old;
+        node->next = nullptr;
+        *link = node;
+        link = &node->next;
+    }
+    BlockNode* old = buffer->blocks;
+    while (old != nullptr) {
+        BlockNode* next = old->next;
+        FreeNode(buffer->parent, sizeof(BlockNode), old);
+        old = next;
+    }
+    buffer->blocks = first;
+    return true;
+}
+
 } // namespace
 
-bool OutputCheck = false;
-bool InputCheck = false;
+// --- Interface ------------------------------------------------------------------------------
+
+Handle Create(ConstCharArray path, Kind kind) {
+    return Make(path, kind, false);
+}
+
+Handle Open(ConstCharArray path, Kind kind) {
+    return Make(path, kind, true);
+}
+
+Handle Find(ConstCharArray path) {
+    char name[NameLength + 1];
+    Handle directory = ResolvePath(path, name);
+    if (directory == nullptr) {
+        return nullptr;
+    }
+    if (name[0] == '\0') {
+        return directory;
+    }
+    Handle found = nullptr;
+    SearchEntry(directory, name, found);
+    return found;
+}
+
+void Delete(Handle& buffer) {
+    if (buffer == nullptr || buffer == &root) {
+        return;
+    }
+    if (HasEntries(buffer)) {
+        return;
+    }
+    Handle parent = buffer->parent;
+    if (buffer == currentDir) {
+        currentDir = parent;
+    }
+    ClearZone(buffer);
+    RemoveEntry(parent, buffer);
+    FreeNode(parent, sizeof(BufferRec), buffer);
+    buffer = nullptr;
+}
+
+Handle Rename(Handle buffer, ConstCharArray newPath) {
+    if (!CheckInput(buffer)) {
+        return nullptr;
+    }
+    char name[NameLength + 1];
+    Handle directory = ResolvePath(newPath, name);
+    bool intoItself =
+        buffer->kind == Directory && directory != nullptr && IsWithin(directory, buffer);
+    if (directory == nullptr || name[0] == '\0' || buffer == &root || intoItself ||
+        !EnsureTable(directory)) {
+        OutputError();
+        return nullptr;
+    }
+    Handle existing = nullptr;
+    std::int32_t position = SearchEntry(directory, name, existing);
+    if (existing == buffer) {
+        return buffer;
+    }
+    if (existing != nullptr) {
+        OutputError();
+        return nullptr;
+    }
+    Handle renamed = NewEntry(directory, position);
+    if (renamed == nullptr) {
+        OutputError();
+        return nullptr;
+    }
+    Handle oldParent = buffer->parent;
+    if (directory != oldParent && !MoveNodes(buffer, directory)) {
+        RemoveEntry(directory, renamed);
+        FreeNode(directory, sizeof(BufferRec), renamed);
+        OutputError();
+        return nullptr;
+    }
+    *renamed = *buffer;
+    std::memset(renamed->name, 0, sizeof renamed->name);
+    Strings::Assign(renamed->name, name);
+    renamed->parent = directory;
+    if (DirTable* table = TableOf(renamed)) {
+        for (std::int32_t i = 0; i < table->used; ++i) {
+            table->array[i]->parent = renamed;
+        }
+    }
+    if (currentDir == buffer) {
+        currentDir = renamed;
+    }
+    bool removed = RemoveEntry(oldParent, buffer);
+    FreeNode(oldParent, sizeof(BufferRec), buffer);
+    return removed ? renamed : nullptr;
+}
+
+void GetFullName(Handle buffer, CharArray path) {
+    Strings::Clear(path);
+    if (!CheckInput(buffer)) {
+        return;
+    }
+    if (buffer == &root) {
+        Strings::Append(path, "/");
+        return;
+    }
+    Handle level = &root;
+    while (level != buffer) {
+        Handle step = buffer;
+        while (step->parent != level) {
+            step = step->parent;
+        }
+        Strings::Append(path, "/");
+        Strings::Append(path, step->name);
+        level = step;
+    }
+}
+
+void GetName(Handle buffer, CharArray name) {
+    Strings::Clear(name);
+    if (!CheckInput(buffer)) {
+        return;
+    }
+    // The name after the last "/" of the full name is the record's own name.
+    Strings::Assign(name, buffer->name);
+}
+
+void SetCurrentDir(Handle buffer) {
+    if (CheckInput(buffer) && buffer->kind == Directory) {
+        currentDir = buffer;
+    }
+}
+
+Handle CurrentDir() {
+    return currentDir;
+}
+
+void ForEachEntry(Handle directory, void (*visit)(Handle entry)) {
+    for (std::int32_t i = 0;; ++i) {
+        DirTable* table = TableOf(directory);
+        if (table == nullptr || i >= table->used) {
+            return;
+        }
+        visit(table->array[i]);
+    }
+}
+
+void Allocate(Handle zone, std::int32_t size, void*& adr) {
+    adr = nullptr;
+    if (!CheckInput(zone)) {
+        return;
+    }
+    if (!AllocateIn(zone, size, adr)) {
+        OutputError();
+    }
+}
+
+void Deallocate(Handle zone, std::int32_t size, void*& adr) {
+    FreeNode(zone, size, adr);
+    adr = nullptr;
+}
+
+void AllocateData(Handle buffer, std::int32_t size, void*& adr) {
+    adr = nullptr;
+    if (!CheckInput(buffer)) {
+        return;
+    }
+    if (buffer->kind != Block || buffer->blocks != nullptr) {
+        OutputError();
+        return;
+    }
+    buffer->size = size;
+    if (size < 1 || size > 0x7FFFFFFF - SystemBlockSize) {
+        OutputError();
+        return;
+    }
+    std::int32_t blockSize = (size + SystemBlockSize - 1) / SystemBlockSize * SystemBlockSize;
+    void* block = NewSystemBlock(blockSize);
+    if (block == nullptr) {
+        OutputError();
+        return;
+    }
+    systemBytes += blockSize;
+    if (!RecordBlock(buffer, block, blockSize)) {
+        DisposeSystemBlock(block);
+        systemBytes -= blockSize;
+        OutputError();
+        return;
+    }
+    buffer->data = block;
+    adr = block;
+}
+
+Kind GetKind(Handle buffer) {
+    return buffer == nullptr ? Heap : static_cast<Kind>(buffer->kind);
+}
+
+void GetData(Handle buffer, Kind& kind, void*& data, std::int32_t& size) {
+    data = nullptr;
+    size = 0;
+    if (!CheckInput(buffer)) {
+        return;
+    }
+    kind = static_cast<Kind>(buffer->kind);
+    data = buffer->data;
+    size = buffer->size;
+}
+
+void SetData(Handle buffer, void* data, std::int32_t size) {
+    if (CheckInput(buffer)) {
+        buffer->data = data;
+        buffer->size = size;
+    }
+}
+
+void GetZoneInfo(Handle buffer, std::int32_t& blockBytes, std::int32_t& blockCount,
+                 std::int32_t& freeBytes, std::int32_t& freeCount) {
+    blockBytes = 0;
+    blockCount = 0;
+    freeBytes = 0;
+    freeCount = 0;
+    if (!CheckInput(buffer)) {
+        return;
+    }
+    for (BlockNode* node = buffer->blocks; node != nullptr; node = node->next) {
+        blockBytes += node->size;
+        ++blockCount;
+    }
+    for (FreeRegion* region = buffer->free; region != nullptr; region = region->next) {
+        freeBytes += region->size;
+        ++freeCount;
+    }
+}
+
+void GetMemoryInfo(std::int32_t& total, std::int32_t& total2, std::int32_t& hostFree) {
+    total = systemBytes;
+    total2 = systemBytes;
+    std::int32_t free = Host::FreeMemory();
+    if (free != 0x7FFFFFFF) {
+        free = free > 256000 ? free - 256000 : 0;
+    }
+    hostFree = free;
+}
+
+void SetPath(Handle buffer, ConstCharArray path) {
+    if (CheckInput(buffer)) {
+        Move(path.chars, buffer->path, path.high < PathSize - 1 ? path.high + 1 : PathSize);
+    }
+}
+
+void GetPath(Handle buffer, CharArray path) {
+    Strings::Clear(path);
+    if (CheckInput(buffer)) {
+        Move(buffer->path, path.chars, path.high < PathSize - 1 ? path.high + 1 : PathSize);
+    }
+}
+
+void SetInfo(Handle buffer, const void* info, std::int32_t size) {
+    if (CheckInput(buffer)) {
+        Move(info, buffer->info, size < InfoSize ? size : InfoSize);
+    }
+}
+
+void GetInfo(Handle buffer, void* info, std::int32_t size) {
+    if (CheckInput(buffer)) {
+        Move(buffer->info, info, size < InfoSize ? size : InfoSize);
+    }
+}
+
+void Fill(void* adr, std::int32_t count, std::uint8_t value) {
+    if (adr != nullptr && count >= 1) {
+        std::memset(adr, value, static_cast<std::size_t>(count));
+    }
+}
+
+void Move(const void* source, void* destination, std::int32_t count) {
+    if (source != nullptr && destination != nullptr && source != destination) {
+        Host::MoveBytes(source, destination, count);
+    }
+}
+
+void CheckPointer(const void* adr) {
+    if (adr == nullptr) {
+        Alerts::Alert3("Pointer is NIL!", "", "", "BREAK", 3);
+        Host::BreakTrap();
+    }
+}
 
 void Terminate() {}
 
@@ -19,6 +768,11 @@ void Init() {
         return;
     }
     initialised = true;
+    Strings::Init();
+    Alerts::Init();
+    ResetRoot();
+    currentDir = &root;
+    systemBytes = 0;
     OutputCheck = false;
     InputCheck = false;
 }

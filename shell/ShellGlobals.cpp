@@ -1,6 +1,8 @@
 // Variables shared by the Shell's modules.
 #include "shell/ShellGlobals.h"
 
+#include "toolkit/Wind.h"
+
 namespace ShellGlobals {
 
 namespace {
@@ -9,7 +11,16 @@ bool initialised = false;
 
 } // namespace
 
-ANSITerm::TermRec* ShellTerminal = nullptr;
+Buffer::Handle CommandBuffer = nullptr;
+Buffer::Handle ListBuffer = nullptr;
+Buffer::Handle ScratchHeap = nullptr;
+char ListName[32] = "";
+Buffer::Handle CurrentLibrary = nullptr;
+Buffer::Handle ObjectDir = nullptr;
+Buffer::Handle SymbolDir = nullptr;
+ANSITerm::Terminal* ShellTerminal = nullptr;
+ANSITerm::Terminal* ListTerminal = nullptr;
+Host::WindowRecord* ShellHostWindow = nullptr;
 Host::Procedure ShellMainProc = nullptr;
 
 void Init() {
@@ -17,7 +28,19 @@ void Init() {
         return;
     }
     initialised = true;
+    ANSITerm::Init();
+    Buffer::Init();
+    Wind::Init();
+    CommandBuffer = nullptr;
+    ListBuffer = nullptr;
+    ScratchHeap = nullptr;
+    ListName[0] = '\0';
+    CurrentLibrary = nullptr;
+    ObjectDir = nullptr;
+    SymbolDir = nullptr;
     ShellTerminal = nullptr;
+    ListTerminal = nullptr;
+    ShellHostWindow = nullptr;
     ShellMainProc = nullptr;
 }
 

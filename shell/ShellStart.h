@@ -11,6 +11,10 @@ void Init();
 // The Shell's start-up: buffer tree, Shell window, command template, editor reset.
 // Both lists may be NIL.
 void StartShell(void* linkAreas, void* presetBuffers);
+// "/Shell" with "Command", "List" and "ScratchHeap" in the directory current at the call;
+// "SystemLibrary", "Object", "Symbol" and "User" there too, "User" left current. FALSE at the
+// first buffer that cannot be made.
+bool MakeBufferTree();
 // Keeps the main procedure and runs it from the editor's command buffer.
 void EnterShell(Host::Procedure mainProc);
 

@@ -11,6 +11,8 @@ namespace ANSITerm {
 void Init();
 
 struct TermRec;
+// The name the Shell's modules use for the record.
+using Terminal = TermRec;
 using TermProc = void (*)(TermRec* term);
 
 // A terminal record: the input side of a window. Fields in the record's order; the output

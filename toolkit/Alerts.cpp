@@ -2,7 +2,9 @@
 #include "toolkit/Alerts.h"
 
 #include "host/HostDialogs.h"
+#include "host/HostSystem.h"
 #include "host/RuntimeSupport.h"
+#include "runtime/Strings.h"
 #include "runtime/Tone.h"
 #include "toolkit/Cursor.h"
 
@@ -20,26 +22,33 @@ char TabString[2] = "\t";
 namespace {
 
 // The frame of every question: cursor kind kept, tone stopped, arrow shown while asking.
+struct QuestionFrame {
+    std::int32_t kind;
+    QuestionFrame() : kind(Cursor::CursorKind()) {
+        Tone::ToneOff();
+        Cursor::Arrow();
+    }
+    ~QuestionFrame() { Cursor::SetCursorKind(kind); }
+};
+
 std::int32_t AskHost(ConstCharArray text, std::int32_t alertId) {
-    std::int32_t kind = Cursor::CursorKind();
-    Tone::ToneOff();
-    Cursor::Arrow();
+    QuestionFrame frame;
     LengthPrefixedString message;
     Host::CToLengthPrefixed(message, text);
     Host::SetAlertText(&message, nullptr, nullptr, nullptr);
-    std::int32_t answer = Host::Alert(alertId, 0);
-    Cursor::SetCursorKind(kind);
-    return answer;
+    return Host::Alert(alertId, 0);
 }
 
 } // namespace
 
 void Beep() {
     Tone::ToneOff();
+    Host::SysBeep(1);
 }
 
-void BeepKind(double, std::int32_t) {
+void BeepKind(double, std::int32_t kind) {
     Tone::ToneOff();
+    Host::SysBeep(kind);
 }
 
 void NoteAlert(ConstCharArray text) {
@@ -66,11 +75,26 @@ std::int32_t YesNoCancel(ConstCharArray text, std::int32_t defaultButton) {
     }
 }
 
+std::int32_t Alert3(ConstCharArray message, ConstCharArray label1, ConstCharArray label2,
+                    ConstCharArray label3, std::int32_t defaultButton) {
+    char text[256];
+    char labels[3][64];
+    Strings::Assign(text, message);
+    Strings::Assign(labels[0], label1);
+    Strings::Assign(labels[1], label2);
+    Strings::Assign(labels[2], label3);
+    bool shown = defaultButton >= 1 && defaultButton <= 3 && labels[defaultButton - 1][0] != '\0';
+    QuestionFrame frame;
+    return Host::ChoiceDialog(text, labels[0], labels[1], labels[2], 137,
+                              shown ? defaultButton : 0);
+}
+
 void Init() {
     if (initialised) {
         return;
     }
     initialised = true;
+    Strings::Init();
     Tone::Init();
     Cursor::Init();
     LineBreak[0] = '\r';

@@ -24,5 +24,9 @@ void NoteAlert(ConstCharArray text);
 bool AskYesNo(ConstCharArray text, bool defaultYes);
 // 1 Yes, 2 Cancel, 3 No; `defaultButton` in the same numbering (any other value: Cancel).
 std::int32_t YesNoCancel(ConstCharArray text, std::int32_t defaultButton);
+// The message above up to three buttons with the labels (an empty label shows no button); the
+// number of the button pressed, 1 to 3.
+std::int32_t Alert3(ConstCharArray message, ConstCharArray label1, ConstCharArray label2,
+                    ConstCharArray label3, std::int32_t defaultButton);
 
 } // namespace Alerts

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/HostEntry.h"
 #include "host/Win32.h"
 
@@ -173,8 +175,9 @@ namespace {
 struct AnswererState {
     bool active = false;
     UINT_PTR timer = 0;
-    std::string button;
+    std::vector<std::string> buttons;
     int count = 0;
+    std::vector<std::string> texts;
     std::string text;
     std::string caption;
     HWND pressed = nullptr; // the box last answered, until it has gone
@@ -242,15 +245,17 @@ void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR, DWORD) {
         return;
     }
     BoxContents contents;
-    contents.wanted = answerer.button;
+    std::size_t turn = static_cast<std::size_t>(answerer.count);
+    contents.wanted = answerer.buttons[std::min(turn, answerer.buttons.size() - 1)];
     EnumChildWindows(box, ReadControl, reinterpret_cast<LPARAM>(&contents));
+    answerer.texts.push_back(contents.text);
     if (answerer.count++ == 0) {
         answerer.text = contents.text;
         answerer.caption = WindowText(box);
     }
     HWND button = contents.button;
     if (button == nullptr) {
-        ADD_FAILURE() << "no button \"" << answerer.button << "\" in the box \"" << contents.text
+        ADD_FAILURE() << "no button \"" << contents.wanted << "\" in the box \"" << contents.text
                       << "\"";
         button = contents.firstButton;
     }
@@ -265,13 +270,20 @@ void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR, DWORD) {
 
 } // namespace
 
-ModalAnswerer::ModalAnswerer(const char* buttonText) {
+ModalAnswerer::ModalAnswerer(const char* buttonText) : ModalAnswerer({buttonText}) {}
+
+ModalAnswerer::ModalAnswerer(std::initializer_list<const char*> buttonTexts) {
     if (answerer.timer != 0) {
         KillTimer(nullptr, answerer.timer);
     }
     answerer = AnswererState();
     answerer.active = true;
-    answerer.button = buttonText;
+    for (const char* text : buttonTexts) {
+        answerer.buttons.emplace_back(text);
+    }
+    if (answerer.buttons.empty()) {
+        answerer.buttons.emplace_back("OK");
+    }
     answerer.timer = SetTimer(nullptr, 0, 20, AnswerTimer);
 }
 
@@ -295,6 +307,10 @@ const std::string& ModalAnswerer::Text() const {
 
 const std::string& ModalAnswerer::Caption() const {
     return answerer.caption;
+}
+
+const std::vector<std::string>& ModalAnswerer::Texts() const {
+    return answerer.texts;
 }
 
 } // namespace TestSupport

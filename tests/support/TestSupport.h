@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,15 @@ std::uint32_t ReadPixel(HWND window, int x, int y);
 class ModalAnswerer {
   public:
     explicit ModalAnswerer(const char* buttonText);
+    // The first box gets the first button, the next box the next one; the last one repeats.
+    explicit ModalAnswerer(std::initializer_list<const char*> buttonTexts);
     ~ModalAnswerer();
     bool Answered() const;
     int Count() const;
     const std::string& Text() const;
     const std::string& Caption() const;
+    // The static text of every box answered, in order.
+    const std::vector<std::string>& Texts() const;
     ModalAnswerer(const ModalAnswerer&) = delete;
     ModalAnswerer& operator=(const ModalAnswerer&) = delete;
 };
