@@ -226,6 +226,10 @@ void RecordFrameSize() {
     ScreenRect.bottom = r.bottom - r.top;
 }
 
+void BeginWindowUpdate(WindowRecord*) {}
+
+void EndWindowUpdate(WindowRecord*) {}
+
 void InitWindowState() {
     frontWindow = nullptr;
     selecting = false;

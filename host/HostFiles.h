@@ -13,4 +13,8 @@ void SetDefaultDirectory(ConstCharArray text);
 // NUL when it exactly fills the buffer) and the result is 0.
 std::int32_t GetDefaultDirectory(char* buffer, std::int32_t size);
 
+// Opens the existing file shared for reading and reads its size (capped at 2147483647):
+// 0, or the negated Windows error code.
+std::int32_t GetFileSizeByName(const char* name, std::int32_t& size);
+
 } // namespace Host

@@ -47,6 +47,10 @@ void GetFrameRect(Rect& rect);
 // Stores the frame's outer width and height in the right and bottom of `ScreenRect`.
 void RecordFrameSize();
 
+// The bracket around a redraw; both do nothing on this host.
+void BeginWindowUpdate(WindowRecord* window);
+void EndWindowUpdate(WindowRecord* window);
+
 // Start-up: no front window, not selecting.
 void InitWindowState();
 

@@ -1,6 +1,9 @@
 // File utilities: error texts and clean-up.
 #include "runtime/FileUtil.h"
 
+#include "host/HostFiles.h"
+#include "runtime/Strings.h"
+
 namespace FileUtil {
 
 namespace {
@@ -10,6 +13,13 @@ bool initialised = false;
 } // namespace
 
 void CleanUp() {}
+
+bool Exists(ConstCharArray name) {
+    char path[261];
+    Strings::Assign(path, name);
+    std::int32_t size = 0;
+    return Host::GetFileSizeByName(path, size) == 0;
+}
 
 void Init() {
     if (initialised) {

@@ -3,11 +3,16 @@
 
 #include <cstdint>
 
+#include "runtime/OpenArray.h"
+
 namespace FileUtil {
 
 void Init();
 
 // The clean-up run after user processes and termination procedures; empty.
 void CleanUp();
+
+// TRUE when the named file exists and its size can be read.
+bool Exists(ConstCharArray name);
 
 } // namespace FileUtil

@@ -9,6 +9,10 @@ bool initialised = false;
 
 } // namespace
 
+bool UpdateBufferWindow(Host::WindowRecord*) {
+    return false;
+}
+
 void Init() {
     if (initialised) {
         return;
