@@ -1,13 +1,138 @@
-// Kestrin: the application module linked with the framework.
+// Kestrin: the application module linked with the framework. Its main window shows the keys
+// typed into it and marks where it was clicked.
+#include <cstring>
+
+#include "host/HostPorts.h"
+#include "host/HostShapes.h"
+#include "host/HostText.h"
+#include "host/HostWindows.h"
+#include "runtime/NumberText.h"
 #include "runtime/Strings.h"
+#include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
+#include "toolkit/EventLoop.h"
+#include "toolkit/TerminalInput.h"
 
 namespace {
 
 bool initialised = false;
 
-// Until the event loop runs, Kestrin's main procedure has nothing to show and returns.
-void KestrinMain() {}
+// Colours of the host's eight-colour table.
+constexpr std::int32_t Black = 0;
+constexpr std::int32_t Blue = 6;
+constexpr std::int32_t White = 7;
+
+constexpr std::int32_t MarkSize = 8;
+
+Host::WindowRecord* mainWindow = nullptr;
+ANSITerm::TermRec mainTerminal = {};
+bool done = false;
+
+char typed[64] = "";
+std::int32_t clicks = 0;
+Host::Point lastClick = {0, 0};
+
+void DrawLine(std::int32_t y, ConstCharArray text) {
+    LengthPrefixedString line;
+    Strings::ToLengthPrefixed(text, line);
+    Host::MovePenTo(10, y);
+    Host::DrawString(line);
+}
+
+void DrawMainWindow(ANSITerm::TermRec*) {
+    Host::PortRecord* saved = nullptr;
+    Host::GetPort(saved);
+    Host::SetPort(mainWindow);
+    Host::Rect bounds;
+    Host::GetPortBounds(mainWindow, bounds);
+    Host::SetBackColorIndex(White);
+    Host::EraseRectangle(bounds);
+    Host::SetForeColorIndex(Black);
+    Host::SetPortTextMode(0);
+    char line[96] = "Keys: ";
+    Strings::Append(line, typed);
+    DrawLine(24, line);
+    Strings::Assign(line, "Clicks:");
+    NumberText::AppendInt(clicks, line, 4);
+    DrawLine(44, line);
+    if (clicks > 0) {
+        Host::SetForeColorIndex(Blue);
+        Host::PaintRectangle({lastClick.x - MarkSize / 2, lastClick.y - MarkSize / 2,
+                              lastClick.x + MarkSize / 2, lastClick.y + MarkSize / 2});
+    }
+    Host::SetPort(saved);
+}
+
+void KeepCharacter(char ch) {
+    std::int32_t length = Strings::Length(typed);
+    if (length >= static_cast<std::int32_t>(sizeof typed) - 1) {
+        std::memmove(typed, typed + 1, sizeof typed - 1);
+        --length;
+    }
+    typed[length] = ch >= ' ' ? ch : '?';
+    typed[length + 1] = '\0';
+}
+
+void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char& ch,
+                TerminalInput::ModifierSet&, bool) {
+    switch (code) {
+    case TerminalInput::KeyCharacter:
+        KeepCharacter(ch);
+        DrawMainWindow(&mainTerminal);
+        break;
+    case TerminalInput::KeyMouse:
+    case TerminalInput::KeyDoubleMouse:
+    case TerminalInput::KeyTripleMouse:
+        if (ANSITerm::EventWindow() == mainWindow) {
+            ++clicks;
+            lastClick = {TerminalInput::HostEvent.x, TerminalInput::HostEvent.y};
+            Host::SetPort(mainWindow);
+            Host::GlobalToLocal(lastClick);
+            DrawMainWindow(&mainTerminal);
+        }
+        break;
+    case TerminalInput::KeyWindowClose:
+        done = done || ANSITerm::EventWindow() == mainWindow;
+        break;
+    default:
+        break;
+    }
+}
+
+// The main window and the terminal record its events are read through.
+bool OpenMainWindow() {
+    LengthPrefixedString title;
+    Strings::ToLengthPrefixed("Kestrin", title);
+    mainWindow =
+        Host::NewDocWindow(nullptr, Host::Rect{20, 20, 540, 340}, title, true, 8, Host::InFront,
+                           true, reinterpret_cast<std::uintptr_t>(&mainTerminal));
+    if (mainWindow == nullptr) {
+        return false;
+    }
+    std::memset(&mainTerminal, 0, sizeof mainTerminal);
+    std::memcpy(mainTerminal.tag, "ANSI", 4);
+    mainTerminal.hostWindow = mainWindow;
+    mainTerminal.updateProc = DrawMainWindow;
+    Host::SetPort(mainWindow);
+    Host::FontMetrics metrics;
+    Host::GetFontMetrics(metrics);
+    mainTerminal.lineHeight = metrics.ascent + metrics.descent;
+    mainTerminal.charWidth = Host::CharWidth('M');
+    Host::SetPort(nullptr);
+    DrawMainWindow(&mainTerminal);
+    return true;
+}
+
+void KestrinMain() {
+    EventLoop::StartChain();
+    if (OpenMainWindow()) {
+        done = false;
+        EventLoop::RunModal(&mainTerminal, nullptr, MainFilter, done);
+    }
+    EventLoop::QuitChain();
+    Host::DisposeWindow(mainWindow);
+    mainWindow = nullptr;
+}
 
 } // namespace
 
@@ -19,6 +144,7 @@ void Init() {
     }
     initialised = true;
     Strings::Init();
+    EventLoop::Init();
 }
 
 void SetUp() {

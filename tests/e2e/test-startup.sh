@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Kestrin starts as a real Windows program: its frame "Kestrin" at the place and size the
-# screen gives, the splash of the logo window during start-up, and a clean end with code 0.
+# screen gives, the splash of the logo window during start-up, and a clean end with code 0
+# when the frame is closed.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -31,8 +32,15 @@ for ((i = 0; i < 600; i++)); do
       fi
     fi
   fi
+  [ "$splash_seen" -eq 1 ] && [ -n "${geometry:-}" ] && break
   sleep 0.05
 done
+# Kestrin now runs its event loop: it ends when its frame is closed.
+if kestrin_running && [ -n "$frame" ]; then
+  xdotool windowfocus "$frame" 2>/dev/null
+  sleep 0.3
+  xdotool key --clearmodifiers alt+F4
+fi
 wait_kestrin 60
 
 [ -n "$frame" ] || fail "no top-level window titled Kestrin appeared"

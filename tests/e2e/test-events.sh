@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Kestrin runs its event loop: a key typed into its main window shows in the window's text, a
+# click leaves a blue mark, and closing the frame (Alt+F4) ends the program with code 0.
+set -u
+source "$(dirname "$0")/lib.sh"
+exe=$1
+
+e2e_begin
+start_kestrin "$exe"
+
+frame=""
+for ((i = 0; i < 600; i++)); do
+  [ -z "$frame" ] || break
+  kestrin_running || fail "Kestrin ended before its frame appeared"
+  frame=$(window_named Kestrin)
+  [ -n "$frame" ] || sleep 0.05
+done
+[ -n "$frame" ] || fail "no top-level window titled Kestrin appeared"
+geometry=$(xdotool getwindowgeometry "$frame")
+read -r fx fy <<<"$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+# The main window's client area begins at (20, 20) of the frame's client area, which is the
+# frame's X window.
+wx=$((fx + 20))
+wy=$((fy + 20))
+
+# Waits until the main window shows its white background (start-up is over, the loop runs).
+white=0
+for ((i = 0; i < 200; i++)); do
+  kestrin_running || fail "Kestrin ended during start-up"
+  screenshot "$E2E_OUT/before.png"
+  convert "$E2E_OUT/before.png" -crop 400x60+$((wx + 100))+$((wy + 200)) +repage \
+    "$E2E_OUT/blank.png" 2>/dev/null
+  white=$(count_colour "$E2E_OUT/blank.png" "255,255,255")
+  [ "${white:-0}" -ge 24000 ] && break
+  sleep 0.1
+done
+[ "${white:-0}" -ge 24000 ] || fail "the main window did not show (white pixels: $white)"
+convert "$E2E_OUT/before.png" -crop 400x50+$((wx + 5))+$((wy + 5)) +repage "$E2E_OUT/text-before.png"
+
+xdotool windowfocus --sync "$frame" 2>/dev/null || xdotool windowfocus "$frame"
+sleep 0.3
+xdotool key --clearmodifiers x
+changed=0
+for ((i = 0; i < 50; i++)); do
+  sleep 0.1
+  screenshot "$E2E_OUT/typed.png"
+  convert "$E2E_OUT/typed.png" -crop 400x50+$((wx + 5))+$((wy + 5)) +repage "$E2E_OUT/text-after.png"
+  changed=$(compare -metric AE "$E2E_OUT/text-before.png" "$E2E_OUT/text-after.png" null: 2>&1)
+  [ "${changed%%.*}" -gt 0 ] 2>/dev/null && break
+done
+[ "${changed%%.*}" -gt 0 ] 2>/dev/null || fail "the typed key did not show (changed pixels: $changed)"
+echo "key: $changed pixels of the text line changed"
+
+xdotool mousemove $((wx + 200)) $((wy + 150)) click 1
+blue=0
+for ((i = 0; i < 50; i++)); do
+  sleep 0.1
+  screenshot "$E2E_OUT/clicked.png"
+  convert "$E2E_OUT/clicked.png" -crop 40x40+$((wx + 180))+$((wy + 130)) +repage \
+    "$E2E_OUT/mark.png" 2>/dev/null
+  blue=$(count_colour "$E2E_OUT/mark.png" "0,0,255")
+  [ "${blue:-0}" -ge 30 ] && break
+done
+[ "${blue:-0}" -ge 30 ] || fail "the click left no mark (blue pixels: $blue)"
+echo "click: $blue blue pixels at the clicked point"
+
+kestrin_running || fail "Kestrin ended before its frame was closed"
+xdotool key --clearmodifiers alt+F4
+wait_kestrin 30
+[ "$KESTRIN_STATUS" -eq 0 ] || fail "exit code $KESTRIN_STATUS"
+echo "PASS: key, click and close through the frame, exit code 0"
