@@ -37,11 +37,14 @@ done
 [ "${white:-0}" -ge 24000 ] || fail "the main window did not show (white pixels: $white)"
 convert "$E2E_OUT/before.png" -crop 400x50+$((wx + 5))+$((wy + 5)) +repage "$E2E_OUT/text-before.png"
 
-xdotool windowfocus --sync "$frame" 2>/dev/null || xdotool windowfocus "$frame"
-sleep 0.3
-xdotool key --clearmodifiers x
 changed=0
 for ((i = 0; i < 50; i++)); do
+  # Focus may reach the program late on a busy machine: the key is typed again each second.
+  if ((i % 10 == 0)); then
+    xdotool windowfocus "$frame" 2>/dev/null
+    sleep 0.2
+    xdotool key --clearmodifiers x
+  fi
   sleep 0.1
   screenshot "$E2E_OUT/typed.png"
   convert "$E2E_OUT/typed.png" -crop 400x50+$((wx + 5))+$((wy + 5)) +repage "$E2E_OUT/text-after.png"
