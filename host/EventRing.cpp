@@ -2,7 +2,6 @@
 #include "host/HostEvents.h"
 
 #include "host/HostEntry.h"
-#include "host/HostSystem.h"
 #include "host/Win32.h"
 
 namespace Host {
@@ -35,22 +34,28 @@ bool IsFull() {
     return Next(queue.write) == queue.read;
 }
 
-// The key states held now as modifier bits.
+// The key states held now as modifier bits: high bit held, Caps Lock's low bit toggled on.
+// One read of the whole keyboard state: under Wine each single key's read is a server call.
 std::int32_t KeyStates() {
+    BYTE keys[256];
+    if (!GetKeyboardState(keys)) {
+        return 0;
+    }
+    auto held = [&keys](int key) { return (keys[key] & 0x80) != 0; };
     std::int32_t bits = 0;
-    if (KeyIsDown(VK_SHIFT)) {
+    if (held(VK_SHIFT)) {
         bits |= ModifierShift;
     }
-    if (KeyIsDown(VK_CONTROL)) {
+    if (held(VK_CONTROL)) {
         bits |= ModifierControl;
     }
-    if (KeyIsDown(VK_CAPITAL)) {
+    if ((keys[VK_CAPITAL] & 1) != 0) {
         bits |= ModifierCapsLock;
     }
-    if (KeyIsDown(VK_MENU)) {
+    if (held(VK_MENU)) {
         bits |= ModifierAlt;
     }
-    if (KeyIsDown(VK_LWIN) || KeyIsDown(VK_RWIN)) {
+    if (held(VK_LWIN) || held(VK_RWIN)) {
         bits |= ModifierWindows;
     }
     return bits;
