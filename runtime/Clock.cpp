@@ -234,16 +234,31 @@ void TimeText(double t, CharArray s) {
     AppendTimeOfDay(Split(t, true), s, true, false);
 }
 
-void DateText(double t, CharArray s, bool withTime, bool withMillis) {
+namespace {
+
+// The common start of the date texts: stars for an array of fewer than 25 characters (FALSE),
+// else the instant, its calendar date and an emptied array.
+bool StartDateText(double t, CharArray s, bool withTime, bool& withMillis, Instant& at,
+                   Host::DateRecord& date) {
     if (s.high < 24) {
         Stars(s);
-        return;
+        return false;
     }
     withMillis = withMillis && withTime;
-    Instant at = Split(t, withMillis);
-    Host::DateRecord date{};
+    at = Split(t, withMillis);
     Host::SecondsToDate(HostSeconds(at), date);
     s[0] = '\0';
+    return true;
+}
+
+} // namespace
+
+void DateText(double t, CharArray s, bool withTime, bool withMillis) {
+    Instant at{};
+    Host::DateRecord date{};
+    if (!StartDateText(t, s, withTime, withMillis, at, date)) {
+        return;
+    }
     NumberText::AppendCard(static_cast<std::uint32_t>(date.year), s, 4);
     // 100 + month and 100 + day, their first digit overwritten: two digits with leading zeros.
     NumberText::AppendCard(static_cast<std::uint32_t>(100 + date.month), s, 3);
@@ -256,15 +271,11 @@ void DateText(double t, CharArray s, bool withTime, bool withMillis) {
 }
 
 void DateMonthText(double t, CharArray s, bool withTime, bool withMillis) {
-    if (s.high < 24) {
-        Stars(s);
+    Instant at{};
+    Host::DateRecord date{};
+    if (!StartDateText(t, s, withTime, withMillis, at, date)) {
         return;
     }
-    withMillis = withMillis && withTime;
-    Instant at = Split(t, withMillis);
-    Host::DateRecord date{};
-    Host::SecondsToDate(HostSeconds(at), date);
-    s[0] = '\0';
     NumberText::AppendCard(static_cast<std::uint32_t>(date.day), s, 2);
     if (s[0] == ' ') {
         s[0] = '0';

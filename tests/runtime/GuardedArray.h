@@ -12,7 +12,7 @@
 class GuardedArray {
   public:
     static constexpr std::int32_t Pad = 8;
-    static constexpr std::int32_t MaxHigh = 200;
+    static constexpr std::int32_t MaxHigh = 300;
 
     // `init` may fill the whole array, then it has no NUL.
     GuardedArray(std::int32_t high, const std::string& init) : high_(high) {
