@@ -114,6 +114,8 @@ const KeyCase KeyCases[] = {
     {"Ctrl+1", '1', false, true, Host::SubCodeRawKey, '1'},
     {"Ctrl+F5", VK_F5, false, true, Host::SubCodeRawKey, VK_F5},
     {"Ctrl+[", VK_OEM_4, false, true, Host::SubCodeCharacter, 27},
+    {"Ctrl+]", VK_OEM_6, false, true, Host::SubCodeCharacter, 29},
+    {"Ctrl+Return", VK_RETURN, false, true, Host::SubCodeRawKey, VK_RETURN},
 };
 
 TEST_F(EventInput, RawKeysAgainstCharacters) {
@@ -325,9 +327,70 @@ TEST_F(EventInput, NextWindowCyclesThroughTheVisibleWindows) {
     EXPECT_EQ(selected[0], third);
     EXPECT_EQ(selected[1], second);
     EXPECT_EQ(selected[2], window);
+
+    // Ctrl+F6 goes the same way.
+    std::vector<HostEventRecord> events;
+    {
+        HeldKey control(VK_CONTROL);
+        TestSupport::SendKeyDown(HwndOf(Host::GetFrontWindow()), VK_F6);
+        events = Pumped(Host::EventKindWindow);
+    }
+    std::vector<Host::WindowRecord*> cycled;
+    for (const HostEventRecord& e : events) {
+        if (e.subCode == Host::SubCodeSelectWindow) {
+            cycled.push_back(e.window);
+        }
+    }
+    EXPECT_EQ(cycled, std::vector<Host::WindowRecord*>{third});
     Host::DisposeWindow(second);
     Host::DisposeWindow(hidden);
     Host::DisposeWindow(third);
+}
+
+Host::WindowHandle hookedBar = nullptr;
+std::int32_t hookedPart = 0;
+
+void VerticalHook(Host::WindowHandle bar, std::int32_t part) {
+    hookedBar = bar;
+    hookedPart = part;
+}
+
+TEST_F(EventInput, ScrollMessagesGoToTheHooksOrBecomeEvents) {
+    HWND bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 100,
+                               hwnd, nullptr, GetModuleHandleA(nullptr), nullptr);
+    auto barLParam = reinterpret_cast<LPARAM>(bar);
+    Host::SetScrollHooks(nullptr, VerticalHook);
+    SendMessageA(hwnd, WM_VSCROLL, SB_PAGEDOWN, barLParam);
+    EXPECT_EQ(hookedBar, Host::FromHwnd(bar));
+    EXPECT_EQ(hookedPart, 23);
+    SendMessageA(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 40), barLParam);
+    SendMessageA(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), barLParam);
+    SendMessageA(hwnd, WM_HSCROLL, SB_LINEUP, barLParam); // no horizontal hook: an event
+    Host::SetScrollHooks(nullptr, nullptr);
+    std::vector<HostEventRecord> events = Pumped(Host::EventKindWindow);
+    DestroyWindow(bar);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].subCode, Host::SubCodeVerticalScroll);
+    EXPECT_EQ(events[0].message, barLParam);
+    EXPECT_EQ(events[0].modifiers & 0xFFFF, 129);
+    EXPECT_EQ(events[0].modifiers >> 16, 40);
+    EXPECT_EQ(events[1].subCode, Host::SubCodeHorizontalScroll);
+    EXPECT_EQ(events[1].modifiers & 0xFFFF, 20);
+}
+
+TEST_F(EventInput, AFrontWindowOfKind16StaysInFront) {
+    LengthPrefixedString title;
+    Strings::ToLengthPrefixed("Modal", title);
+    Host::WindowRecord* modal =
+        Host::NewDocWindow(nullptr, {100, 100, 200, 200}, title, true, 16, Host::InFront, true, 0);
+    PumpUntilIdle();
+    HWND top = GetWindow(TestSupport::Frame(), GW_CHILD);
+    EXPECT_EQ(top, HwndOf(modal));
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindow(TestSupport::Frame(), GW_CHILD), HwndOf(modal));
+    Host::SelectWindow(window); // the host's own selection is let through
+    EXPECT_EQ(GetWindow(TestSupport::Frame(), GW_CHILD), hwnd);
+    Host::DisposeWindow(modal);
 }
 
 TEST_F(EventInput, NullEventsCarryThePointerAndTheFrontWindow) {
