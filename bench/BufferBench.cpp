@@ -1,23 +1,16 @@
 // Small blocks of mixed sizes allocated and freed in a Heap buffer, against malloc and free.
-#include <windows.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BenchTimer.h"
 #include "runtime/Buffer.h"
 
 namespace {
 
 constexpr int Rounds = 1000;
 constexpr int BlocksPerRound = 1000; // a million blocks in all
-
-double Seconds(LARGE_INTEGER start, LARGE_INTEGER end) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
-}
 
 // Sizes from 1 to 256 bytes, the same sequence for both allocators.
 std::vector<std::int32_t> MixedSizes() {
@@ -34,23 +27,20 @@ std::vector<std::int32_t> MixedSizes() {
 template <typename Allocate, typename Free>
 double Run(const std::vector<std::int32_t>& sizes, Allocate allocate, Free release) {
     std::vector<void*> blocks(sizes.size());
-    LARGE_INTEGER start;
-    LARGE_INTEGER end;
-    QueryPerformanceCounter(&start);
-    for (int round = 0; round < Rounds; ++round) {
-        for (std::size_t i = 0; i < sizes.size(); ++i) {
-            blocks[i] = allocate(sizes[i]);
-            static_cast<char*>(blocks[i])[0] = 1;
+    return Timed([&] {
+        for (int round = 0; round < Rounds; ++round) {
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                blocks[i] = allocate(sizes[i]);
+                static_cast<char*>(blocks[i])[0] = 1;
+            }
+            for (std::size_t i = 0; i < sizes.size(); i += 2) {
+                release(blocks[i], sizes[i]);
+            }
+            for (std::size_t i = sizes.size() - 1; i < sizes.size(); i -= 2) {
+                release(blocks[i], sizes[i]);
+            }
         }
-        for (std::size_t i = 0; i < sizes.size(); i += 2) {
-            release(blocks[i], sizes[i]);
-        }
-        for (std::size_t i = sizes.size() - 1; i < sizes.size(); i -= 2) {
-            release(blocks[i], sizes[i]);
-        }
-    }
-    QueryPerformanceCounter(&end);
-    return Seconds(start, end);
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/BenchTimer.h"
 #include "dialogs/Dial.h"
 #include "host/HostEntry.h"
 #include "host/HostPorts.h"
@@ -22,22 +23,6 @@ constexpr int Count = 100000;
 // Posted in batches, so that the thread's message queue never holds more than this.
 constexpr int Batch = 1000;
 constexpr int Rounds = 3;
-
-double Seconds(LARGE_INTEGER start, LARGE_INTEGER end) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
-}
-
-template <typename Body>
-double Timed(Body body) {
-    LARGE_INTEGER start;
-    LARGE_INTEGER end;
-    QueryPerformanceCounter(&start);
-    body();
-    QueryPerformanceCounter(&end);
-    return Seconds(start, end);
-}
 
 void PostKeys(HWND window) {
     for (int i = 0; i < Batch; ++i) {

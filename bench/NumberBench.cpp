@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BenchTimer.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextNumber.h"
 
@@ -16,22 +17,6 @@ namespace {
 constexpr int Count = 1000000;
 // Exponent form with 17 significant digits: the reals read back exactly.
 constexpr std::int32_t RealWidth = 23;
-
-double Seconds(LARGE_INTEGER start, LARGE_INTEGER end) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
-}
-
-template <typename Body>
-double Timed(Body body) {
-    LARGE_INTEGER start;
-    LARGE_INTEGER end;
-    QueryPerformanceCounter(&start);
-    body();
-    QueryPerformanceCounter(&end);
-    return Seconds(start, end);
-}
 
 std::uint32_t state = 12345;
 std::uint32_t Next() {

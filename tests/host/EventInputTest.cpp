@@ -19,21 +19,13 @@
 #include "host/HostWindows.h"
 #include "host/PortRecord.h"
 #include "runtime/Strings.h"
+#include "tests/host/RingEvents.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using Host::HostEventRecord;
 using TestSupport::PumpUntilIdle;
-
-std::vector<HostEventRecord> TakeAll() {
-    std::vector<HostEventRecord> taken;
-    HostEventRecord e;
-    while (Host::GetNextEvent(e)) {
-        taken.push_back(e);
-    }
-    return taken;
-}
 
 // Events of one kind, in order, after the pending messages are dispatched.
 std::vector<HostEventRecord> Pumped(std::int32_t what) {

@@ -5,6 +5,7 @@
 
 #include "host/HostEvents.h"
 #include "host/Win32.h"
+#include "tests/host/RingEvents.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ HostEventRecord Event(std::int32_t what, Host::WindowRecord* window = nullptr,
     e.message = message;
     e.subCode = subCode;
     return e;
-}
-
-std::vector<HostEventRecord> TakeAll() {
-    std::vector<HostEventRecord> taken;
-    HostEventRecord e;
-    while (Host::GetNextEvent(e)) {
-        taken.push_back(e);
-    }
-    return taken;
 }
 
 // No message is dispatched inside these tests, so the frame's timer posts nothing.
