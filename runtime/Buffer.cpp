@@ -97,8 +97,13 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (adr == nullptr || size < 1) {
         return;
     }
+    // The list is sorted, so a walk may start after any listed region below the address.
     FreeRegion* previous = nullptr;
-    FreeRegion* next = zone->free;
+    FreeRegion* hint = zone->freeHint;
+    if (hint != nullptr && Bytes(hint) < Bytes(adr)) {
+        previous = hint;
+    }
+    FreeRegion* next = previous != nullptr ? previous->next : zone->free;
     while (next != nullptr && Bytes(next) < Bytes(adr)) {
         previous = next;
         next = next->next;
@@ -117,6 +122,7 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
         region->size += next->size;
         region->next = next->next;
     }
+    zone->freeHint = region;
 }
 
 // Takes [adr, adr + size) out of the one free region that holds it.
@@ -143,6 +149,9 @@ bool RemoveFree(Handle zone, std::int32_t size, void* adr) {
     }
     if (Bytes(region) == Bytes(adr)) {
         (previous != nullptr ? previous->next : zone->free) = after;
+        if (zone->freeHint == region) {
+            zone->freeHint = previous;
+        }
     } else {
         region->size = static_cast<std::int32_t>(Bytes(adr) - Bytes(region));
         region->next = after;
@@ -162,6 +171,9 @@ void* FirstFit(Handle zone, std::int32_t size) {
                 rest->next = region->next;
             }
             (previous != nullptr ? previous->next : zone->free) = rest;
+            if (zone->freeHint == region) {
+                zone->freeHint = previous;
+            }
             return region;
         }
         previous = region;

@@ -49,12 +49,13 @@ struct BufferRec {
     std::uint8_t info[InfoSize]; // the owner's area; zeroed at creation
     char path[PathSize];         // the file path associated with the buffer
     char name[NameLength + 1];
-    Handle parent;     // the Directory that lists it; the root's is the root
-    std::uint8_t kind; // a Kind
-    void* data;        // Directory: its DirTable; Text: its line table; Block: its data block
-    std::int32_t size; // bytes of the data (Directory: the table record; Block: as asked)
-    BlockNode* blocks; // the zone's system blocks, highest address first; nil when none
-    FreeRegion* free;  // the zone's free regions, lowest address first; nil when none
+    Handle parent;        // the Directory that lists it; the root's is the root
+    std::uint8_t kind;    // a Kind
+    void* data;           // Directory: its DirTable; Text: its line table; Block: its data block
+    std::int32_t size;    // bytes of the data (Directory: the table record; Block: as asked)
+    BlockNode* blocks;    // the zone's system blocks, highest address first; nil when none
+    FreeRegion* free;     // the zone's free regions, lowest address first; nil when none
+    FreeRegion* freeHint; // a listed region where the walk of the next free may start; or nil
 };
 
 // While on, a failed Create, Open, Rename, Allocate or AllocateData (OutputCheck), or a nil

@@ -454,6 +454,72 @@ TEST_F(BufferTree, FirstFitReusesTheLowestRegionThatIsLargeEnough) {
     EXPECT_EQ(small, aAddress);
 }
 
+// Frees in rising, falling and scattered order, mixed with allocations that reuse the freed
+// regions: no two live blocks overlap, and the free bytes always match what is live.
+TEST_F(BufferTree, MixedOrdersOfFreesKeepTheFreeListExact) {
+    Handle heap = Buffer::Create("/BT/Heap", Buffer::Heap);
+    struct Live {
+        unsigned char* adr;
+        std::int32_t size;
+        unsigned char mark;
+    };
+    std::vector<Live> live;
+    std::int32_t liveBytes = 0;
+    std::uint32_t state = 7;
+    auto next = [&state](std::uint32_t range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % range;
+    };
+    auto release = [&](std::size_t index) {
+        Live block = live[index];
+        for (std::int32_t i = 0; i < block.size; ++i) {
+            ASSERT_EQ(block.adr[i], block.mark) << "a live block was overwritten";
+        }
+        void* adr = block.adr;
+        Buffer::Deallocate(heap, block.size, adr);
+        liveBytes -= (block.size + 15) / 16 * 16;
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(index));
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < 60; ++i) {
+            std::int32_t size = static_cast<std::int32_t>(next(300)) + 1;
+            void* adr = nullptr;
+            Buffer::Allocate(heap, size, adr);
+            ASSERT_NE(adr, nullptr);
+            unsigned char mark = static_cast<unsigned char>(next(255) + 1);
+            std::memset(adr, mark, static_cast<std::size_t>(size));
+            live.push_back({static_cast<unsigned char*>(adr), size, mark});
+            liveBytes += (size + 15) / 16 * 16;
+        }
+        switch (round % 3) {
+        case 0: // every other one, rising
+            for (std::size_t i = 0; i < live.size(); ++i) {
+                release(i);
+            }
+            break;
+        case 1: // a third of them, falling
+            for (std::size_t i = live.size(); i-- > 0;) {
+                if (i % 3 == 0) {
+                    release(i);
+                }
+            }
+            break;
+        default: // scattered
+            for (int i = 0; i < 25 && !live.empty(); ++i) {
+                release(next(static_cast<std::uint32_t>(live.size())));
+            }
+        }
+        ZoneInfo info = Zone(heap);
+        ASSERT_EQ(info.freeBytes, info.blockBytes - liveBytes) << "round " << round;
+    }
+    while (!live.empty()) {
+        release(live.size() / 2);
+    }
+    ZoneInfo info = Zone(heap);
+    EXPECT_EQ(info.freeBytes, info.blockBytes);
+    EXPECT_EQ(info.freeCount, info.blockCount) << "free regions left unmerged";
+}
+
 TEST_F(BufferTree, LargeBlocksAreRoundedTo2048) {
     Handle heap = Buffer::Create("/BT/Heap", Buffer::Heap);
     void* adr = nullptr;
