@@ -38,6 +38,10 @@ struct PortRecord {
     COLORREF backColor;
     COLORREF foreColor;
     std::int32_t fillPattern; // 6 grey, 4 fore colour, else back colour
+    // Beyond the stored fields, offscreen ports only: the port's bitmap and the one its
+    // context held when it was made (put back before the context goes).
+    HBITMAP bitmap;
+    HBITMAP originalBitmap;
 };
 
 // Resets the pen, font and colour fields of a new window, offscreen or picture port.
