@@ -52,7 +52,7 @@ class Fixture : public testing::Test {
         TestSupport::PumpUntilIdle();
         TakeAll();
         Host::SetPort(window);
-        PaintWhite({0, 0, Width, Height});
+        PaintWhite();
     }
     void TearDown() override {
         Host::SetPort(nullptr);
@@ -60,6 +60,7 @@ class Fixture : public testing::Test {
         TestSupport::PumpUntilIdle();
         TakeAll();
     }
+    void PaintWhite() { DrawingWindow::PaintWhite({0, 0, Width, Height}); }
     std::uint32_t Pixel(int x, int y) const { return TestSupport::ReadPixel(hwnd, x, y); }
     // TRUE when any pixel of the 3 x 3 square around (x, y) is not white.
     bool InkNear(int x, int y) const {
