@@ -92,6 +92,7 @@ TEST_F(Ports, AnUnknownPenStyleChangesNeitherStyleNorPen) {
         Host::DrawLineTo(1, 0); // the pen of this style is made
         HPEN made = Host::CurrentPen;
         Host::SetPenStyle(4);
+        Host::SetPenStyle(-1);
         Host::PenState state;
         Host::GetPenState(state);
         EXPECT_EQ(state.style, style);
@@ -289,6 +290,13 @@ TEST_F(Ports, OffscreenPortFailures) {
         EXPECT_EQ(port, nullptr);
     }
     Host::DisposeOffscreenPort(nullptr);
+    // A window port is not an offscreen one: it stays current and drawable.
+    Host::DisposeOffscreenPort(window);
+    Host::PortRecord* current = nullptr;
+    Host::GetPort(current);
+    EXPECT_EQ(current, window);
+    Host::PaintRectangle({0, 0, 5, 5});
+    EXPECT_EQ(Pixel(2, 2), Black);
 }
 
 TEST_F(Ports, AWindowBaseThatIsNotCurrentLendsItsContext) {
