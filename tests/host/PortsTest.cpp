@@ -212,6 +212,41 @@ TEST(PortColours, ValuesWithoutThePalette) {
     EXPECT_GT(Host::ScreenColorCount(), 216);
 }
 
+// The palette as a screen of 256 colours would use it: colours are cube indexes.
+TEST(PortColours, IndexesOfTheColourCube) {
+    HPALETTE saved = Host::Palette;
+    Host::Palette = Host::MakeColorCube();
+    ASSERT_NE(Host::Palette, nullptr);
+    struct Case {
+        Host::RGBColor rgb;
+        std::uint32_t index;
+        Host::RGBColor entry;
+    };
+    const Case cases[] = {
+        {{65535, 32768, 0}, 198, {0xFF00, 0x9900, 0}}, // green 128 is nearer 153 than 102
+        {{0, 0, 0}, 0, {0, 0, 0}},
+        {{0, 0, 6400}, 0, {0, 0, 0}},      // blue 25: nearer 0 than 51
+        {{0, 0, 6656}, 1, {0, 0, 0x3300}}, // blue 26: nearer 51
+        {{65535, 65535, 65535}, 215, {0xFF00, 0xFF00, 0xFF00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(Host::RGBToIndex(c.rgb), c.index);
+        Host::RGBColor rgb;
+        Host::IndexToRGB(c.index, rgb);
+        EXPECT_EQ(rgb.red, c.entry.red);
+        EXPECT_EQ(rgb.green, c.entry.green);
+        EXPECT_EQ(rgb.blue, c.entry.blue);
+    }
+    Host::RGBColor rgb = {1, 1, 1};
+    Host::IndexToRGB(216, rgb); // past the cube
+    EXPECT_EQ(rgb.red, 0);
+    EXPECT_EQ(rgb.blue, 0);
+    EXPECT_EQ(Host::ScreenColorCount(), 216);
+    DeleteObject(Host::Palette);
+    Host::Palette = saved;
+}
+
 TEST(PortColours, InvertAndBlack) {
     Host::RGBColor rgb = {0, 0xFFFF, 0x1234};
     Host::InvertRGB(rgb);
