@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "host/HostPorts.h"
+#include "host/HostWindows.h"
 #include "host/PortRecord.h"
 #include "host/Win32.h"
 
@@ -73,6 +74,25 @@ TEST(Cursors, AnIdAbove25OnlyClearsTheHeldFlag) {
     Host::SetCursorById(26);
     EXPECT_FALSE(Host::CursorHeld);
     EXPECT_EQ(GetCursor(), shown);
+    Host::SetCursorById(0);
+}
+
+// A held shape shows at once; another waits for the pointer over the front window's client
+// area, which there is none of here.
+TEST(Cursors, TheWantedShapeShowsAtOnceOnlyWhenHeld) {
+    ASSERT_EQ(Host::GetFrontWindow(), nullptr);
+    Host::SetCursorById(0);
+    Host::SetCursorShape(3);
+    EXPECT_EQ(Host::WantedCursorId, 3);
+    EXPECT_TRUE(Host::CursorHeld);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+    Host::SetCursorShape(2);
+    EXPECT_EQ(Host::WantedCursorId, 2);
+    EXPECT_FALSE(Host::CursorHeld);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+    Host::SetCursorShape(19);
+    EXPECT_EQ(GetCursor(), LoadCursorA(Host::Instance(), MAKEINTRESOURCEA(123)));
+    Host::SetCursorShape(0);
     Host::SetCursorById(0);
 }
 

@@ -259,6 +259,33 @@ TEST(PortColours, InvertAndBlack) {
     EXPECT_EQ(rgb.blue, 0);
 }
 
+// The fixture's window has its client area at (20, 20) of the frame's.
+TEST_F(Ports, PointsBetweenFrameAndWindow) {
+    struct Case {
+        Host::Point global;
+        Host::Point local;
+    };
+    const Case cases[] = {{{20, 20}, {0, 0}}, {{75, 31}, {55, 11}}, {{5, 0}, {-15, -20}}};
+    for (const Case& c : cases) {
+        Host::Point p = c.global;
+        Host::GlobalToLocal(p);
+        EXPECT_EQ(p.x, c.local.x);
+        EXPECT_EQ(p.y, c.local.y);
+        Host::LocalToGlobal(p);
+        EXPECT_EQ(p.x, c.global.x);
+        EXPECT_EQ(p.y, c.global.y);
+    }
+    Host::PortRecord* bitmap = nullptr;
+    ASSERT_EQ(Host::NewOffscreenPort(window, bitmap, {0, 0, 10, 10}), 0);
+    Host::SetPort(bitmap);
+    Host::Point p = {75, 31};
+    Host::GlobalToLocal(p);
+    EXPECT_EQ(p.x, 75);
+    Host::LocalToGlobal(p);
+    EXPECT_EQ(p.y, 31);
+    Host::DisposeOffscreenPort(bitmap);
+}
+
 TEST_F(Ports, OffscreenPortsReportTheirOwnBounds) {
     const Host::Rect rects[] = {{0, 0, 40, 30}, {10, 20, 110, 70}};
     std::vector<Host::PortRecord*> made;
