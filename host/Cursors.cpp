@@ -94,4 +94,12 @@ void SetCursorShape(std::int32_t id) {
     SetCursorById(id);
 }
 
+void HideCursorShape() {
+    ShowCursor(FALSE);
+}
+
+void ShowCursorShape() {
+    ShowCursor(TRUE);
+}
+
 } // namespace Host

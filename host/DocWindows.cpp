@@ -106,6 +106,10 @@ void DisposeWindow(WindowRecord* window) {
     HeapFree(GetProcessHeap(), 0, window);
 }
 
+void CloseDocWindow(WindowRecord* window) {
+    DisposeWindow(window);
+}
+
 void SelectWindow(WindowRecord* w) {
     if (w == nullptr || w == frontWindow) {
         return;
@@ -143,6 +147,68 @@ void SelectNextVisibleWindow() {
     frontWindow = nullptr;
 }
 
+namespace {
+
+void SelectNextIfFront(WindowRecord* window) {
+    if (window == frontWindow) {
+        SelectNextVisibleWindow();
+    }
+}
+
+} // namespace
+
+void HideWindow(WindowRecord* window) {
+    if (window == nullptr) {
+        return;
+    }
+    SelectNextIfFront(window);
+    ShowWindow(window->window, SW_HIDE);
+}
+
+void MinimizeWindow(WindowRecord* window) {
+    if (window == nullptr) {
+        return;
+    }
+    SelectNextIfFront(window);
+    ShowWindow(window->window, SW_SHOWMINNOACTIVE);
+}
+
+void SendWindowBehind(WindowRecord* window, WindowRecord* behind) {
+    if (window == nullptr) {
+        return;
+    }
+    SelectNextIfFront(window);
+    SetWindowPos(window->window, behind != nullptr ? behind->window : HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void ShowWindowBehind(WindowRecord* window) {
+    if (window != nullptr) {
+        ShowWindow(window->window, SW_SHOWNOACTIVATE);
+    }
+}
+
+void RestoreFrontIfIconic() {
+    if (frontWindow == nullptr || !IsIconic(frontWindow->window)) {
+        return;
+    }
+    bool was = HostMoveFlag;
+    HostMoveFlag = false;
+    ShowWindow(frontWindow->window, SW_RESTORE);
+    HostMoveFlag = was;
+}
+
+void ZoomWindow(WindowRecord* window, std::int32_t part) {
+    if (window == nullptr) {
+        return;
+    }
+    SelectWindow(window);
+    bool was = HostMoveFlag;
+    HostMoveFlag = true;
+    ShowWindow(window->window, part == 1 ? SW_MAXIMIZE : SW_SHOWNORMAL);
+    HostMoveFlag = was;
+}
+
 WindowRecord* GetFrontWindow() {
     return frontWindow;
 }
@@ -157,6 +223,37 @@ void InvalidatePortRect(const Rect& rect) {
     }
     RECT r = {rect.left, rect.top, rect.right, rect.bottom};
     InvalidateRect(CurrentPort->window, &r, FALSE);
+}
+
+void ValidatePortRect(const Rect& rect) {
+    if (CurrentPort == nullptr || CurrentPort->kind != PortWindow) {
+        return;
+    }
+    RECT r = {rect.left, rect.top, rect.right, rect.bottom};
+    ValidateRect(CurrentPort->window, &r);
+}
+
+void SetWindowTitle(WindowRecord* window, LengthPrefixedString title) {
+    if (window != nullptr) {
+        SetControlTitle(FromHwnd(window->window), title);
+    }
+}
+
+void GetWindowTitle(WindowHandle window, LengthPrefixedString& title) {
+    char text[256] = "";
+    if (window != nullptr) {
+        GetWindowTextA(ToHwnd(window), text, sizeof text);
+    }
+    Strings::ToLengthPrefixed(text, title);
+}
+
+void SetControlTitle(WindowHandle window, LengthPrefixedString title) {
+    if (window == nullptr) {
+        return;
+    }
+    char text[256];
+    Strings::FromLengthPrefixed(title, text);
+    SetWindowTextA(ToHwnd(window), text);
 }
 
 WindowHandle WindowHandleOf(const WindowRecord* window) {
@@ -213,6 +310,26 @@ void CenterFrameWindow(std::int32_t width, std::int32_t height) {
     RecordFrameSize();
 }
 
+void SetFrameMaximized(bool maximized) {
+    ShowWindow(FrameHwnd(), maximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
+    RecordFrameSize();
+}
+
+void SetFrameRect(const Rect& rect) {
+    Rect placed = rect;
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        std::int32_t w = GetSystemMetrics(SM_CXSCREEN);
+        std::int32_t h = GetSystemMetrics(SM_CYSCREEN);
+        placed = {w / 40, h / 40, w - w / 40, h - 2 * (h / 40)};
+    }
+    if (IsZoomed(FrameHwnd()) || IsIconic(FrameHwnd())) {
+        ShowWindow(FrameHwnd(), SW_RESTORE);
+    }
+    MoveWindow(FrameHwnd(), placed.left, placed.top, placed.right - placed.left,
+               placed.bottom - placed.top, TRUE);
+    RecordFrameSize();
+}
+
 void GetFrameRect(Rect& rect) {
     RECT r;
     GetWindowRect(FrameHwnd(), &r);
@@ -230,22 +347,17 @@ void BeginWindowUpdate(WindowRecord*) {}
 
 void EndWindowUpdate(WindowRecord*) {}
 
+void SetWindowHilite(WindowRecord*, bool) {}
+
+void NoOpWindowCall(WindowRecord*) {}
+
+void HideScrollControl(WindowHandle) {}
+
+void ShowScrollControl(WindowHandle) {}
+
 void InitWindowState() {
     frontWindow = nullptr;
     selecting = false;
-}
-
-ScrollHook HScrollHook = nullptr;
-ScrollHook VScrollHook = nullptr;
-
-void InitScrollHooks() {
-    HScrollHook = nullptr;
-    VScrollHook = nullptr;
-}
-
-void SetScrollHooks(ScrollHook horizontal, ScrollHook vertical) {
-    HScrollHook = horizontal;
-    VScrollHook = vertical;
 }
 
 } // namespace Host

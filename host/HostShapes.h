@@ -1,4 +1,4 @@
-// Shapes, rectangles and polygons drawn in the current port.
+// Shapes, rectangles, regions, clipping, bit copies, polygons and pictures in the current port.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +15,49 @@ void FrameRectangle(const Rect& rect);
 void FrameRoundRectangle(const Rect& rect, std::int32_t cornerWidth, std::int32_t cornerHeight);
 // Fill and outline in the fore colour.
 void PaintRectangle(const Rect& rect);
+// The outline of the oval inscribed in the rectangle, with the current pen.
+void FrameOval(const Rect& rect);
+// The arc of the inscribed oval from the direction of angle a2 counterclockwise to that of a1;
+// angles in degrees, 0 up, 90 to the right.
+void FrameArc(const Rect& rect, std::int32_t a1, std::int32_t a2);
+// Window ports only: scrolls the rectangle's pixels by (dx, dy) inside it, erases what is
+// uncovered and gives back its bounding rectangle in `region` (may be nil).
+void ScrollRect(const Rect& rect, std::int32_t dx, std::int32_t dy, RegionRecord* region);
 
 void SetRectangle(Rect& rect, std::int32_t left, std::int32_t top, std::int32_t right,
                   std::int32_t bottom);
 // Shrinks by dx left and right and dy top and bottom; negative values grow it.
 void InsetRectangle(Rect& rect, std::int32_t dx, std::int32_t dy);
+
+// A region is one rectangle, zero at first.
+RegionRecord* NewRegion();
+// Nil does nothing.
+void DisposeRegion(RegionRecord* region);
+void RectToRegion(RegionRecord* region, const Rect& rect);
+void RegionBounds(const RegionRecord* region, Rect& rect);
+
+// The current port's rectangle becomes `rect` and its device clips to it; picture ports are
+// left alone. SetClipRect does the same.
+void ClipRect(const Rect& rect);
+void SetClipRect(const Rect& rect);
+// The current port's rectangle; zero without a current port.
+void GetClipRect(Rect& rect);
+
+// Transfer modes of CopyBits.
+enum TransferMode : std::int32_t {
+    CopySource = 0,
+    AndSource = 1,
+    NotXorSource = 2,
+    OrNotSource = 3,
+    NotSource = 4,
+    ClearSource = 5, // destination AND NOT source
+    XorSource = 6,
+    OrSource = 7
+};
+// Copies a block of the destination rectangle's size from the source rectangle's top-left
+// corner (no stretching). Either port nil, or a mode outside 0 to 7: nothing.
+void CopyBits(PortRecord* source, PortRecord* destination, const Rect& sourceRect,
+              const Rect& destinationRect, std::int32_t mode);
 
 // A polygon is recorded as a path of the current device between these calls.
 bool OpenPolygon();
@@ -29,5 +67,11 @@ void ClosePolygon();
 // Strokes and fills the recorded path.
 void PaintPolygon();
 void DisposePolygon();
+
+// Picture recording; `name` NUL-terminated, nil or empty for no file. Returns the picture port,
+// nil when no picture can be recorded.
+PortRecord* OpenPicture(const char* name, const Rect& frame);
+void ClosePicture();
+void KillPicture();
 
 } // namespace Host

@@ -27,6 +27,11 @@ struct RGBColor {
     std::uint16_t blue;
 };
 
+// A region of this host: one rectangle.
+struct RegionRecord {
+    Rect bounds;
+};
+
 // A drawing port: a window, a printer, an offscreen bitmap or a picture being recorded.
 // Its fields stay inside the host layer.
 struct PortRecord;

@@ -38,6 +38,10 @@ struct PortRecord {
     COLORREF backColor;
     COLORREF foreColor;
     std::int32_t fillPattern; // 6 grey, 4 fore colour, else back colour
+    // Beyond the stored fields, offscreen ports only: the port's bitmap and the one its
+    // context held when it was made (put back before the context goes).
+    HBITMAP bitmap;
+    HBITMAP originalBitmap;
 };
 
 // Resets the pen, font and colour fields of a new window, offscreen or picture port.
@@ -52,6 +56,10 @@ extern HPALETTE Palette;
 // The cursor that document windows show (0 at start) and whether it is held.
 extern std::int32_t WantedCursorId;
 extern bool CursorHeld;
+
+// The 216-colour cube: entry r x 36 + g x 6 + b has the components 51 x r, 51 x g, 51 x b.
+// The drawing state uses it only when the screen has a 256-entry palette.
+HPALETTE MakeColorCube();
 
 // TRUE when the palette is in use and the current port's device has one.
 bool PaletteApplies();

@@ -1,6 +1,7 @@
 // The current port and its pen, brush and colours.
 #include "host/HostPorts.h"
 
+#include "host/HostShapes.h"
 #include "host/PortRecord.h"
 
 namespace Host {
@@ -31,27 +32,9 @@ void CreateColorCube() {
     bool hasPalette = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0 &&
                       GetDeviceCaps(screen, SIZEPALETTE) == 256;
     ReleaseDC(nullptr, screen);
-    if (!hasPalette) {
-        return;
+    if (hasPalette) {
+        Palette = MakeColorCube();
     }
-    struct {
-        WORD version;
-        WORD count;
-        PALETTEENTRY entries[PaletteColors];
-    } logical = {};
-    logical.version = 0x300;
-    logical.count = PaletteColors;
-    for (int r = 0; r < 6; ++r) {
-        for (int g = 0; g < 6; ++g) {
-            for (int b = 0; b < 6; ++b) {
-                PALETTEENTRY& e = logical.entries[r * 36 + g * 6 + b];
-                e.peRed = static_cast<BYTE>(51 * r);
-                e.peGreen = static_cast<BYTE>(51 * g);
-                e.peBlue = static_cast<BYTE>(51 * b);
-            }
-        }
-    }
-    Palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
 }
 
 bool DeviceHasPalette(HDC dc) {
@@ -95,7 +78,47 @@ std::int32_t ClampIndex(std::int32_t v, std::int32_t high) {
     return v < 0 ? 0 : (v > high ? high : v);
 }
 
+RGBColor RGBFromColor(COLORREF color) {
+    return {static_cast<std::uint16_t>(GetRValue(color) * 256),
+            static_cast<std::uint16_t>(GetGValue(color) * 256),
+            static_cast<std::uint16_t>(GetBValue(color) * 256)};
+}
+
+// Where a relative pen move starts: the device's position, a picture port's stored one.
+Point PenStart() {
+    PortRecord* port = CurrentPort;
+    if (port == nullptr) {
+        return {0, 0};
+    }
+    POINT at;
+    if (port->kind != PortPicture && port->dc != nullptr && GetCurrentPositionEx(port->dc, &at)) {
+        return {at.x, at.y};
+    }
+    return {port->penX, port->penY};
+}
+
 } // namespace
+
+HPALETTE MakeColorCube() {
+    struct {
+        WORD version;
+        WORD count;
+        PALETTEENTRY entries[PaletteColors];
+    } logical = {};
+    logical.version = 0x300;
+    logical.count = PaletteColors;
+    for (int r = 0; r < 6; ++r) {
+        for (int g = 0; g < 6; ++g) {
+            for (int b = 0; b < 6; ++b) {
+                PALETTEENTRY& e = logical.entries[r * 36 + g * 6 + b];
+                e.peRed = static_cast<BYTE>(51 * r);
+                e.peGreen = static_cast<BYTE>(51 * g);
+                e.peBlue = static_cast<BYTE>(51 * b);
+            }
+        }
+    }
+    return CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+}
 
 void SetNewPortDefaults(PortRecord& port) {
     port.penX = port.penY = 0;
@@ -137,10 +160,7 @@ void SetPort(PortRecord* port) {
         SelectPalette(port->dc, Palette, FALSE);
         RealizePalette(port->dc);
     }
-    HRGN clip = CreateRectRgn(port->portRect.left, port->portRect.top, port->portRect.right,
-                              port->portRect.bottom);
-    SelectClipRgn(port->dc, clip);
-    DeleteObject(clip);
+    ClipRect(port->portRect);
     port->penValid = 0;
     port->fontValid = 0;
 }
@@ -179,13 +199,97 @@ void GetPortBounds(const PortRecord* port, Rect& rect) {
     if (port == nullptr) {
         return;
     }
-    if (port->kind == PortWindow) {
+    switch (port->kind) {
+    case PortWindow: {
         RECT client;
         GetClientRect(port->window, &client);
         rect = {client.left, client.top, client.right, client.bottom};
-    } else {
-        rect = port->portRect;
+        break;
     }
+    case PortPrinter:
+        if (port->dc != nullptr) {
+            rect = {0, 0, GetDeviceCaps(port->dc, HORZRES), GetDeviceCaps(port->dc, VERTRES)};
+        }
+        break;
+    case PortOffscreen: {
+        BITMAP bits;
+        if (port->bitmap != nullptr && GetObjectA(port->bitmap, sizeof bits, &bits) != 0) {
+            rect = {0, 0, bits.bmWidth, bits.bmHeight};
+        }
+        break;
+    }
+    default:
+        rect = port->portRect;
+        break;
+    }
+}
+
+std::int32_t NewOffscreenPort(PortRecord* base, PortRecord*& port, const Rect& rect) {
+    port = nullptr;
+    if (base == nullptr) {
+        return -1;
+    }
+    HDC baseDC = base->dc;
+    bool borrowed = false;
+    if (baseDC == nullptr && base->kind == PortWindow) {
+        baseDC = GetDC(base->window);
+        borrowed = true;
+    }
+    auto giveBack = [&] {
+        if (borrowed) {
+            ReleaseDC(base->window, baseDC);
+        }
+    };
+    if (baseDC == nullptr || (GetDeviceCaps(baseDC, RASTERCAPS) & RC_BITBLT) == 0) {
+        giveBack();
+        return -1;
+    }
+    auto* made =
+        static_cast<PortRecord*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(PortRecord)));
+    if (made == nullptr) {
+        giveBack();
+        return 8;
+    }
+    std::int32_t width = rect.right - rect.left;
+    std::int32_t height = rect.bottom - rect.top;
+    *made = *base;
+    made->kind = PortOffscreen;
+    made->window = nullptr;
+    made->ownerValue = 0;
+    made->bitmap = nullptr;
+    made->originalBitmap = nullptr;
+    // A bitmap of no pixels would come back as a 1 x 1 one: an empty rectangle fails.
+    HDC memory = width > 0 && height > 0 ? CreateCompatibleDC(baseDC) : nullptr;
+    HBITMAP bitmap = memory != nullptr ? CreateCompatibleBitmap(baseDC, width, height) : nullptr;
+    giveBack();
+    if (bitmap == nullptr) {
+        if (memory != nullptr) {
+            DeleteDC(memory);
+        }
+        HeapFree(GetProcessHeap(), 0, made);
+        return -1;
+    }
+    made->dc = memory;
+    made->bitmap = bitmap;
+    made->originalBitmap = static_cast<HBITMAP>(SelectObject(memory, bitmap));
+    PatBlt(memory, 0, 0, width, height, WHITENESS);
+    SetNewPortDefaults(*made);
+    made->portRect = {0, 0, width, height};
+    port = made;
+    return 0;
+}
+
+void DisposeOffscreenPort(PortRecord* port) {
+    if (port == nullptr || port->kind != PortOffscreen) {
+        return;
+    }
+    if (CurrentPort == port) {
+        SetPort(nullptr);
+    }
+    SelectObject(port->dc, port->originalBitmap);
+    DeleteObject(port->bitmap);
+    DeleteDC(port->dc);
+    HeapFree(GetProcessHeap(), 0, port);
 }
 
 void ApplyPen() {
@@ -240,9 +344,26 @@ void DrawLineTo(std::int32_t x, std::int32_t y) {
     port->penY = y;
 }
 
+void MovePenBy(std::int32_t dx, std::int32_t dy) {
+    Point from = PenStart();
+    MovePenTo(from.x + dx, from.y + dy);
+}
+
+void DrawLineBy(std::int32_t dx, std::int32_t dy) {
+    Point from = PenStart();
+    DrawLineTo(from.x + dx, from.y + dy);
+}
+
 void SetPenMode(std::int32_t mode) {
     if (CurrentPort != nullptr) {
         CurrentPort->penMode = mode;
+        CurrentPort->penValid = 0;
+    }
+}
+
+void SetPenStyle(std::int32_t style) {
+    if (CurrentPort != nullptr && style >= 0 && style <= 3) {
+        CurrentPort->penStyle = style;
         CurrentPort->penValid = 0;
     }
 }
@@ -253,6 +374,44 @@ void SetPenSize(std::int32_t width, std::int32_t height) {
         CurrentPort->penHeight = height;
         CurrentPort->penValid = 0;
     }
+}
+
+void SetFillPattern(std::int32_t pattern) {
+    if (CurrentPort != nullptr) {
+        CurrentPort->fillPattern = pattern;
+    }
+}
+
+void GetPenState(PenState& state) {
+    state = {0, 0, 0, 0, 0, 0};
+    PortRecord* port = CurrentPort;
+    if (port == nullptr) {
+        return;
+    }
+    if (port->kind != PortPicture && port->dc != nullptr) {
+        POINT at;
+        if (GetCurrentPositionEx(port->dc, &at)) {
+            port->penX = at.x;
+            port->penY = at.y;
+        }
+    }
+    state = {port->penX,      port->penY,    port->penWidth,
+             port->penHeight, port->penMode, port->penStyle};
+}
+
+void SetPenState(const PenState& state) {
+    PortRecord* port = CurrentPort;
+    if (port == nullptr) {
+        return;
+    }
+    MovePenTo(state.x, state.y);
+    port->penWidth = state.width;
+    port->penHeight = state.height;
+    port->penMode = state.mode;
+    if (state.style >= 0 && state.style <= 3) {
+        port->penStyle = state.style;
+    }
+    port->penValid = 0;
 }
 
 void SetForeColorRGB(const RGBColor& rgb) {
@@ -269,6 +428,14 @@ void SetBackColorRGB(const RGBColor& rgb) {
     }
 }
 
+void GetForeColorRGB(RGBColor& rgb) {
+    rgb = CurrentPort != nullptr ? RGBFromColor(CurrentPort->foreColor) : RGBColor{0, 0, 0};
+}
+
+void GetBackColorRGB(RGBColor& rgb) {
+    rgb = CurrentPort != nullptr ? RGBFromColor(CurrentPort->backColor) : RGBColor{0, 0, 0};
+}
+
 void SetForeColorIndex(std::int32_t index) {
     if (index >= 0 && index < 8) {
         SetForeColorRGB(IndexedColors[index]);
@@ -279,6 +446,49 @@ void SetBackColorIndex(std::int32_t index) {
     if (index >= 0 && index < 8) {
         SetBackColorRGB(IndexedColors[index]);
     }
+}
+
+void IndexToRGB(std::uint32_t value, RGBColor& rgb) {
+    if (Palette == nullptr) {
+        rgb = RGBFromColor(value);
+        return;
+    }
+    PALETTEENTRY entry = {};
+    if (value >= PaletteColors || GetPaletteEntries(Palette, value, 1, &entry) != 1) {
+        rgb = {0, 0, 0};
+        return;
+    }
+    rgb = RGBFromColor(RGB(entry.peRed, entry.peGreen, entry.peBlue));
+}
+
+std::uint32_t RGBToIndex(const RGBColor& rgb) {
+    COLORREF color = RGB(rgb.red >> 8, rgb.green >> 8, rgb.blue >> 8);
+    return Palette != nullptr ? GetNearestPaletteIndex(Palette, color) : color;
+}
+
+void InvertRGB(RGBColor& rgb) {
+    rgb.red = static_cast<std::uint16_t>(~rgb.red);
+    rgb.green = static_cast<std::uint16_t>(~rgb.green);
+    rgb.blue = static_cast<std::uint16_t>(~rgb.blue);
+}
+
+void SetRGBBlack(RGBColor& rgb) {
+    rgb = {0, 0, 0};
+}
+
+std::int32_t ScreenColorCount() {
+    if (Palette != nullptr) {
+        return PaletteColors;
+    }
+    std::int32_t bits = ScreenBitsPerPixel(0);
+    return bits >= 24 ? (1 << 24) : (1 << bits);
+}
+
+std::int32_t ScreenBitsPerPixel(std::int32_t) {
+    HDC screen = GetDC(nullptr);
+    int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    ReleaseDC(nullptr, screen);
+    return bits;
 }
 
 std::int32_t ScreenPixelsPerInch() {

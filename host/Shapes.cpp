@@ -1,5 +1,8 @@
-// Rectangles, round rectangles and polygons in the current port.
+// Shapes, regions, clipping, bit copies and polygons in the current port.
 #include "host/HostShapes.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "host/HostPorts.h"
 #include "host/PortRecord.h"
@@ -87,6 +90,168 @@ void PaintRectangle(const Rect& r) {
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
 }
 
+void FrameOval(const Rect& r) {
+    HDC dc = CurrentDC();
+    if (dc == nullptr) {
+        return;
+    }
+    ApplyPen();
+    SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+    Ellipse(dc, r.left, r.top, r.right, r.bottom);
+    SelectCurrentBrush(dc);
+}
+
+namespace {
+
+// The point at `degrees` from the rectangle's centre, on the circle through its corners.
+POINT ArcPoint(const Rect& r, std::int32_t degrees) {
+    const double pi = 3.14159;
+    double width = r.right - r.left;
+    double height = r.bottom - r.top;
+    double radius = std::sqrt(width * width + height * height) / 2;
+    double angle = degrees * pi / 180;
+    std::int32_t cx = (r.left + r.right) / 2;
+    std::int32_t cy = (r.top + r.bottom) / 2;
+    return {static_cast<LONG>(std::trunc(cx + radius * std::sin(angle))),
+            static_cast<LONG>(std::trunc(cy - radius * std::cos(angle)))};
+}
+
+} // namespace
+
+void FrameArc(const Rect& r, std::int32_t a1, std::int32_t a2) {
+    HDC dc = CurrentDC();
+    if (dc == nullptr) {
+        return;
+    }
+    ApplyPen();
+    POINT from = ArcPoint(r, a2);
+    POINT to = ArcPoint(r, a1);
+    int oldDirection = SetArcDirection(dc, AD_COUNTERCLOCKWISE);
+    Arc(dc, r.left, r.top, r.right, r.bottom, from.x, from.y, to.x, to.y);
+    SetArcDirection(dc, oldDirection);
+}
+
+void ScrollRect(const Rect& r, std::int32_t dx, std::int32_t dy, RegionRecord* region) {
+    HDC dc = CurrentDC();
+    if (dc == nullptr || CurrentPort->kind != PortWindow || r.right <= r.left ||
+        r.bottom <= r.top) {
+        return;
+    }
+    RECT area = {r.left, r.top, r.right, r.bottom};
+    ScrollDC(dc, dx, dy, &area, &area, nullptr, nullptr);
+    // The uncovered area: a strip on the side the pixels left, one for each direction.
+    Rect uncovered = {0, 0, 0, 0};
+    Rect columns = r;
+    if (dx > 0) {
+        columns.right = std::min(r.left + dx, r.right);
+    } else if (dx < 0) {
+        columns.left = std::max(r.right + dx, r.left);
+    }
+    Rect rows = r;
+    if (dy > 0) {
+        rows.bottom = std::min(r.top + dy, r.bottom);
+    } else if (dy < 0) {
+        rows.top = std::max(r.bottom + dy, r.top);
+    }
+    if (dx != 0) {
+        EraseRectangle(columns);
+        uncovered = columns;
+    }
+    if (dy != 0) {
+        EraseRectangle(rows);
+        uncovered =
+            dx != 0
+                ? Rect{std::min(columns.left, rows.left), std::min(columns.top, rows.top),
+                       std::max(columns.right, rows.right), std::max(columns.bottom, rows.bottom)}
+                : rows;
+    }
+    if (region != nullptr) {
+        region->bounds = uncovered;
+    }
+}
+
+RegionRecord* NewRegion() {
+    return static_cast<RegionRecord*>(
+        HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(RegionRecord)));
+}
+
+void DisposeRegion(RegionRecord* region) {
+    if (region != nullptr) {
+        HeapFree(GetProcessHeap(), 0, region);
+    }
+}
+
+void RectToRegion(RegionRecord* region, const Rect& rect) {
+    if (region != nullptr) {
+        region->bounds = rect;
+    }
+}
+
+void RegionBounds(const RegionRecord* region, Rect& rect) {
+    rect = region != nullptr ? region->bounds : Rect{0, 0, 0, 0};
+}
+
+void ClipRect(const Rect& rect) {
+    PortRecord* port = CurrentPort;
+    if (port == nullptr || port->kind == PortPicture) {
+        return;
+    }
+    port->portRect = rect;
+    HDC dc = port->dc;
+    if (dc == nullptr || (GetDeviceCaps(dc, CLIPCAPS) & CP_RECTANGLE) == 0) {
+        return;
+    }
+    HRGN clip = CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
+    SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+}
+
+void SetClipRect(const Rect& rect) {
+    ClipRect(rect);
+}
+
+void GetClipRect(Rect& rect) {
+    rect = CurrentPort != nullptr ? CurrentPort->portRect : Rect{0, 0, 0, 0};
+}
+
+namespace {
+
+const DWORD RasterOperations[8] = {0x00CC0020, 0x008800C6, 0x00990066, 0x00BB0226,
+                                   0x00330008, 0x00220326, 0x00660046, 0x00EE0086};
+
+} // namespace
+
+void CopyBits(PortRecord* source, PortRecord* destination, const Rect& sourceRect,
+              const Rect& destinationRect, std::int32_t mode) {
+    if (source == nullptr || destination == nullptr || mode < 0 || mode > 7) {
+        return;
+    }
+    HDC from = source->dc;
+    bool ownFrom = false;
+    if (from == nullptr && source->kind == PortWindow) {
+        from = GetDC(source->window);
+        ownFrom = true;
+    }
+    HDC to = destination->dc;
+    bool ownTo = false;
+    if (to == nullptr && destination->kind == PortWindow) {
+        to = GetDC(destination->window);
+        ownTo = true;
+    }
+    if (from != nullptr && to != nullptr) {
+        BitBlt(to, destinationRect.left, destinationRect.top,
+               destinationRect.right - destinationRect.left,
+               destinationRect.bottom - destinationRect.top, from, sourceRect.left, sourceRect.top,
+               RasterOperations[mode]);
+    }
+    if (ownFrom) {
+        ReleaseDC(source->window, from);
+    }
+    if (ownTo) {
+        ReleaseDC(destination->window, to);
+    }
+}
+
 void SetRectangle(Rect& rect, std::int32_t left, std::int32_t top, std::int32_t right,
                   std::int32_t bottom) {
     rect = {left, top, right, bottom};
@@ -137,5 +302,14 @@ void PaintPolygon() {
 }
 
 void DisposePolygon() {}
+
+// Pictures are not recorded yet: no picture port, nothing to close or delete.
+PortRecord* OpenPicture(const char*, const Rect&) {
+    return nullptr;
+}
+
+void ClosePicture() {}
+
+void KillPicture() {}
 
 } // namespace Host

@@ -1,0 +1,141 @@
+// Scroll-bar controls of document windows and the hooks their line and page clicks reach.
+#include "host/HostEntry.h"
+#include "host/HostPorts.h"
+#include "host/HostWindows.h"
+#include "host/PortRecord.h"
+
+namespace Host {
+
+ScrollHook HScrollHook = nullptr;
+ScrollHook VScrollHook = nullptr;
+
+namespace {
+
+bool IsHorizontalScrollBar(HWND control) {
+    char name[16] = "";
+    GetClassNameA(control, name, sizeof name);
+    return lstrcmpiA(name, "ScrollBar") == 0 &&
+           (GetWindowLongPtrA(control, GWL_STYLE) & SBS_VERT) == 0;
+}
+
+// The control's outer rectangle in its parent's client coordinates.
+RECT PlaceInParent(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+} // namespace
+
+void InitScrollHooks() {
+    HScrollHook = nullptr;
+    VScrollHook = nullptr;
+}
+
+void SetScrollHooks(ScrollHook horizontal, ScrollHook vertical) {
+    HScrollHook = horizontal;
+    VScrollHook = vertical;
+}
+
+WindowHandle NewScrollBar(WindowRecord* window, const Rect& rect, LengthPrefixedString, bool,
+                          std::int32_t value, std::int32_t min, std::int32_t max, std::int32_t,
+                          std::intptr_t) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    std::int32_t width = rect.right - rect.left;
+    std::int32_t height = rect.bottom - rect.top;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (height > width ? SBS_VERT : SBS_HORZ);
+    HWND control = CreateWindowExA(0, "SCROLLBAR", "", style, rect.left, rect.top, width, height,
+                                   window->window, nullptr, Instance(), nullptr);
+    if (control == nullptr) {
+        return nullptr;
+    }
+    SetScrollRange(control, SB_CTL, min, max, FALSE);
+    SetScrollPos(control, SB_CTL, value, TRUE);
+    ShowWindow(control, SW_SHOW);
+    DrainMessages();
+    return FromHwnd(control);
+}
+
+void MoveControl(WindowHandle control, std::int32_t x, std::int32_t y) {
+    if (control == nullptr) {
+        return;
+    }
+    RECT r = PlaceInParent(ToHwnd(control));
+    MoveWindow(ToHwnd(control), x, y, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+void SizeControl(WindowHandle control, std::int32_t width, std::int32_t height) {
+    if (control == nullptr) {
+        return;
+    }
+    RECT r = PlaceInParent(ToHwnd(control));
+    MoveWindow(ToHwnd(control), r.left, r.top, width, height, TRUE);
+}
+
+void SetScrollValue(WindowHandle control, std::int32_t value) {
+    if (control != nullptr) {
+        SetScrollPos(ToHwnd(control), SB_CTL, value, TRUE);
+    }
+}
+
+void SetScrollMax(WindowHandle control, std::int32_t max) {
+    if (control == nullptr) {
+        return;
+    }
+    int low = 0;
+    int high = 0;
+    GetScrollRange(ToHwnd(control), SB_CTL, &low, &high);
+    SetScrollRange(ToHwnd(control), SB_CTL, low, max, TRUE);
+}
+
+void EnableControl(WindowHandle control, std::int32_t hilite) {
+    if (control == nullptr) {
+        return;
+    }
+    if (hilite == 0) {
+        EnableWindow(ToHwnd(control), TRUE);
+    } else if (hilite == 255) {
+        EnableWindow(ToHwnd(control), FALSE);
+    }
+}
+
+std::int32_t ScrollBarWidth() {
+    return GetSystemMetrics(SM_CYHSCROLL);
+}
+
+WindowRecord* ControlOwnerWindow(WindowHandle control) {
+    if (control == nullptr) {
+        return nullptr;
+    }
+    HWND parent = GetParent(ToHwnd(control));
+    return parent != nullptr
+               ? reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(parent, GWLP_USERDATA))
+               : nullptr;
+}
+
+void RedrawControls(WindowRecord* window) {
+    if (window == nullptr) {
+        return;
+    }
+    for (HWND c = GetWindow(window->window, GW_CHILD); c != nullptr;
+         c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT outer;
+        GetWindowRect(c, &outer);
+        HRGN region = CreateRectRgnIndirect(&outer);
+        if (IsHorizontalScrollBar(c) && CurrentPort != nullptr && CurrentPort->dc != nullptr) {
+            RECT placed = PlaceInParent(c);
+            ApplyPen();
+            MoveToEx(CurrentPort->dc, 0, placed.top, nullptr);
+            LineTo(CurrentPort->dc, placed.left, placed.top);
+        }
+        SendMessageA(c, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+        DeleteObject(region);
+        InvalidateRect(c, nullptr, TRUE);
+        UpdateWindow(c);
+    }
+}
+
+} // namespace Host

@@ -1,0 +1,270 @@
+// Shapes in the current port: clipping, ovals and arcs, scrolled rectangles, bit copies,
+// regions.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "host/HostPorts.h"
+#include "host/HostShapes.h"
+#include "host/PortRecord.h"
+#include "tests/host/DrawingWindow.h"
+
+namespace {
+
+using DrawingWindow::BitmapPixel;
+using DrawingWindow::Black;
+using DrawingWindow::White;
+
+class Shapes : public DrawingWindow::Fixture {};
+
+TEST_F(Shapes, DrawingStaysInsideTheClipRectangle) {
+    Host::ClipRect({50, 10, 100, 120});
+    Host::Rect clip;
+    Host::GetClipRect(clip);
+    EXPECT_EQ(clip.left, 50);
+    EXPECT_EQ(clip.right, 100);
+    Host::MovePenTo(0, 30);
+    Host::DrawLineTo(Width, 30);
+    EXPECT_EQ(Pixel(49, 30), White);
+    EXPECT_EQ(Pixel(50, 30), Black);
+    EXPECT_EQ(Pixel(99, 30), Black);
+    EXPECT_EQ(Pixel(100, 30), White);
+    Host::SetClipRect({0, 0, 20, 20});
+    Host::PaintRectangle({0, 0, Width, Height});
+    EXPECT_EQ(Pixel(19, 19), Black);
+    EXPECT_EQ(Pixel(20, 5), White);
+}
+
+TEST_F(Shapes, APortStartsClippedToItsRectangle) {
+    window->portRect = {0, 0, 60, 60};
+    Host::SetPort(nullptr);
+    Host::SetPort(window);
+    Host::PaintRectangle({0, 0, Width, Height});
+    EXPECT_EQ(Pixel(59, 59), Black);
+    EXPECT_EQ(Pixel(60, 30), White);
+    EXPECT_EQ(Pixel(30, 60), White);
+}
+
+TEST_F(Shapes, AnOvalOutlineLeavesItsInsideAndCorners) {
+    Host::FrameOval({20, 20, 120, 80});
+    EXPECT_TRUE(InkNear(70, 21));  // top
+    EXPECT_TRUE(InkNear(21, 50));  // left
+    EXPECT_TRUE(InkNear(70, 78));  // bottom
+    EXPECT_FALSE(InkNear(70, 50)); // inside
+    EXPECT_FALSE(InkNear(22, 22)); // corner
+}
+
+// The arc from 90 degrees counterclockwise to 0 is the quarter between 3 and 12 o'clock.
+TEST_F(Shapes, AnArcRunsCounterclockwiseFromTheSecondAngle) {
+    struct Case {
+        std::int32_t a1;
+        std::int32_t a2;
+        bool topRight, topLeft, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {0, 90, true, false, false, false},
+        {90, 0, false, true, true, true},
+        {180, 0, false, true, true, false},
+    };
+    // The circle of radius 50 around (60, 70); its 45-degree points.
+    const int offset = 35;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a1) + " " + std::to_string(c.a2));
+        PaintWhite();
+        Host::FrameArc({10, 20, 110, 120}, c.a1, c.a2);
+        EXPECT_EQ(InkNear(60 + offset, 70 - offset), c.topRight);
+        EXPECT_EQ(InkNear(60 - offset, 70 - offset), c.topLeft);
+        EXPECT_EQ(InkNear(60 - offset, 70 + offset), c.bottomLeft);
+        EXPECT_EQ(InkNear(60 + offset, 70 + offset), c.bottomRight);
+        EXPECT_FALSE(InkNear(60, 70));
+    }
+}
+
+struct ScrollCase {
+    std::int32_t dx;
+    std::int32_t dy;
+    Host::Rect uncovered;
+};
+
+// A black square at (30, 30) in a white rectangle (20, 20, 120, 100), scrolled, on a blue back
+// colour: the square moves, the uncovered strips turn blue, nothing outside changes.
+TEST_F(Shapes, ScrollingMovesThePixelsAndErasesWhatIsUncovered) {
+    const Host::Rect area = {20, 20, 120, 100};
+    const ScrollCase cases[] = {
+        {10, 0, {20, 20, 30, 100}},
+        {0, -5, {20, 95, 120, 100}},
+        {-15, 5, {20, 20, 120, 100}},
+        {200, 0, {20, 20, 120, 100}},
+    };
+    for (const ScrollCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + " " + std::to_string(c.dy));
+        PaintWhite();
+        Host::PaintRectangle({30, 30, 40, 40});
+        Host::SetBackColorIndex(6);
+        Host::RegionRecord* region = Host::NewRegion();
+        Host::ScrollRect(area, c.dx, c.dy, region);
+        Host::Rect got;
+        Host::RegionBounds(region, got);
+        Host::DisposeRegion(region);
+        EXPECT_EQ(got.left, c.uncovered.left);
+        EXPECT_EQ(got.top, c.uncovered.top);
+        EXPECT_EQ(got.right, c.uncovered.right);
+        EXPECT_EQ(got.bottom, c.uncovered.bottom);
+        TestSupport::Image image = TestSupport::CaptureClient(hwnd);
+        if (c.dx < 100) {
+            EXPECT_EQ(image.At(35 + c.dx, 35 + c.dy), Black);
+        }
+        for (int y = area.top; y < area.bottom; y += 3) {
+            for (int x = area.left; x < area.right; x += 3) {
+                bool strip =
+                    (c.dx > 0 && x < area.left + c.dx) || (c.dx < 0 && x >= area.right + c.dx) ||
+                    (c.dy > 0 && y < area.top + c.dy) || (c.dy < 0 && y >= area.bottom + c.dy);
+                if (strip) {
+                    ASSERT_EQ(image.At(x, y), 0x0000FFu) << x << "," << y;
+                } else {
+                    ASSERT_NE(image.At(x, y), 0x0000FFu) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(image.At(area.left - 1, 35), White);
+        EXPECT_EQ(image.At(area.right, 35), White);
+        EXPECT_EQ(image.At(60, area.top - 1), White);
+        EXPECT_EQ(image.At(60, area.bottom), White);
+    }
+}
+
+TEST_F(Shapes, ScrollingWithoutARegionAndOutsideWindows) {
+    Host::PaintRectangle({30, 30, 40, 40});
+    Host::ScrollRect({20, 20, 120, 100}, 0, 10, nullptr);
+    EXPECT_EQ(Pixel(35, 45), Black);
+
+    Host::PortRecord* bitmap = nullptr;
+    ASSERT_EQ(Host::NewOffscreenPort(window, bitmap, {0, 0, 50, 50}), 0);
+    Host::SetPort(bitmap);
+    Host::SetForeColorIndex(0);
+    Host::PaintRectangle({10, 10, 20, 20});
+    Host::RegionRecord* region = Host::NewRegion();
+    Host::RectToRegion(region, {1, 2, 3, 4});
+    Host::ScrollRect({0, 0, 50, 50}, 10, 10, region);
+    Host::Rect got;
+    Host::RegionBounds(region, got);
+    EXPECT_EQ(got.left, 1);
+    EXPECT_EQ(got.bottom, 4);
+    EXPECT_EQ(BitmapPixel(bitmap, 15, 15), Black);
+    EXPECT_EQ(BitmapPixel(bitmap, 25, 25), White);
+    Host::DisposeRegion(region);
+    Host::DisposeOffscreenPort(bitmap);
+}
+
+// Source: black left of x = 20, white right of it. Destination: black above y = 20, white
+// below. Results at (source, destination) = (black, black), (black, white), (white, black),
+// (white, white); 'B' black, 'W' white.
+struct CopyCase {
+    std::int32_t mode;
+    const char* results;
+};
+
+const CopyCase CopyCases[] = {
+    {0, "BBWW"}, {1, "BBBW"}, {2, "WBBW"}, {3, "WWBW"},
+    {4, "WWBB"}, {5, "BWBB"}, {6, "BWWB"}, {7, "BWWW"},
+};
+
+class BitCopies : public Shapes {
+  protected:
+    void SetUp() override {
+        Shapes::SetUp();
+        ASSERT_EQ(Host::NewOffscreenPort(window, source, {0, 0, 40, 40}), 0);
+        ASSERT_EQ(Host::NewOffscreenPort(window, destination, {0, 0, 40, 40}), 0);
+        Host::SetPort(source);
+        Host::SetForeColorIndex(0);
+        Host::PaintRectangle({0, 0, 20, 40});
+    }
+    void TearDown() override {
+        Host::SetPort(nullptr);
+        Host::DisposeOffscreenPort(source);
+        Host::DisposeOffscreenPort(destination);
+        Shapes::TearDown();
+    }
+    void ResetDestination() {
+        Host::SetPort(destination);
+        Host::SetForeColorIndex(0);
+        Host::SetBackColorIndex(7);
+        Host::EraseRectangle({0, 0, 40, 40});
+        Host::PaintRectangle({0, 0, 40, 20});
+    }
+    Host::PortRecord* source = nullptr;
+    Host::PortRecord* destination = nullptr;
+};
+
+TEST_F(BitCopies, EachModeCombinesSourceAndDestination) {
+    const POINT samples[4] = {{10, 10}, {10, 30}, {30, 10}, {30, 30}};
+    for (const CopyCase& c : CopyCases) {
+        SCOPED_TRACE(c.mode);
+        ResetDestination();
+        Host::CopyBits(source, destination, {0, 0, 40, 40}, {0, 0, 40, 40}, c.mode);
+        std::string got;
+        for (const POINT& p : samples) {
+            std::uint32_t pixel = BitmapPixel(destination, p.x, p.y);
+            got += pixel == Black ? 'B' : (pixel == White ? 'W' : '?');
+        }
+        EXPECT_EQ(got, c.results);
+    }
+}
+
+TEST_F(BitCopies, TheBlockHasTheDestinationsSizeFromTheSourceCorner) {
+    ResetDestination();
+    // A one-pixel source rectangle in the white half still gives a 10 x 10 white block.
+    Host::CopyBits(source, destination, {25, 0, 26, 1}, {5, 5, 15, 15}, 0);
+    EXPECT_EQ(BitmapPixel(destination, 5, 5), White);
+    EXPECT_EQ(BitmapPixel(destination, 14, 14), White);
+    EXPECT_EQ(BitmapPixel(destination, 15, 14), Black);
+    EXPECT_EQ(BitmapPixel(destination, 14, 15), Black);
+    EXPECT_EQ(BitmapPixel(destination, 4, 5), Black);
+}
+
+TEST_F(BitCopies, MissingPortsOrUnknownModesCopyNothing) {
+    ResetDestination();
+    Host::CopyBits(nullptr, destination, {0, 0, 40, 40}, {0, 0, 40, 40}, 0);
+    Host::CopyBits(source, nullptr, {0, 0, 40, 40}, {0, 0, 40, 40}, 0);
+    Host::CopyBits(source, destination, {20, 0, 40, 40}, {0, 0, 20, 20}, 8);
+    Host::CopyBits(source, destination, {20, 0, 40, 40}, {0, 0, 20, 20}, -1);
+    EXPECT_EQ(BitmapPixel(destination, 10, 10), Black);
+    EXPECT_EQ(BitmapPixel(destination, 10, 30), White);
+}
+
+TEST_F(BitCopies, AWindowThatIsNotCurrentLendsItsContext) {
+    Host::SetPort(window);
+    Host::SetForeColorIndex(3);
+    Host::PaintRectangle({0, 0, 10, 10});
+    Host::SetPort(nullptr);
+    ResetDestination();
+    Host::SetPort(nullptr);
+    Host::CopyBits(window, destination, {0, 0, 10, 10}, {0, 20, 10, 30}, 0);
+    EXPECT_EQ(BitmapPixel(destination, 5, 25), 0xFF0000u);
+    EXPECT_EQ(window->dc, nullptr);
+    // And back into the window.
+    Host::CopyBits(source, window, {0, 0, 40, 40}, {100, 100, 140, 140}, 0);
+    EXPECT_EQ(Pixel(110, 110), Black);
+    EXPECT_EQ(Pixel(130, 110), White);
+}
+
+TEST(Regions, HoldOneRectangle) {
+    Host::RegionRecord* region = Host::NewRegion();
+    ASSERT_NE(region, nullptr);
+    Host::Rect got = {1, 1, 1, 1};
+    Host::RegionBounds(region, got);
+    EXPECT_EQ(got.left, 0);
+    EXPECT_EQ(got.right, 0);
+    Host::RectToRegion(region, {3, 4, 5, 6});
+    Host::RegionBounds(region, got);
+    EXPECT_EQ(got.left, 3);
+    EXPECT_EQ(got.top, 4);
+    EXPECT_EQ(got.right, 5);
+    EXPECT_EQ(got.bottom, 6);
+    Host::DisposeRegion(region);
+    Host::DisposeRegion(nullptr);
+}
+
+} // namespace
