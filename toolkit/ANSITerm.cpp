@@ -87,6 +87,21 @@ void ShowCaret(TermRec*) {}
 
 void BlinkCaret(TermRec*) {}
 
+void LayoutTerminal(TermRec* term) {
+    if (term != nullptr) {
+        term->needsLayout = true;
+    }
+}
+
+void ClearScreen(TermRec* term) {
+    if (term == nullptr) {
+        return;
+    }
+    Graf::ErasePort(term->grafPort);
+    term->caretDrawn = false;
+    term->needsLayout = false;
+}
+
 void Init() {
     if (initialised) {
         return;
