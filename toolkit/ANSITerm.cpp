@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/HostEvents.h"
+#include "toolkit/GraphicsSetup.h"
 #include "toolkit/TerminalInput.h"
 
 namespace ANSITerm {
@@ -107,6 +108,7 @@ void Init() {
         return;
     }
     initialised = true;
+    GraphicsSetup::Init();
     TerminalInput::Init();
     CaretShape = 2;
     KeypadAllowed = true;

@@ -486,6 +486,35 @@ TEST_F(GrafDrawing, CirclesKeepAPositiveRadiusWhenTheYAxisIsFlipped) {
     EXPECT_LT(none.right, none.left);
 }
 
+TEST_F(GrafDrawing, ArcsRunFromTheirStartAngleOverTheArcAngle) {
+    // Start 0 (up), arc angle 0 - (-90) = 90: the quarter between 12 and 3 o'clock round the
+    // centre pixel (65, 33).
+    Graf::FrameArcWorld(root, 0.5, 0.5, 0.25, 0, -90);
+    GrafWindow::Box ink = Ink();
+    ASSERT_GE(ink.right, ink.left);
+    EXPECT_GE(ink.left, 64);
+    EXPECT_LE(ink.bottom, 34);
+    EXPECT_NEAR(ink.right, 81, 1);
+    EXPECT_NEAR(ink.top, 17, 1);
+}
+
+TEST_F(GrafDrawing, FrameSubPortOutlinesTheGrownRectangleWithThePortsPen) {
+    Graf::GrafPort* sub = Graf::NewSubPort(root, 20, 10, 60, 40, false);
+    ASSERT_NE(sub, nullptr);
+    Graf::SetForeRGB(root, Graf::Blue);
+    Graf::FrameSubPort(sub, root, 2, 3);
+    // (18, 7) to (62, 43), right and bottom edges left out.
+    const struct {
+        int x, y;
+        std::uint32_t colour;
+    } pixels[] = {{18, 7, 0x0000FF}, {61, 42, 0x0000FF}, {18, 30, 0x0000FF}, {40, 42, 0x0000FF},
+                  {17, 30, White},   {19, 30, White},    {62, 30, White},    {40, 43, White}};
+    for (const auto& p : pixels) {
+        EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+    }
+    Graf::DisposePort(sub);
+}
+
 TEST_F(GrafDrawing, TextMetricsAreInWorldUnits) {
     EXPECT_EQ(Graf::TextWidthWorld(root, ""), 0);
     Host::PortRecord* saved = nullptr;

@@ -307,6 +307,22 @@ TEST_F(Windows, TheFrontWindowIsNotInFrontWhileTheProgramIsInTheBackground) {
     Wind::CloseWind(behind);
 }
 
+TEST_F(Windows, ZoomInvalidatesAndValidateClearsTheUpdateRegion) {
+    Wind::WindowBounds bounds = {30, 40, 230, 140, 22, 12};
+    ASSERT_NE(Open(bounds), nullptr);
+    HWND hwnd = HwndOf(port);
+    RECT update;
+    ASSERT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
+    Host::Rect rect = {};
+    Wind::ZoomWind(port, rect, false);
+    ASSERT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
+    EXPECT_EQ(update.right, rect.right);
+    EXPECT_EQ(update.bottom, rect.bottom);
+    Host::SetPort(Wind::WindHost(port));
+    Wind::ValidateWind(port);
+    EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
+}
+
 TEST_F(Windows, AnEmptyTitleLeavesTheOldOne) {
     Wind::WindowBounds bounds = {30, 40, 230, 140, 22, 12};
     ASSERT_NE(Open(bounds), nullptr);
