@@ -693,6 +693,18 @@ TEST_F(GrafTree, SubPortsInheritTheirParentsSettingsAndWorld) {
     Graf::DisposePort(sub);
 }
 
+TEST_F(GrafTree, APortReportsPictureRecordingOnlyWhileAPictureRecords) {
+    for (std::int32_t mode : {2, 3}) {
+        Graf::SetRecording(root, mode, "");
+        EXPECT_EQ(root->recordingMode != 0, Graf::CurrentPicture != nullptr) << mode;
+        Graf::SetRecording(root, 0, "");
+        EXPECT_EQ(root->recordingMode, 0) << mode;
+    }
+    // Drawing goes on into the window afterwards.
+    Graf::DrawLine(root, 0, 0.5, 1, 0.5);
+    EXPECT_EQ(Pixel(60, 33), Black);
+}
+
 TEST_F(GrafTree, PortsOverlapWhenTheirClipRectanglesMeet) {
     Graf::GrafPort* a = Graf::NewSubPort(root, 0, 0, 30, 30, false);
     Graf::GrafPort* b = Graf::NewSubPort(root, 29, 29, 40, 40, false);

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "host/HostPorts.h"
 #include "host/PortRecord.h"
 #include "runtime/Buffer.h"
@@ -185,6 +187,9 @@ TALQUIN_PROBE(GraphicsHeapOfAnotherKind) {
     }
     TestSupport::ProbeOutput(GraphicsHeap::OpenGraphicsHeap() == nullptr ? "heap NIL" : "heap");
     TestSupport::ProbeOutput(Graf::InitColors() ? "colours TRUE" : "colours FALSE");
+    // No host port is current here: the colours keep the host table's values.
+    TestSupport::ProbeOutput("red " + std::to_string(Graf::Red.red) + " " +
+                             std::to_string(Graf::Red.green));
     Wind::WindowBounds bounds = {10, 10, 100, 100, 22, 12};
     TestSupport::ProbeOutput(Wind::OpenWind(0, bounds, 8, "No heap", true, true, true) == nullptr
                                  ? "window NIL"
@@ -194,7 +199,7 @@ TALQUIN_PROBE(GraphicsHeapOfAnotherKind) {
 
 TEST(GraphicsHeap, ABufferOfAnotherKindAtItsPathGivesNoHeap) {
     TestSupport::ProbeResult result = TestSupport::RunProbe("GraphicsHeapOfAnotherKind");
-    EXPECT_EQ(result.output, "heap NIL\ncolours FALSE\nwindow NIL\n");
+    EXPECT_EQ(result.output, "heap NIL\ncolours FALSE\nred 65535 0\nwindow NIL\n");
     EXPECT_EQ(result.exitCode, 0u);
 }
 

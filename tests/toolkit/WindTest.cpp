@@ -311,10 +311,18 @@ TEST_F(Windows, ZoomInvalidatesAndValidateClearsTheUpdateRegion) {
     Wind::WindowBounds bounds = {30, 40, 230, 140, 22, 12};
     ASSERT_NE(Open(bounds), nullptr);
     HWND hwnd = HwndOf(port);
+    Wind::WindowBounds second = {260, 40, 360, 140, 22, 12};
+    Graf::GrafPort* other = Wind::OpenWind(0, second, 8, "Other", false, true, true);
+    ASSERT_NE(other, nullptr);
+    TestSupport::PumpUntilIdle();
     RECT update;
     ASSERT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
+    // Whichever port is current, the zoomed window's own update region grows.
+    Host::SetPort(Wind::WindHost(other));
     Host::Rect rect = {};
     Wind::ZoomWind(port, rect, false);
+    EXPECT_FALSE(GetUpdateRect(HwndOf(other), &update, FALSE));
+    Wind::CloseWind(other);
     ASSERT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
     EXPECT_EQ(update.right, rect.right);
     EXPECT_EQ(update.bottom, rect.bottom);
