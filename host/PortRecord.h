@@ -57,6 +57,10 @@ extern HPALETTE Palette;
 extern std::int32_t WantedCursorId;
 extern bool CursorHeld;
 
+// The 216-colour cube: entry r x 36 + g x 6 + b has the components 51 x r, 51 x g, 51 x b.
+// The drawing state uses it only when the screen has a 256-entry palette.
+HPALETTE MakeColorCube();
+
 // TRUE when the palette is in use and the current port's device has one.
 bool PaletteApplies();
 

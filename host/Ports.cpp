@@ -32,27 +32,9 @@ void CreateColorCube() {
     bool hasPalette = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0 &&
                       GetDeviceCaps(screen, SIZEPALETTE) == 256;
     ReleaseDC(nullptr, screen);
-    if (!hasPalette) {
-        return;
+    if (hasPalette) {
+        Palette = MakeColorCube();
     }
-    struct {
-        WORD version;
-        WORD count;
-        PALETTEENTRY entries[PaletteColors];
-    } logical = {};
-    logical.version = 0x300;
-    logical.count = PaletteColors;
-    for (int r = 0; r < 6; ++r) {
-        for (int g = 0; g < 6; ++g) {
-            for (int b = 0; b < 6; ++b) {
-                PALETTEENTRY& e = logical.entries[r * 36 + g * 6 + b];
-                e.peRed = static_cast<BYTE>(51 * r);
-                e.peGreen = static_cast<BYTE>(51 * g);
-                e.peBlue = static_cast<BYTE>(51 * b);
-            }
-        }
-    }
-    Palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
 }
 
 bool DeviceHasPalette(HDC dc) {
@@ -116,6 +98,27 @@ Point PenStart() {
 }
 
 } // namespace
+
+HPALETTE MakeColorCube() {
+    struct {
+        WORD version;
+        WORD count;
+        PALETTEENTRY entries[PaletteColors];
+    } logical = {};
+    logical.version = 0x300;
+    logical.count = PaletteColors;
+    for (int r = 0; r < 6; ++r) {
+        for (int g = 0; g < 6; ++g) {
+            for (int b = 0; b < 6; ++b) {
+                PALETTEENTRY& e = logical.entries[r * 36 + g * 6 + b];
+                e.peRed = static_cast<BYTE>(51 * r);
+                e.peGreen = static_cast<BYTE>(51 * g);
+                e.peBlue = static_cast<BYTE>(51 * b);
+            }
+        }
+    }
+    return CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+}
 
 void SetNewPortDefaults(PortRecord& port) {
     port.penX = port.penY = 0;

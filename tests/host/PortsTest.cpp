@@ -92,6 +92,7 @@ TEST_F(Ports, AnUnknownPenStyleChangesNeitherStyleNorPen) {
         Host::DrawLineTo(1, 0); // the pen of this style is made
         HPEN made = Host::CurrentPen;
         Host::SetPenStyle(4);
+        Host::SetPenStyle(-1);
         Host::PenState state;
         Host::GetPenState(state);
         EXPECT_EQ(state.style, style);
@@ -211,6 +212,41 @@ TEST(PortColours, ValuesWithoutThePalette) {
     EXPECT_GT(Host::ScreenColorCount(), 216);
 }
 
+// The palette as a screen of 256 colours would use it: colours are cube indexes.
+TEST(PortColours, IndexesOfTheColourCube) {
+    HPALETTE saved = Host::Palette;
+    Host::Palette = Host::MakeColorCube();
+    ASSERT_NE(Host::Palette, nullptr);
+    struct Case {
+        Host::RGBColor rgb;
+        std::uint32_t index;
+        Host::RGBColor entry;
+    };
+    const Case cases[] = {
+        {{65535, 32768, 0}, 198, {0xFF00, 0x9900, 0}}, // green 128 is nearer 153 than 102
+        {{0, 0, 0}, 0, {0, 0, 0}},
+        {{0, 0, 6400}, 0, {0, 0, 0}},      // blue 25: nearer 0 than 51
+        {{0, 0, 6656}, 1, {0, 0, 0x3300}}, // blue 26: nearer 51
+        {{65535, 65535, 65535}, 215, {0xFF00, 0xFF00, 0xFF00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(Host::RGBToIndex(c.rgb), c.index);
+        Host::RGBColor rgb;
+        Host::IndexToRGB(c.index, rgb);
+        EXPECT_EQ(rgb.red, c.entry.red);
+        EXPECT_EQ(rgb.green, c.entry.green);
+        EXPECT_EQ(rgb.blue, c.entry.blue);
+    }
+    Host::RGBColor rgb = {1, 1, 1};
+    Host::IndexToRGB(216, rgb); // past the cube
+    EXPECT_EQ(rgb.red, 0);
+    EXPECT_EQ(rgb.blue, 0);
+    EXPECT_EQ(Host::ScreenColorCount(), 216);
+    DeleteObject(Host::Palette);
+    Host::Palette = saved;
+}
+
 TEST(PortColours, InvertAndBlack) {
     Host::RGBColor rgb = {0, 0xFFFF, 0x1234};
     Host::InvertRGB(rgb);
@@ -221,6 +257,33 @@ TEST(PortColours, InvertAndBlack) {
     EXPECT_EQ(rgb.red, 0);
     EXPECT_EQ(rgb.green, 0);
     EXPECT_EQ(rgb.blue, 0);
+}
+
+// The fixture's window has its client area at (20, 20) of the frame's.
+TEST_F(Ports, PointsBetweenFrameAndWindow) {
+    struct Case {
+        Host::Point global;
+        Host::Point local;
+    };
+    const Case cases[] = {{{20, 20}, {0, 0}}, {{75, 31}, {55, 11}}, {{5, 0}, {-15, -20}}};
+    for (const Case& c : cases) {
+        Host::Point p = c.global;
+        Host::GlobalToLocal(p);
+        EXPECT_EQ(p.x, c.local.x);
+        EXPECT_EQ(p.y, c.local.y);
+        Host::LocalToGlobal(p);
+        EXPECT_EQ(p.x, c.global.x);
+        EXPECT_EQ(p.y, c.global.y);
+    }
+    Host::PortRecord* bitmap = nullptr;
+    ASSERT_EQ(Host::NewOffscreenPort(window, bitmap, {0, 0, 10, 10}), 0);
+    Host::SetPort(bitmap);
+    Host::Point p = {75, 31};
+    Host::GlobalToLocal(p);
+    EXPECT_EQ(p.x, 75);
+    Host::LocalToGlobal(p);
+    EXPECT_EQ(p.y, 31);
+    Host::DisposeOffscreenPort(bitmap);
 }
 
 TEST_F(Ports, OffscreenPortsReportTheirOwnBounds) {
@@ -289,6 +352,13 @@ TEST_F(Ports, OffscreenPortFailures) {
         EXPECT_EQ(port, nullptr);
     }
     Host::DisposeOffscreenPort(nullptr);
+    // A window port is not an offscreen one: it stays current and drawable.
+    Host::DisposeOffscreenPort(window);
+    Host::PortRecord* current = nullptr;
+    Host::GetPort(current);
+    EXPECT_EQ(current, window);
+    Host::PaintRectangle({0, 0, 5, 5});
+    EXPECT_EQ(Pixel(2, 2), Black);
 }
 
 TEST_F(Ports, AWindowBaseThatIsNotCurrentLendsItsContext) {
