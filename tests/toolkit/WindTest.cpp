@@ -4,12 +4,14 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
 #include "host/HostWindows.h"
 #include "tests/toolkit/GrafWindow.h"
+#include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
 #include "toolkit/Graf.h"
 #include "toolkit/GraphicsHeap.h"
@@ -329,6 +331,43 @@ TEST_F(Windows, ZoomInvalidatesAndValidateClearsTheUpdateRegion) {
     Host::SetPort(Wind::WindHost(port));
     Wind::ValidateWind(port);
     EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
+}
+
+int resizes = 0;
+
+void CountResize(ANSITerm::TermRec*) {
+    ++resizes;
+}
+
+TEST_F(Windows, ATerminalWindowIsToldOfItsNewSize) {
+    Wind::WindowBounds bounds = {30, 40, 230, 140, 22, 12};
+    ASSERT_NE(Open(bounds), nullptr);
+    ANSITerm::TermRec term = {};
+    std::memcpy(term.tag, "ANSI", 4);
+    term.hostWindow = Wind::WindHost(port);
+    term.grafPort = port;
+    term.resizeProc = CountResize;
+    Host::WindowRecord* window = Wind::WindHost(port);
+    const std::uintptr_t record = Host::GetWindowOwnerValue(window);
+    Host::SetWindowOwnerValue(window, reinterpret_cast<std::uintptr_t>(&term));
+    resizes = 0;
+
+    Wind::WindowBounds wanted = {40, 50, 280, 170, 22, 12};
+    Wind::SetWindBounds(port, wanted);
+    EXPECT_EQ(resizes, 1);
+    // The same rectangle again changes nothing and tells nobody.
+    Wind::SetWindBounds(port, wanted);
+    EXPECT_EQ(resizes, 1);
+
+    // Maximising lays the terminal out and clears it in its back colour.
+    Graf::SetBackRGB(port, Graf::Green);
+    Wind::MaximizeWind(port);
+    EXPECT_EQ(resizes, 2);
+    EXPECT_FALSE(term.needsLayout);
+    EXPECT_EQ(TestSupport::ReadPixel(HwndOf(port), 5, 5), 0x00FF00u);
+    Wind::RestoreWindSize(port);
+    EXPECT_EQ(resizes, 3);
+    Host::SetWindowOwnerValue(window, record);
 }
 
 TEST_F(Windows, AnEmptyTitleLeavesTheOldOne) {
