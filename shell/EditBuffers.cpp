@@ -1,6 +1,8 @@
 // Edit buffers and their windows.
 #include "shell/EditBuffers.h"
 
+#include "toolkit/GraphicsSetup.h"
+
 namespace EditBuffers {
 
 namespace {
@@ -18,6 +20,7 @@ void Init() {
         return;
     }
     initialised = true;
+    GraphicsSetup::Init();
 }
 
 } // namespace EditBuffers

@@ -1,6 +1,8 @@
 // The editor's scroll bars.
 #include "shell/EditScroll.h"
 
+#include "toolkit/GraphicsSetup.h"
+
 namespace EditScroll {
 
 namespace {
@@ -24,6 +26,7 @@ void Init() {
         return;
     }
     initialised = true;
+    GraphicsSetup::Init();
 }
 
 } // namespace EditScroll

@@ -1,6 +1,8 @@
 // The keypad editor with its GOLD prefix key.
 #include "shell/KeypadEditor.h"
 
+#include "toolkit/GraphicsSetup.h"
+
 namespace KeypadEditor {
 
 namespace {
@@ -14,6 +16,7 @@ void Init() {
         return;
     }
     initialised = true;
+    GraphicsSetup::Init();
 }
 
 } // namespace KeypadEditor

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/HostEvents.h"
+#include "toolkit/GraphicsSetup.h"
 #include "toolkit/TerminalInput.h"
 
 namespace ANSITerm {
@@ -87,11 +88,27 @@ void ShowCaret(TermRec*) {}
 
 void BlinkCaret(TermRec*) {}
 
+void LayoutTerminal(TermRec* term) {
+    if (term != nullptr) {
+        term->needsLayout = true;
+    }
+}
+
+void ClearScreen(TermRec* term) {
+    if (term == nullptr) {
+        return;
+    }
+    Graf::ErasePort(term->grafPort);
+    term->caretDrawn = false;
+    term->needsLayout = false;
+}
+
 void Init() {
     if (initialised) {
         return;
     }
     initialised = true;
+    GraphicsSetup::Init();
     TerminalInput::Init();
     CaretShape = 2;
     KeypadAllowed = true;

@@ -69,6 +69,11 @@ void GetMouseCell(TermRec* term, std::int32_t& row, std::int32_t& column);
 // The modifier set held now.
 std::uint8_t GetModifiers();
 
+// Layout and clearing: the text grid comes with the terminal windows; until then a layout
+// asks for the next clear, and clearing erases the terminal's port.
+void LayoutTerminal(TermRec* term);
+void ClearScreen(TermRec* term);
+
 // The caret: drawn with the terminal windows; here only its state changes.
 void HideCaret(TermRec* term);
 void ShowCaret(TermRec* term);

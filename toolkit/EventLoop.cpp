@@ -23,6 +23,7 @@
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
 #include "toolkit/AskValues.h"
+#include "toolkit/GraphicsSetup.h"
 #include "toolkit/InOut.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/TerminalInput.h"
@@ -403,6 +404,7 @@ void Init() {
         return;
     }
     initialised = true;
+    GraphicsSetup::Init();
     ANSITerm::Init();
     TerminalInput::Init();
     Application::Init();

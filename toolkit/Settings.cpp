@@ -2,6 +2,7 @@
 #include "toolkit/Settings.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/GraphicsSetup.h"
 
 namespace Settings {
 
@@ -25,6 +26,7 @@ void Init() {
         return;
     }
     initialised = true;
+    GraphicsSetup::Init();
 }
 
 } // namespace Settings

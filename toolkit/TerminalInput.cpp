@@ -13,6 +13,7 @@
 #include "toolkit/Cursor.h"
 #include "toolkit/Graf.h"
 #include "toolkit/GraphicsHeap.h"
+#include "toolkit/GraphicsSetup.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Wind.h"
 
@@ -569,6 +570,7 @@ void Init() {
         return;
     }
     initialised = true;
+    GraphicsSetup::Init();
     ANSITerm::Init();
     ShellGlobals::Init();
     GraphicsHeap::Init();

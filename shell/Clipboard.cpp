@@ -1,0 +1,18 @@
+// Exchange of text and pictures with the Windows clipboard.
+#include "shell/Clipboard.h"
+
+namespace Clipboard {
+
+namespace {
+
+bool initialised = false;
+
+} // namespace
+
+void CopyPictureToClipboard() {}
+
+void Init() {
+    initialised = true;
+}
+
+} // namespace Clipboard
