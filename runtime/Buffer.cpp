@@ -88,6 +88,36 @@ Handle NodeZone(Handle zone) {
     return zone == &root ? &root : zone->parent;
 }
 
+// A region leaves the free list: the walk starts that named it take `replacement` (a listed
+// region or nil) instead.
+void ReplaceStart(Handle zone, FreeRegion* region, FreeRegion* replacement) {
+    if (zone->freeHint == region) {
+        zone->freeHint = replacement;
+    }
+    for (FreeRegion*& finger : zone->fingers) {
+        if (finger == region) {
+            finger = replacement;
+        }
+    }
+}
+
+// The highest walk start below the address; nil for a walk from the lowest region. The list is
+// sorted, so a walk may start after any listed region below the address.
+FreeRegion* WalkStart(Handle zone, void* adr) {
+    FreeRegion* start = nullptr;
+    auto consider = [&start, adr](FreeRegion* candidate) {
+        if (candidate != nullptr && Bytes(candidate) < Bytes(adr) &&
+            (start == nullptr || Bytes(candidate) > Bytes(start))) {
+            start = candidate;
+        }
+    };
+    consider(zone->freeHint);
+    for (FreeRegion* finger : zone->fingers) {
+        consider(finger);
+    }
+    return start;
+}
+
 // Inserts the region by address, merging it with touching neighbours.
 void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (!CheckInput(zone)) {
@@ -97,16 +127,16 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (adr == nullptr || size < 1) {
         return;
     }
-    // The list is sorted, so a walk may start after any listed region below the address.
-    FreeRegion* previous = nullptr;
-    FreeRegion* hint = zone->freeHint;
-    if (hint != nullptr && Bytes(hint) < Bytes(adr)) {
-        previous = hint;
-    }
+    FreeRegion* previous = WalkStart(zone, adr);
     FreeRegion* next = previous != nullptr ? previous->next : zone->free;
+    std::int32_t steps = 0;
     while (next != nullptr && Bytes(next) < Bytes(adr)) {
         previous = next;
         next = next->next;
+        if (++steps % FingerStride == 0) {
+            zone->fingers[zone->nextFinger] = previous;
+            zone->nextFinger = (zone->nextFinger + 1) % FingerCount;
+        }
     }
     FreeRegion* region;
     if (previous != nullptr && Bytes(previous) + previous->size == Bytes(adr)) {
@@ -121,6 +151,7 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (next != nullptr && Bytes(region) + region->size == Bytes(next)) {
         region->size += next->size;
         region->next = next->next;
+        ReplaceStart(zone, next, region);
     }
     zone->freeHint = region;
 }
@@ -149,9 +180,7 @@ bool RemoveFree(Handle zone, std::int32_t size, void* adr) {
     }
     if (Bytes(region) == Bytes(adr)) {
         (previous != nullptr ? previous->next : zone->free) = after;
-        if (zone->freeHint == region) {
-            zone->freeHint = previous;
-        }
+        ReplaceStart(zone, region, previous);
     } else {
         region->size = static_cast<std::int32_t>(Bytes(adr) - Bytes(region));
         region->next = after;
@@ -171,9 +200,7 @@ void* FirstFit(Handle zone, std::int32_t size) {
                 rest->next = region->next;
             }
             (previous != nullptr ? previous->next : zone->free) = rest;
-            if (zone->freeHint == region) {
-                zone->freeHint = previous;
-            }
+            ReplaceStart(zone, region, previous);
             return region;
         }
         previous = region;

@@ -44,18 +44,24 @@ constexpr std::int32_t InfoSize = 128;
 constexpr std::int32_t Granule = 16;
 constexpr std::int32_t SystemBlockSize = 2048;
 constexpr std::int32_t TableGrowth = 32; // handles: the first table and each growth
+constexpr std::int32_t FingerCount = 8;
+constexpr std::int32_t FingerStride = 16;
 
 struct BufferRec {
     std::uint8_t info[InfoSize]; // the owner's area; zeroed at creation
     char path[PathSize];         // the file path associated with the buffer
     char name[NameLength + 1];
-    Handle parent;        // the Directory that lists it; the root's is the root
-    std::uint8_t kind;    // a Kind
-    void* data;           // Directory: its DirTable; Text: its line table; Block: its data block
-    std::int32_t size;    // bytes of the data (Directory: the table record; Block: as asked)
-    BlockNode* blocks;    // the zone's system blocks, highest address first; nil when none
-    FreeRegion* free;     // the zone's free regions, lowest address first; nil when none
-    FreeRegion* freeHint; // a listed region where the walk of the next free may start; or nil
+    Handle parent;     // the Directory that lists it; the root's is the root
+    std::uint8_t kind; // a Kind
+    void* data;        // Directory: its DirTable; Text: its line table; Block: its data block
+    std::int32_t size; // bytes of the data (Directory: the table record; Block: as asked)
+    BlockNode* blocks; // the zone's system blocks, highest address first; nil when none
+    FreeRegion* free;  // the zone's free regions, lowest address first; nil when none
+    // Listed free regions (or nil) where the walk of a later free may start: the one the last
+    // free made or grew, and every FingerStride-th region that walks from the lowest passed.
+    FreeRegion* freeHint;
+    FreeRegion* fingers[FingerCount];
+    std::int32_t nextFinger; // the slot of fingers that the next one takes
 };
 
 // While on, a failed Create, Open, Rename, Allocate or AllocateData (OutputCheck), or a nil
