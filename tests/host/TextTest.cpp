@@ -141,6 +141,18 @@ TEST_F(FontTable, AddedEntriesComeLast) {
     EXPECT_EQ(NumberOf("Verdana"), 26);
 }
 
+TEST_F(FontTable, ADisposedTableKnowsNoFace) {
+    Host::DisposeFontTable();
+    EXPECT_EQ(NameOf(0), "");
+    EXPECT_EQ(NameOf(21), "");
+    std::int32_t arial = NumberOf("Arial"); // a new face again
+    EXPECT_GT(arial, 25);
+    EXPECT_EQ(NameOf(arial), "Arial");
+    Host::DisposeFontTable();
+    Host::DisposeFontTable(); // twice is harmless
+    EXPECT_EQ(NameOf(arial), "");
+}
+
 TEST(FontHeight, PointsAtAResolution) {
     const struct {
         std::int32_t points;
