@@ -7,6 +7,12 @@
 
 namespace Host {
 
+// Text face bits. The other style bits of a face (8 outline, 16 shadow, 32 condense, 64 extend)
+// are kept in the port but do not change the font.
+constexpr std::int32_t FaceBold = 1;
+constexpr std::int32_t FaceItalic = 2;
+constexpr std::int32_t FaceUnderline = 4;
+
 struct FontMetrics {
     std::int32_t ascent;
     std::int32_t descent;
@@ -29,12 +35,17 @@ void AddFontEntry(ConstCharArray name, std::int32_t number);
 void SetTextFont(std::int32_t number);
 void SetTextSize(std::int32_t points);
 void SetTextFace(std::int32_t bits);
+// Text modes: 1 transparent, 4 inverse (back-coloured text on a fore-coloured band), the other
+// modes up to 7 opaque (fore-coloured text on a back-coloured band); other modes draw nothing.
 void SetPortTextMode(std::int32_t mode);
 std::int32_t PortTextFont(const PortRecord* port);
 std::int32_t PortTextSize(const PortRecord* port);
 
 // Makes and selects the current font when the port's font is not valid.
 void RealizeFont();
+// The font height for a size in points on a device of that many pixels per inch: negative (a
+// character height), the product truncated.
+std::int32_t FontHeight(std::int32_t points, std::int32_t pixelsPerInch);
 
 // Draws at the pen on the baseline and advances the pen; colours by the port's text mode.
 void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count);

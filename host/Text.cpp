@@ -41,17 +41,55 @@ void FillFontTable() {
     lastNumber = 25;
 }
 
-// The device that measures text: the frame window's for a picture port.
-HDC MeasuringDC(bool& release) {
-    release = false;
-    if (CurrentPort == nullptr) {
-        return nullptr;
+// The device that measures text in the current port: the port's own, or the frame window's for
+// a picture port (a recording device cannot be measured), which holds the current font while
+// the measurement lasts. The current font is made first.
+class MeasuringDevice {
+  public:
+    MeasuringDevice() {
+        PortRecord* port = CurrentPort;
+        if (port == nullptr) {
+            return;
+        }
+        RealizeFont();
+        if (port->kind != PortPicture) {
+            dc = port->dc;
+            return;
+        }
+        dc = GetDC(FrameHwnd());
+        borrowed = dc != nullptr;
+        if (borrowed && CurrentFont != nullptr) {
+            heldFont = SelectObject(dc, CurrentFont);
+        }
     }
-    if (CurrentPort->kind == PortPicture) {
-        release = true;
-        return GetDC(FrameHwnd());
+    ~MeasuringDevice() {
+        if (!borrowed) {
+            return;
+        }
+        if (heldFont != nullptr) {
+            SelectObject(dc, heldFont);
+        }
+        ReleaseDC(FrameHwnd(), dc);
     }
-    return CurrentPort->dc;
+    MeasuringDevice(const MeasuringDevice&) = delete;
+    MeasuringDevice& operator=(const MeasuringDevice&) = delete;
+
+    HDC dc = nullptr;
+
+  private:
+    bool borrowed = false;
+    HGDIOBJ heldFont = nullptr;
+};
+
+// The resolution that sizes fonts: the port's device's, or the frame window's for a picture.
+int FontPixelsPerInch(const PortRecord& port) {
+    if (port.kind != PortPicture) {
+        return GetDeviceCaps(port.dc, LOGPIXELSY);
+    }
+    HDC frame = GetDC(FrameHwnd());
+    int ppi = GetDeviceCaps(frame, LOGPIXELSY);
+    ReleaseDC(FrameHwnd(), frame);
+    return ppi;
 }
 
 bool PlainLength(const LengthPrefixedString& text, std::int32_t& count) {
@@ -160,6 +198,10 @@ std::int32_t PortTextSize(const PortRecord* port) {
     return port != nullptr ? port->textSize : 0;
 }
 
+std::int32_t FontHeight(std::int32_t points, std::int32_t pixelsPerInch) {
+    return -static_cast<std::int32_t>((static_cast<std::int64_t>(points) * pixelsPerInch) / 72);
+}
+
 void RealizeFont() {
     PortRecord* port = CurrentPort;
     if (port == nullptr || port->dc == nullptr || port->fontValid) {
@@ -170,19 +212,16 @@ void RealizeFont() {
     char face[33];
     FontNameOf(port->fontNumber, face);
     std::memcpy(font.lfFaceName, face, sizeof(font.lfFaceName) - 1);
-    if (port->textFace & 1) {
+    if (port->textFace & FaceBold) {
         font.lfWeight = FW_BOLD;
     }
-    font.lfItalic = (port->textFace & 2) ? TRUE : FALSE;
-    font.lfUnderline = (port->textFace & 4) ? TRUE : FALSE;
-    bool release = false;
-    HDC measuring = MeasuringDC(release);
-    int ppi = GetDeviceCaps(measuring, LOGPIXELSY);
-    if (release) {
-        ReleaseDC(FrameHwnd(), measuring);
-    }
-    font.lfHeight = -static_cast<LONG>((static_cast<std::int64_t>(port->textSize) * ppi) / 72);
+    font.lfItalic = (port->textFace & FaceItalic) ? TRUE : FALSE;
+    font.lfUnderline = (port->textFace & FaceUnderline) ? TRUE : FALSE;
+    font.lfHeight = FontHeight(port->textSize, FontPixelsPerInch(*port));
     HFONT made = CreateFontIndirectA(&font);
+    if (made == nullptr) {
+        return; // the previous font stays selected; the next text call tries again
+    }
     SelectObject(port->dc, made);
     if (CurrentFont != nullptr) {
         DeleteObject(CurrentFont);
@@ -193,8 +232,8 @@ void RealizeFont() {
 
 void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
     PortRecord* port = CurrentPort;
-    if (port == nullptr || port->dc == nullptr || count <= 0 || port->textMode > 7 ||
-        port->textMode < 0) {
+    if (port == nullptr || port->dc == nullptr || buffer == nullptr || offset < 0 || count <= 0 ||
+        port->textMode < 0 || port->textMode > 7) {
         return;
     }
     RealizeFont();
@@ -214,9 +253,10 @@ void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
     }
     TextOutA(dc, 0, 0, buffer + offset, count);
     POINT at;
-    GetCurrentPositionEx(dc, &at);
-    port->penX = at.x;
-    port->penY = at.y;
+    if (GetCurrentPositionEx(dc, &at)) {
+        port->penX = at.x;
+        port->penY = at.y;
+    }
 }
 
 void DrawChar(char ch) {
@@ -232,40 +272,21 @@ void DrawString(LengthPrefixedString text) {
 
 void GetFontMetrics(FontMetrics& metrics) {
     metrics = {};
-    bool release = false;
-    HDC dc = MeasuringDC(release);
-    if (dc == nullptr) {
-        return;
-    }
-    if (!release) {
-        RealizeFont();
-    } else if (CurrentFont != nullptr) {
-        SelectObject(dc, CurrentFont);
-    }
+    MeasuringDevice device;
     TEXTMETRICA tm;
-    if (GetTextMetricsA(dc, &tm)) {
+    if (device.dc != nullptr && GetTextMetricsA(device.dc, &tm)) {
         metrics = {tm.tmAscent, tm.tmDescent, tm.tmMaxCharWidth, tm.tmExternalLeading};
-    }
-    if (release) {
-        ReleaseDC(FrameHwnd(), dc);
     }
 }
 
 std::int32_t TextWidth(const char* buffer, std::int32_t offset, std::int32_t count) {
-    bool release = false;
-    HDC dc = MeasuringDC(release);
-    if (dc == nullptr || count <= 0) {
+    if (buffer == nullptr || offset < 0 || count <= 0) {
         return 0;
     }
-    if (!release) {
-        RealizeFont();
-    } else if (CurrentFont != nullptr) {
-        SelectObject(dc, CurrentFont);
-    }
+    MeasuringDevice device;
     SIZE size = {0, 0};
-    GetTextExtentPoint32A(dc, buffer + offset, count, &size);
-    if (release) {
-        ReleaseDC(FrameHwnd(), dc);
+    if (device.dc == nullptr || !GetTextExtentPoint32A(device.dc, buffer + offset, count, &size)) {
+        return 0;
     }
     return size.cx;
 }

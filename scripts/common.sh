@@ -36,9 +36,11 @@ start_xvfb() {
   export DISPLAY=":$number"
 }
 
-# Makes the private Wine prefix once, with the font replacements the framework's faces need.
+# Makes the private Wine prefix once, with the font replacements the framework's faces need:
+# the fixed-pitch faces become Liberation Mono, the others Liberation Sans or Serif; "System" is
+# left to Wine's own choice.
 make_wine_prefix() {
-  if [ -f "$WINEPREFIX/.talquin-ready-2" ]; then
+  if [ -f "$WINEPREFIX/.talquin-ready-3" ]; then
     return 0
   fi
   mkdir -p "$WINEPREFIX"
@@ -52,6 +54,8 @@ REGEDIT4
 "Arial"="Liberation Sans"
 "Times New Roman"="Liberation Serif"
 "MS Sans Serif"="Liberation Sans"
+"MS Sans"="Liberation Sans"
+"FixedSys"="Liberation Mono"
 REG
   # Test programs open and close many top-level windows: without a window manager, Wine waits
   # for one at every close unless the windows are unmanaged. Kestrin's stay managed, so that
@@ -63,7 +67,7 @@ REG
   done
   "$WINE64" regedit "$reg" >/dev/null 2>&1
   /usr/lib/wine/wineserver -w
-  touch "$WINEPREFIX/.talquin-ready-2"
+  touch "$WINEPREFIX/.talquin-ready-3"
 }
 
 # Keeps the prefix's wineserver running for the whole run, so programs start quickly, and
