@@ -723,7 +723,9 @@ void ToggleCaret(TermRec* term) {
         std::int32_t x = CellLeft(term, term->column);
         std::int32_t y = RowTop(term, term->row);
         if (CaretShape == 1) {
-            Host::PaintRectangle({x - 1, y, x, y + term->lineHeight - 1});
+            // The end point is not drawn: the line is lineHeight - 1 pixels long.
+            Host::MovePenTo(x - 1, y);
+            Host::DrawLineTo(x - 1, y + term->lineHeight - 1);
         } else if (CaretShape == 2) {
             Host::PaintRectangle({x, y, x + term->charWidth, y + term->lineHeight});
         }
