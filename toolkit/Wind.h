@@ -24,6 +24,7 @@ struct WindRec {
     Graf::RGBColor foreColor;
     Graf::RGBColor backColor;
     Graf::GrafPort* focusedPort; // whose settings the host port holds; NIL at first
+    bool zoomed;                 // set by the dialog engine's zoom bounds
 };
 
 // A window's place, font and size: the client area in frame-client pixels.
