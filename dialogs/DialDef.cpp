@@ -156,7 +156,15 @@ void AppendLimit(double limit, CharArray text, std::uint8_t format) {
     if (format == IntegerFormat || format == HexFormat) {
         NumberText::AppendInt(RoundHalfAway(limit), text, 0);
     } else {
-        NumberText::AppendFixed(limit, text, 5, 2);
+        // A limit too wide for the five-character field is written whole, not as stars.
+        char field[40] = "";
+        NumberText::AppendFixed(limit, field, 5, 2);
+        if (std::strchr(field, '*') != nullptr) {
+            field[0] = '\0';
+            NumberText::AppendFixed(limit, field, 30, 2);
+            Strings::StripLeading(field, ' ');
+        }
+        Strings::Append(text, field);
     }
 }
 
