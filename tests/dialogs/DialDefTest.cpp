@@ -2,12 +2,15 @@
 // items by kind, values normalised by type, numbers, keys, lists, groups and bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
 #include "dialogs/DialDraw.h"
+#include "dialogs/DialEdit.h"
+#include "host/HostEvents.h"
 #include "runtime/Buffer.h"
 #include "tests/runtime/GuardedArray.h"
 #include "tests/support/TestSupport.h"
@@ -749,6 +752,150 @@ TEST(CopyString, CopiesWithinEveryLimit) {
         EXPECT_TRUE(dst.Terminated()) << c.want;
         EXPECT_TRUE(dst.GuardsIntact()) << c.want;
     }
+}
+
+// --- A dialog with its window --------------------------------------------------------------
+
+// The dialog record given a window of its own, as opening leaves it.
+class WindowedDefinition : public Definition {
+  protected:
+    void SetUp() override {
+        Definition::SetUp();
+        Wind::Init();
+        if (Buffer::Find("/Shell") == nullptr) {
+            Buffer::Create("/Shell", Buffer::Directory);
+        }
+        savedFactor = Application::ScreenFactor;
+        ASSERT_TRUE(Make("Windowed"));
+        Wind::WindowBounds bounds = {40, 60, 280, 180, 0, 12};
+        dialog.port = Wind::OpenWind(0, bounds, 8, "Windowed", true, true, true);
+        ASSERT_NE(dialog.port, nullptr);
+        dialog.window = Wind::WindHost(dialog.port);
+        dialog.open = true;
+        TestSupport::PumpUntilIdle();
+    }
+    void TearDown() override {
+        Application::ScreenFactor = savedFactor;
+        Wind::CloseWind(dialog.port);
+        TestSupport::PumpUntilIdle();
+        Host::CancelEvents();
+        Definition::TearDown();
+    }
+    Wind::WindowBounds WindowNow() {
+        Wind::WindowBounds b = {};
+        Wind::GetWindBounds(dialog.port, b);
+        return b;
+    }
+    double savedFactor = 1.0;
+};
+
+TEST_F(WindowedDefinition, StoreDialogBoundsReadsTheWindow) {
+    Wind::WindowBounds window = WindowNow();
+    StoreDialogBounds(&dialog);
+    EXPECT_EQ(dialog.bounds.left, window.left);
+    EXPECT_EQ(dialog.bounds.top, window.top);
+    EXPECT_EQ(dialog.bounds.right, window.right);
+    EXPECT_EQ(dialog.bounds.bottom, window.bottom);
+    // Item 0 is the content rectangle in the window's own coordinates.
+    EXPECT_EQ(At(0).rect.left, 0);
+    EXPECT_EQ(At(0).rect.top, 0);
+    EXPECT_EQ(At(0).rect.right, window.right - window.left);
+    EXPECT_EQ(At(0).rect.bottom, window.bottom - window.top);
+
+    // While iconised the window's place goes to the icon bounds.
+    Wind::WindowBounds before = dialog.bounds;
+    dialog.iconised = true;
+    StoreDialogBounds(&dialog);
+    EXPECT_EQ(dialog.iconBounds.left, window.left);
+    EXPECT_EQ(dialog.bounds.right, before.right);
+}
+
+// The dialog's own bounds stay in pixels: had they been left divided by the screen factor, a
+// later restore or placement would move and shrink the window.
+TEST_F(WindowedDefinition, GetDialogBoundsGivesLayoutUnitsAndKeepsThePixels) {
+    struct Case {
+        double factor;
+    };
+    const Case cases[] = {{1.0}, {1.2}, {2.0}};
+    for (const Case& c : cases) {
+        Application::ScreenFactor = c.factor;
+        Wind::WindowBounds window = WindowNow();
+        std::int32_t x = -1, y = -1, w = -1, h = -1;
+        GetDialogBounds(dialog, x, y, w, h);
+        EXPECT_EQ(dialog.bounds.left, window.left) << c.factor;
+        EXPECT_EQ(dialog.bounds.top, window.top) << c.factor;
+        EXPECT_EQ(dialog.bounds.right, window.right) << c.factor;
+        EXPECT_EQ(dialog.bounds.bottom, window.bottom) << c.factor;
+        std::int32_t band = DialEdit::ContentOffset();
+        EXPECT_EQ(x, static_cast<std::int32_t>(std::lround(window.left / c.factor))) << c.factor;
+        EXPECT_EQ(y, static_cast<std::int32_t>(std::lround((window.top - band) / c.factor)) + band)
+            << c.factor;
+        EXPECT_EQ(w,
+                  static_cast<std::int32_t>(std::lround((window.right - window.left) / c.factor)))
+            << c.factor;
+        EXPECT_EQ(h,
+                  static_cast<std::int32_t>(std::lround((window.bottom - window.top) / c.factor)))
+            << c.factor;
+    }
+}
+
+TEST_F(WindowedDefinition, ClosedDialogsKeepTheirBounds) {
+    dialog.open = false;
+    Wind::WindowBounds before = dialog.bounds;
+    std::int32_t x = -1, y = -1, w = -1, h = -1;
+    GetDialogBounds(dialog, x, y, w, h);
+    EXPECT_EQ(x, -1);
+    EXPECT_EQ(std::memcmp(&before, &dialog.bounds, sizeof before), 0);
+}
+
+TEST_F(WindowedDefinition, ItemsTakeTheWindowsBackColour) {
+    dialog.port->window->backColor = {100, 200, 300};
+    InitItem(dialog, 0, 0, 12);
+    EXPECT_EQ(At(0).color.blue, 300);
+    InitItem(dialog, N + 1, 0, 12); // no such item
+    EXPECT_TRUE(SentinelIntact());
+}
+
+TEST_F(WindowedDefinition, ItemPortsForDrawingAreas) {
+    struct Case {
+        std::uint8_t kind;
+        bool light;
+        bool offscreen;
+    };
+    const Case cases[] = {
+        {GraphicsWindowItem, false, false},
+        {GraphicsWindowItem, true, false},
+        {OffscreenItem, false, true},
+    };
+    for (const Case& c : cases) {
+        DefineItem(dialog, 1, c.kind, "area", false, "", 10, 60, 50, 40);
+        At(1).light = c.light;
+        InitItemPort(dialog, 1);
+        Graf::GrafPort* port = At(1).tail.itemPort;
+        ASSERT_NE(port, nullptr) << int{c.kind};
+        EXPECT_EQ(port->parent, dialog.port);
+        EXPECT_EQ(port->left, 10);
+        EXPECT_EQ(port->top, 20);
+        EXPECT_EQ(port->right, 60);
+        EXPECT_EQ(port->bottom, 60);
+        const Graf::RGBColor& back = c.light ? Graf::Black : Graf::White;
+        EXPECT_EQ(port->backColor.red, back.red) << int{c.kind};
+        EXPECT_EQ(At(1).tail.offscreenPort != nullptr, c.offscreen) << int{c.kind};
+        EXPECT_TRUE(At(1).visible);
+        // Made again, the old ports are given back first.
+        InitItemPort(dialog, 1);
+        EXPECT_NE(At(1).tail.itemPort, nullptr);
+    }
+    Define(2, UserItem);
+    InitItemPort(dialog, 2);
+    EXPECT_EQ(At(2).tail.itemPort, nullptr);
+}
+
+TEST_F(WindowedDefinition, ZoomBoundsSetTheWindowsZoomedFlag) {
+    SetZoomBounds(dialog, 0, 0, 10, 10, true, true);
+    EXPECT_TRUE(dialog.port->window->zoomed);
+    SetZoomBounds(dialog, 0, 0, 10, 10, false, false);
+    EXPECT_FALSE(dialog.port->window->zoomed);
 }
 
 } // namespace
