@@ -1,6 +1,6 @@
-// Kestrin: the application module linked with the framework. Its main window shows the keys
-// typed into it and marks where it was clicked; its plot window draws a picture in world
-// coordinates through a graphics port.
+// Kestrin: the application module linked with the framework. Its main window, the Shell
+// window's terminal, echoes the keys typed into it and marks where it was clicked; its plot window
+// draws a picture in world coordinates through a graphics port.
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +10,7 @@
 #include "host/HostWindows.h"
 #include "runtime/NumberText.h"
 #include "runtime/Strings.h"
+#include "shell/ShellGlobals.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
 #include "toolkit/EventLoop.h"
@@ -22,49 +23,82 @@ namespace {
 bool initialised = false;
 
 // Colours of the host's eight-colour table.
-constexpr std::int32_t Black = 0;
 constexpr std::int32_t Blue = 6;
-constexpr std::int32_t White = 7;
 
 constexpr std::int32_t MarkSize = 8;
+constexpr char Greeting[] = "Kestrin: type into this window.";
 
-Host::WindowRecord* mainWindow = nullptr;
-ANSITerm::TermRec mainTerminal = {};
+ANSITerm::TermRec* terminal = nullptr;
 bool done = false;
 
-char typed[64] = "";
+// The line being typed, kept for redrawing; its length follows the terminal's column.
+char typed[256] = "";
 std::int32_t clicks = 0;
 Host::Point lastClick = {0, 0};
 
-void DrawLine(std::int32_t y, ConstCharArray text) {
-    LengthPrefixedString line;
-    Strings::ToLengthPrefixed(text, line);
-    Host::MovePenTo(10, y);
-    Host::DrawString(line);
+void DrawMark() {
+    Host::PortRecord* saved = nullptr;
+    if (clicks == 0 || !Graf::Focus(terminal->grafPort, saved)) {
+        return;
+    }
+    Host::SetForeColorIndex(Blue);
+    Host::PaintRectangle({lastClick.x - MarkSize / 2, lastClick.y - MarkSize / 2,
+                          lastClick.x + MarkSize / 2, lastClick.y + MarkSize / 2});
+    Graf::Unfocus(terminal->grafPort, saved);
+    // The terminal's text colours come back with its text mode.
+    ANSITerm::SetTextMode(terminal, 0);
 }
 
-void DrawMainWindow(ANSITerm::TermRec*) {
-    Host::PortRecord* saved = nullptr;
-    Host::GetPort(saved);
-    Host::SetPort(mainWindow);
-    Host::Rect bounds;
-    Host::GetPortBounds(mainWindow, bounds);
-    Host::SetBackColorIndex(White);
-    Host::EraseRectangle(bounds);
-    Host::SetForeColorIndex(Black);
-    Host::SetPortTextMode(0);
-    char line[96] = "Keys: ";
-    Strings::Append(line, typed);
-    DrawLine(24, line);
-    Strings::Assign(line, "Clicks:");
-    NumberText::AppendInt(clicks, line, 4);
-    DrawLine(44, line);
-    if (clicks > 0) {
-        Host::SetForeColorIndex(Blue);
-        Host::PaintRectangle({lastClick.x - MarkSize / 2, lastClick.y - MarkSize / 2,
-                              lastClick.x + MarkSize / 2, lastClick.y + MarkSize / 2});
+void RedrawTerminal(ANSITerm::TermRec* term) {
+    ANSITerm::ClearScreen(term);
+    ANSITerm::WriteTerm(term, Greeting);
+    ANSITerm::NewLine(term);
+    ANSITerm::WriteTerm(term, typed);
+    ANSITerm::FlushTerminal(term);
+    DrawMark();
+}
+
+void Echo(char ch) {
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    ANSITerm::GetSize(terminal, rows, columns);
+    std::int32_t length = Strings::Length(typed);
+    if (ch == '\r' || length >= columns || length >= static_cast<std::int32_t>(sizeof typed) - 1) {
+        ANSITerm::NewLine(terminal);
+        typed[0] = '\0';
+        length = 0;
+        if (ch == '\r') {
+            return;
+        }
     }
-    Host::SetPort(saved);
+    char text[2] = {ch, '\0'};
+    typed[length] = ch;
+    typed[length + 1] = '\0';
+    ANSITerm::WriteTerm(terminal, text);
+    ANSITerm::FlushTerminal(terminal);
+}
+
+void Rubout() {
+    std::int32_t length = Strings::Length(typed);
+    if (length > 0) {
+        typed[length - 1] = '\0';
+        ANSITerm::CursorLeft(terminal, 1);
+        ANSITerm::EraseChars(terminal, 1);
+    }
+}
+
+void ShowClick() {
+    std::int32_t row = 0;
+    std::int32_t column = 0;
+    ANSITerm::GetMouseCell(terminal, row, column);
+    char line[64] = "Click: row";
+    NumberText::AppendInt(row, line, 4);
+    Strings::Append(line, ", column");
+    NumberText::AppendInt(column, line, 4);
+    ANSITerm::OpenStatusLine(terminal);
+    ANSITerm::WriteTerm(terminal, line);
+    ANSITerm::CloseStatusLine(terminal);
+    DrawMark();
 }
 
 // --- The plot window: one period of a sine and a cosine over axes, with a few shapes -------
@@ -131,32 +165,24 @@ void OpenPlotWindow() {
     }
 }
 
-void KeepCharacter(char ch) {
-    std::int32_t length = Strings::Length(typed);
-    if (length >= static_cast<std::int32_t>(sizeof typed) - 1) {
-        std::memmove(typed, typed + 1, sizeof typed - 1);
-        --length;
-    }
-    typed[length] = ch >= ' ' ? ch : '?';
-    typed[length + 1] = '\0';
-}
-
 void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char& ch,
                 TerminalInput::ModifierSet&, bool) {
     switch (code) {
     case TerminalInput::KeyCharacter:
-        KeepCharacter(ch);
-        DrawMainWindow(&mainTerminal);
+        Echo(ch);
+        break;
+    case TerminalInput::KeyBackspace:
+        Rubout();
         break;
     case TerminalInput::KeyMouse:
     case TerminalInput::KeyDoubleMouse:
     case TerminalInput::KeyTripleMouse:
-        if (ANSITerm::EventWindow() == mainWindow) {
+        if (ANSITerm::EventWindow() == terminal->hostWindow) {
             ++clicks;
             lastClick = {TerminalInput::HostEvent.x, TerminalInput::HostEvent.y};
-            Host::SetPort(mainWindow);
+            Host::SetPort(terminal->hostWindow);
             Host::GlobalToLocal(lastClick);
-            DrawMainWindow(&mainTerminal);
+            ShowClick();
         }
         break;
     case TerminalInput::KeyUpdate:
@@ -164,35 +190,23 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
             DrawPlot();
         }
         break;
-    case TerminalInput::KeyWindowClose:
-        done = done || ANSITerm::EventWindow() == mainWindow;
-        break;
     default:
         break;
     }
 }
 
-// The main window and the terminal record its events are read through.
+// The Shell window's terminal, shown in front with the greeting; its updates redraw it.
 bool OpenMainWindow() {
-    LengthPrefixedString title;
-    Strings::ToLengthPrefixed("Kestrin", title);
-    mainWindow =
-        Host::NewDocWindow(nullptr, Host::Rect{20, 20, 540, 340}, title, true, 8, Host::InFront,
-                           true, reinterpret_cast<std::uintptr_t>(&mainTerminal));
-    if (mainWindow == nullptr) {
+    terminal = ShellGlobals::ShellTerminal;
+    if (terminal == nullptr) {
         return false;
     }
-    std::memset(&mainTerminal, 0, sizeof mainTerminal);
-    std::memcpy(mainTerminal.tag, "ANSI", 4);
-    mainTerminal.hostWindow = mainWindow;
-    mainTerminal.updateProc = DrawMainWindow;
-    Host::SetPort(mainWindow);
-    Host::FontMetrics metrics;
-    Host::GetFontMetrics(metrics);
-    mainTerminal.lineHeight = metrics.ascent + metrics.descent;
-    mainTerminal.charWidth = Host::CharWidth('M');
-    Host::SetPort(nullptr);
-    DrawMainWindow(&mainTerminal);
+    Wind::SetWindTitle(terminal->grafPort, "Kestrin");
+    ANSITerm::SetTermProcs(terminal, RedrawTerminal, nullptr, terminal->userValue);
+    ANSITerm::SelectTerminal(terminal);
+    terminal->needsLayout = true;
+    RedrawTerminal(terminal);
+    ANSITerm::EnableCaret(terminal);
     return true;
 }
 
@@ -200,13 +214,12 @@ void KestrinMain() {
     EventLoop::StartChain();
     if (OpenMainWindow()) {
         OpenPlotWindow();
+        ANSITerm::SelectTerminal(terminal);
         done = false;
-        EventLoop::RunModal(&mainTerminal, nullptr, MainFilter, done);
+        EventLoop::RunModal(terminal, nullptr, MainFilter, done);
     }
     EventLoop::QuitChain();
     Wind::CloseWind(plotPort);
-    Host::DisposeWindow(mainWindow);
-    mainWindow = nullptr;
 }
 
 } // namespace

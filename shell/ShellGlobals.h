@@ -22,8 +22,12 @@ extern Buffer::Handle CurrentLibrary;
 extern Buffer::Handle ObjectDir;
 extern Buffer::Handle SymbolDir;
 
-// The Shell window's terminal; NIL until the Shell window exists.
+// The Shell window's root port and terminal; NIL until the Shell window exists.
+extern Graf::GrafPort* ShellWindow;
 extern ANSITerm::Terminal* ShellTerminal;
+// The window and terminal the keypad editor works in; the Shell window's at first.
+extern Graf::GrafPort* EditorWindow;
+extern ANSITerm::Terminal* EditorTerminal;
 // The terminal of the List buffer's own window while it is open, else NIL.
 extern ANSITerm::Terminal* ListTerminal;
 // The Shell window's host window, to recognise it in host events.

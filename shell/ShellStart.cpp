@@ -3,8 +3,13 @@
 
 #include "runtime/Buffer.h"
 #include "runtime/Strings.h"
+#include "shell/EditBuffers.h"
 #include "shell/ShellGlobals.h"
+#include "toolkit/ANSITerm.h"
+#include "toolkit/Application.h"
 #include "toolkit/Cursor.h"
+#include "toolkit/Graf.h"
+#include "toolkit/Wind.h"
 
 namespace ShellStart {
 
@@ -47,14 +52,39 @@ bool MakeBufferTree() {
     Buffer::SetCurrentDir(user);
     ShellTerminal = nullptr;
     ListTerminal = nullptr;
+    EditorWindow = nullptr;
     ShellHostWindow = nullptr;
     return true;
+}
+
+void MakeShellWindow() {
+    using namespace ShellGlobals;
+    if (!Graf::InitColors()) {
+        Application::HaltWithMessage("Graphics not initialized!");
+    }
+    if (!ANSITerm::StartUp()) {
+        Application::HaltWithMessage("ANSITerm not initialized!");
+    }
+    // The settings record's window bounds come with the settings files.
+    Wind::WindowBounds bounds = {20, 46, 536, 472, 22, 12};
+    Graf::GrafPort* window = nullptr;
+    ANSITerm::TermRec* terminal = nullptr;
+    if (!EditBuffers::OpenBufferWindow(CommandBuffer, Application::SettingsRead ? 0 : 143, bounds,
+                                       8, false, false, false, window, terminal)) {
+        Application::HaltWithMessage("Shell window could not be created!");
+    }
+    ShellWindow = window;
+    ShellTerminal = terminal;
+    EditorWindow = window;
+    EditorTerminal = terminal;
+    ShellHostWindow = terminal->hostWindow;
 }
 
 void StartShell(void*, void*) {
     if (!MakeBufferTree()) {
         return;
     }
+    MakeShellWindow();
 }
 
 void EnterShell(Host::Procedure mainProc) {
@@ -72,6 +102,8 @@ void Init() {
     Buffer::Init();
     Cursor::Init();
     ShellGlobals::Init();
+    EditBuffers::Init();
+    ANSITerm::Init();
 }
 
 } // namespace ShellStart

@@ -15,6 +15,9 @@ void StartShell(void* linkAreas, void* presetBuffers);
 // "SystemLibrary", "Object", "Symbol" and "User" there too, "User" left current. FALSE at the
 // first buffer that cannot be made.
 bool MakeBufferTree();
+// The Shell window for "/Shell/Command", hidden, with its terminal; the program stops with a
+// message when graphics, the terminals or the window cannot be made.
+void MakeShellWindow();
 // Keeps the main procedure and runs it from the editor's command buffer.
 void EnterShell(Host::Procedure mainProc);
 

@@ -68,3 +68,9 @@ count_colour() {
   convert "$1" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
     -format "%[fx:int(mean*w*h+0.5)]" info: 2>/dev/null
 }
+
+# How many pixels of a screenshot are dark (grey level below a half).
+count_dark() {
+  convert "$1" -colorspace Gray -threshold 50% -negate \
+    -format "%[fx:int(mean*w*h+0.5)]" info: 2>/dev/null
+}

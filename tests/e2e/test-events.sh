@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Kestrin runs its event loop: a key typed into its main window shows in the window's text, a
-# click leaves a blue mark, and closing the frame (Alt+F4) ends the program with code 0.
+# Kestrin runs its event loop: keys typed into its terminal window are echoed in the window's
+# text, a click leaves a blue mark, and closing the frame (Alt+F4) ends the program with code 0.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -18,10 +18,10 @@ done
 [ -n "$frame" ] || fail "no top-level window titled Kestrin appeared"
 geometry=$(xdotool getwindowgeometry "$frame")
 read -r fx fy <<<"$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
-# The main window's client area begins at (20, 20) of the frame's client area, which is the
+# The terminal window's client area begins at (20, 46) of the frame's client area, which is the
 # frame's X window.
 wx=$((fx + 20))
-wy=$((fy + 20))
+wy=$((fy + 46))
 
 # Waits until the main window shows its white background (start-up is over, the loop runs).
 white=0
@@ -35,24 +35,36 @@ for ((i = 0; i < 200; i++)); do
   sleep 0.1
 done
 [ "${white:-0}" -ge 24000 ] || fail "the main window did not show (white pixels: $white)"
-convert "$E2E_OUT/before.png" -crop 400x50+$((wx + 5))+$((wy + 5)) +repage "$E2E_OUT/text-before.png"
 
-changed=0
-for ((i = 0; i < 50; i++)); do
-  # Focus may reach the program late on a busy machine: the key is typed again each second.
-  if ((i % 10 == 0)); then
-    xdotool windowfocus "$frame" 2>/dev/null
+# The first lines of the terminal: the greeting, then the echo line. The blinking caret sits in
+# them too, so the darkest of several screenshots taken over more than a blink stands for them
+# before and after typing; twenty echoed characters darken far more than the caret does.
+darkest_lines() {
+  local shot=$1 most=0 dark k
+  for ((k = 0; k < 8; k++)); do
+    screenshot "$E2E_OUT/$shot.png"
+    convert "$E2E_OUT/$shot.png" -crop 480x60+$((wx + 2))+$((wy + 2)) +repage \
+      "$E2E_OUT/$shot-lines.png" 2>/dev/null
+    dark=$(count_dark "$E2E_OUT/$shot-lines.png")
+    [ "${dark:-0}" -gt "$most" ] && most=${dark:-0}
     sleep 0.2
-    xdotool key --clearmodifiers x
-  fi
-  sleep 0.1
-  screenshot "$E2E_OUT/typed.png"
-  convert "$E2E_OUT/typed.png" -crop 400x50+$((wx + 5))+$((wy + 5)) +repage "$E2E_OUT/text-after.png"
-  changed=$(compare -metric AE "$E2E_OUT/text-before.png" "$E2E_OUT/text-after.png" null: 2>&1)
-  [ "${changed%%.*}" -gt 0 ] 2>/dev/null && break
+  done
+  echo "$most"
+}
+before=$(darkest_lines before-typing)
+
+gained=0
+for ((i = 0; i < 5; i++)); do
+  # Focus may reach the program late on a busy machine: the keys are typed again each round.
+  xdotool windowfocus "$frame" 2>/dev/null
+  sleep 0.2
+  xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
+  after=$(darkest_lines typed)
+  gained=$((after - before))
+  [ "$gained" -ge 100 ] && break
 done
-[ "${changed%%.*}" -gt 0 ] 2>/dev/null || fail "the typed key did not show (changed pixels: $changed)"
-echo "key: $changed pixels of the text line changed"
+[ "$gained" -ge 100 ] || fail "the typed keys were not echoed (dark pixels $before before, $after after)"
+echo "keys: the echo added $gained dark pixels to the terminal's lines"
 
 xdotool mousemove $((wx + 200)) $((wy + 150)) click 1
 blue=0
