@@ -179,7 +179,7 @@ void ReplaceAccelerators(const std::vector<ACCEL>& entries) {
 // them to their new ids, and so does the quit command.
 void RenumberCommands(const MenuRecord* menu, std::int32_t n) {
     const std::int32_t removed = static_cast<std::int32_t>(CommandId(menu, n));
-    const std::int32_t last = static_cast<std::int32_t>(CommandId(menu, menu->count + 1));
+    const std::int32_t last = static_cast<std::int32_t>(CommandId(menu, menu->count));
     auto renumbered = [&](std::int32_t id) { return id > removed && id <= last ? id - 1 : id; };
     if (PlatformId != 0 && AccelTable != nullptr) {
         std::vector<ACCEL> kept;

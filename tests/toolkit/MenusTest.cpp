@@ -535,6 +535,20 @@ TEST_F(MenusTest, TheQuitItem) {
     EXPECT_EQ(calls, std::vector<std::string>{"close"});
 }
 
+// A separator and Quit no longer fit: the last item must not become the Quit item.
+TEST_F(MenusTest, AFullFileMenuGetsNoQuitItem) {
+    Menus::DefineMenu(Menus::FileMenu, "File");
+    for (int i = 1; i <= 30; ++i) {
+        Menus::AddMenuEntry(Menus::FileMenu, "Item");
+        Menus::SetMenuEntryProc(Menus::FileMenu, i, P1);
+    }
+    Menus::InstallQuitItem(QuitItemProc, CloseProc);
+    EXPECT_EQ(Menus::QuitItem, 0);
+    EXPECT_EQ(Menus::MenuEntryCount(Menus::FileMenu), 30);
+    EXPECT_EQ(Menus::MenuTable[Menus::FileMenu].procedures[30], P1);
+    EXPECT_EQ(Host::QuitCommand, 0);
+}
+
 TEST_F(MenusTest, WithoutAFileMenuOnlyTheHooksAreInstalled) {
     Menus::InstallQuitItem(QuitItemProc, CloseProc);
     EXPECT_EQ(Menus::QuitItem, 0);
