@@ -51,6 +51,7 @@ class Terminal : public testing::Test {
         hwnd = HwndOf(port);
         TestSupport::PumpUntilIdle();
         Host::CancelEvents();
+        Graf::ErasePort(port);
         term = ANSITerm::NewTerminal(wholeWindow, port);
         ASSERT_NE(term, nullptr);
         ANSITerm::DisableCaret(term);
@@ -539,6 +540,25 @@ TEST_F(Terminal, ClearingAfterAResizeLaysTheTerminalOutAgain) {
     EXPECT_FALSE(term->needsLayout);
     EXPECT_GT(term->rows, rows);
     EXPECT_EQ(term->regionBottom, term->rows);
+}
+
+TEST_F(Terminal, ARegionBelowTheWindowHasNoRowsAndDrawsNothing) {
+    Open(false);
+    ANSITerm::SetRegion(term, 40, 50);
+    std::int32_t rows = -1;
+    std::int32_t columns = -1;
+    ANSITerm::GetSize(term, rows, columns);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(term->regionBottom, 0);
+    EXPECT_EQ(term->textRect.bottom, term->textRect.top);
+    ANSITerm::SetCursor(term, 1, 1);
+    ANSITerm::WriteTerm(term, "XXXX");
+    ANSITerm::NewLine(term);
+    ANSITerm::InsertLines(term, 2);
+    ANSITerm::EraseToEndOfScreen(term);
+    ANSITerm::EnableCaret(term);
+    EXPECT_FALSE(term->caretDrawn);
+    EXPECT_EQ(Ink(Read({0, 0, port->right, port->bottom})), 0);
 }
 
 TEST(TerminalHeap, StartUpFailsWhenTheHeapPathHoldsAnotherKind) {
