@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -387,6 +388,63 @@ TEST_F(MenusTest, EnablingFollowsTheMode) {
     Menus::UpdateMenus(true);
     EXPECT_FALSE(HostEnabled(tools, 0));
     EXPECT_FALSE(Menus::MenuEntryEnabled(tools, 1));
+}
+
+TEST_F(MenusTest, APartialMenuIsManagedFromItsFirstItem) {
+    std::int32_t menu = MakeMenu("Partial", {"Own", "Managed", "Empty"}, {nullptr, P2, nullptr});
+    Host::MenuRecord* host = Menus::MenuTable[menu].hostMenu;
+    Host::DisableItem(host, 1);
+    Menus::PartialMenu = menu;
+    Menus::PartialFirstItem = 2;
+    struct Case {
+        const char* name;
+        std::uint8_t mode;
+        bool title, own, managed, empty;
+    };
+    const Case cases[] = {
+        {"normal", 0, true, false, true, false},
+        {"all off but Quit: the items keep their state", 1, true, false, true, false},
+        {"all off", 2, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menus::Mode = c.mode;
+        Menus::UpdateMenus(true);
+        EXPECT_EQ(HostEnabled(menu, 0), c.title);
+        EXPECT_EQ(HostEnabled(menu, 1), c.own);
+        EXPECT_EQ(HostEnabled(menu, 2), c.managed);
+        EXPECT_EQ(HostEnabled(menu, 3), c.empty);
+    }
+    Menus::Mode = 0;
+    Host::EnableItem(host, 1);
+    Menus::UpdateMenus(true);
+    EXPECT_TRUE(HostEnabled(menu, 1));
+
+    // Discarding forgets the menu and leaves it in the bar.
+    std::int32_t discarded = menu;
+    Menus::DiscardMenu(discarded);
+    EXPECT_EQ(Menus::PartialMenu, 0);
+    EXPECT_EQ(Menus::MenuTable[menu].hostMenu, nullptr);
+    EXPECT_EQ(GetSubMenu(Host::MenuBar, GetMenuItemCount(Host::MenuBar) - 1), host->popup);
+    Host::RemoveMenuFromBar(host);
+    Host::DisposeMenu(host);
+}
+
+TEST_F(MenusTest, TheQuitItemCanBeDisabled) {
+    Menus::DefineMenu(Menus::FileMenu, "File");
+    Menus::AddMenuEntry(Menus::FileMenu, "Open");
+    Menus::AddMenuToBar(Menus::FileMenu);
+    Menus::InstallQuitItem(QuitItemProc, CloseProc);
+    Menus::SetQuitEnabled(false);
+    Menus::UpdateMenus(true);
+    EXPECT_FALSE(Menus::MenuEntryEnabled(Menus::FileMenu, Menus::QuitItem));
+    EXPECT_FALSE(HostEnabled(Menus::FileMenu, Menus::QuitItem));
+    CtrlKey('Q');
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "quit"), 0);
+    Menus::SetQuitEnabled(true);
+    Menus::UpdateMenus(true);
+    CtrlKey('Q');
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "quit"), 1);
 }
 
 TEST_F(MenusTest, ChoicesRunInsideTheFetchAndReachTheDialog) {
