@@ -9,7 +9,7 @@
 namespace Host {
 
 struct MenuRecord {
-    std::int32_t id;    // the framework's menu number, below 256
+    std::int32_t id;    // the framework's menu number; an item is its command id's low byte
     HMENU popup;        // owned by the record unless it is attached inside another menu
     char* title;        // NUL-terminated copy from the process heap
     std::int32_t count; // items, separators included; Windows position of item n is n - 1
