@@ -74,3 +74,20 @@ count_dark() {
   convert "$1" -colorspace Gray -threshold 50% -negate \
     -format "%[fx:int(mean*w*h+0.5)]" info: 2>/dev/null
 }
+
+# The height of the frame's menu bar, which takes the top rows of the frame's X window above
+# its grey client area (X window at $1, $2): waits until the bar shows (at most 20 s).
+menu_bar_height() {
+  local fx=$1 fy=$2 i rows
+  for ((i = 0; i < 200; i++)); do
+    screenshot "$E2E_OUT/menu-bar.png"
+    rows=$(convert "$E2E_OUT/menu-bar.png" -crop 1x80+$((fx + 2))+"$fy" +repage txt:- 2>/dev/null |
+      awk -F'[:,]' '/^[0-9]/ && /#808080/ {print $2; exit}')
+    if [ -n "$rows" ] && [ "$rows" -gt 0 ]; then
+      echo "$rows"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}

@@ -18,10 +18,11 @@ done
 [ -n "$frame" ] || fail "no top-level window titled Kestrin appeared"
 geometry=$(xdotool getwindowgeometry "$frame")
 read -r fx fy <<<"$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
-# The terminal window's client area begins at (20, 46) of the frame's client area, which is the
-# frame's X window.
+# The terminal window's client area begins at (20, 46) of the frame's client area, which lies
+# below the menu bar in the frame's X window.
+bar=$(menu_bar_height "$fx" "$fy") || fail "no menu bar showed"
 wx=$((fx + 20))
-wy=$((fy + 46))
+wy=$((fy + bar + 46))
 
 # Waits until the main window shows its white background (start-up is over, the loop runs).
 white=0
