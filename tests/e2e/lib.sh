@@ -91,3 +91,39 @@ menu_bar_height() {
   done
   return 1
 }
+
+# Waits for the frame "Kestrin"; sets frame (its X window), fx, fy (its position on the screen)
+# and bar (the height of the menu bar above its client area).
+wait_for_frame() {
+  local i
+  frame=""
+  for ((i = 0; i < 600; i++)); do
+    kestrin_running || fail "Kestrin ended before its frame appeared"
+    frame=$(window_named Kestrin)
+    [ -n "$frame" ] && break
+    sleep 0.05
+  done
+  [ -n "$frame" ] || fail "no top-level window titled Kestrin appeared"
+  read -r fx fy <<<"$(xdotool getwindowgeometry "$frame" |
+    sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+  bar=$(menu_bar_height "$fx" "$fy") || fail "no menu bar showed"
+}
+
+# The terminal window's client area begins at (20, 46) of the frame's client area: sets wx, wy
+# to that corner on the screen and waits until the window shows its white background (start-up
+# is over, the loop runs). Needs wait_for_frame first.
+wait_for_terminal() {
+  local i white=0
+  wx=$((fx + 20))
+  wy=$((fy + bar + 46))
+  for ((i = 0; i < 200; i++)); do
+    kestrin_running || fail "Kestrin ended during start-up"
+    screenshot "$E2E_OUT/start.png"
+    convert "$E2E_OUT/start.png" -crop 400x60+$((wx + 100))+$((wy + 200)) +repage \
+      "$E2E_OUT/blank.png" 2>/dev/null
+    white=$(count_colour "$E2E_OUT/blank.png" "255,255,255")
+    [ "${white:-0}" -ge 24000 ] && return 0
+    sleep 0.1
+  done
+  fail "the terminal window did not show (white pixels: $white)"
+}

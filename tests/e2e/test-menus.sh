@@ -13,31 +13,9 @@ e2e_begin
 # Sets frame, fx, fy (the frame's X window), bar (the menu bar's height), wx, wy (the
 # terminal window's client area) once the terminal window shows its white background.
 start_and_wait() {
-  local i white=0
   start_kestrin "$exe"
-  frame=""
-  for ((i = 0; i < 600; i++)); do
-    [ -z "$frame" ] || break
-    kestrin_running || fail "Kestrin ended before its frame appeared"
-    frame=$(window_named Kestrin)
-    [ -n "$frame" ] || sleep 0.05
-  done
-  [ -n "$frame" ] || fail "no top-level window titled Kestrin appeared"
-  read -r fx fy <<<"$(xdotool getwindowgeometry "$frame" |
-    sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
-  bar=$(menu_bar_height "$fx" "$fy") || fail "no menu bar showed"
-  wx=$((fx + 20))
-  wy=$((fy + bar + 46))
-  for ((i = 0; i < 200; i++)); do
-    kestrin_running || fail "Kestrin ended during start-up"
-    screenshot "$E2E_OUT/start.png"
-    convert "$E2E_OUT/start.png" -crop 400x60+$((wx + 100))+$((wy + 200)) +repage \
-      "$E2E_OUT/blank.png" 2>/dev/null
-    white=$(count_colour "$E2E_OUT/blank.png" "255,255,255")
-    [ "${white:-0}" -ge 24000 ] && break
-    sleep 0.1
-  done
-  [ "${white:-0}" -ge 24000 ] || fail "the terminal window did not show (white pixels: $white)"
+  wait_for_frame
+  wait_for_terminal
   xdotool windowfocus "$frame" 2>/dev/null
   sleep 0.3
 }
