@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/KestrinMenus.h"
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
 #include "host/HostText.h"
@@ -212,6 +213,7 @@ bool OpenMainWindow() {
 
 void KestrinMain() {
     EventLoop::StartChain();
+    KestrinMenus::Install();
     if (OpenMainWindow()) {
         OpenPlotWindow();
         ANSITerm::SelectTerminal(terminal);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/BenchHost.h"
 #include "bench/BenchTimer.h"
 #include "dialogs/Dial.h"
 #include "host/HostEntry.h"
@@ -84,10 +85,7 @@ ANSITerm::TermRec term = {};
 } // namespace
 
 int main() {
-    Host::KeepInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
-    Host::CopyCommandLine();
-    Host::HostInit();
-    Host::DrainMessages();
+    StartBenchHost();
 
     WNDCLASSA bareClass = {};
     bareClass.lpfnWndProc = BareWindowProc;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchHost.h"
 #include "bench/BenchTimer.h"
 #include "host/HostEntry.h"
 #include "host/HostPorts.h"
@@ -46,10 +47,7 @@ std::vector<Segment> MakeSegments(Graf::GrafPort* port) {
 } // namespace
 
 int main() {
-    Host::KeepInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
-    Host::CopyCommandLine();
-    Host::HostInit();
-    Host::DrainMessages();
+    StartBenchHost();
     Wind::Init();
     Buffer::Create("/Shell", Buffer::Directory);
 

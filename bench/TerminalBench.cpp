@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchHost.h"
 #include "bench/BenchTimer.h"
 #include "host/HostEntry.h"
 #include "host/HostPorts.h"
@@ -39,10 +40,7 @@ std::vector<std::string> MakeLines() {
 } // namespace
 
 int main() {
-    Host::KeepInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
-    Host::CopyCommandLine();
-    Host::HostInit();
-    Host::DrainMessages();
+    StartBenchHost();
     Wind::Init();
     Buffer::Create("/Shell", Buffer::Directory);
     if (!ANSITerm::StartUp()) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "bench/BenchHost.h"
 #include "bench/BenchTimer.h"
 #include "host/HostEntry.h"
 #include "host/HostPorts.h"
@@ -69,10 +70,7 @@ double PortText(Host::WindowRecord* window) {
 } // namespace
 
 int main() {
-    Host::KeepInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
-    Host::CopyCommandLine();
-    Host::HostInit();
-    Host::DrainMessages();
+    StartBenchHost();
 
     LengthPrefixedString title;
     Strings::ToLengthPrefixed("Text", title);

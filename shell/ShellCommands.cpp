@@ -11,6 +11,18 @@ bool initialised = false;
 
 void SetUpShellMenus() {}
 
+void Undo() {}
+void Cut() {}
+void Copy() {}
+void Paste() {}
+void Clear() {}
+void SelectAll() {}
+void Find() {}
+void FindSame() {}
+void FindSelection() {}
+void Replace() {}
+void ReplaceSame() {}
+
 void Init() {
     if (initialised) {
         return;

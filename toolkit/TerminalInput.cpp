@@ -240,9 +240,12 @@ bool GetHostEvent(std::int32_t, std::int32_t, Host::HostEventRecord& event,
     }
     modifiers = static_cast<ModifierSet>(event.modifiers >> 8);
     if (event.subCode == Host::SubCodeMenuCommand) {
+        // The menu procedure may fetch other events into the same record: the whole command
+        // is put back, so that it still translates to a menu command and not to the last
+        // event the procedure read.
+        const Host::HostEventRecord command = event;
         Menus::DoMenuChoice(static_cast<std::int32_t>(event.message));
-        // The menu procedure may have fetched other events into the same record.
-        event.subCode = Host::SubCodeMenuCommand;
+        event = command;
     }
     if (event.what == Host::EventKindActivate) {
         Application::InBackground = (event.message & 0xFF) != 0;

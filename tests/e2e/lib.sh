@@ -74,3 +74,56 @@ count_dark() {
   convert "$1" -colorspace Gray -threshold 50% -negate \
     -format "%[fx:int(mean*w*h+0.5)]" info: 2>/dev/null
 }
+
+# The height of the frame's menu bar, which takes the top rows of the frame's X window above
+# its grey client area (X window at $1, $2): waits until the bar shows (at most 20 s).
+menu_bar_height() {
+  local fx=$1 fy=$2 i rows
+  for ((i = 0; i < 200; i++)); do
+    screenshot "$E2E_OUT/menu-bar.png"
+    rows=$(convert "$E2E_OUT/menu-bar.png" -crop 1x80+$((fx + 2))+"$fy" +repage txt:- 2>/dev/null |
+      awk -F'[:,]' '/^[0-9]/ && /#808080/ {print $2; exit}')
+    if [ -n "$rows" ] && [ "$rows" -gt 0 ]; then
+      echo "$rows"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the frame "Kestrin"; sets frame (its X window), fx, fy (its position on the screen)
+# and bar (the height of the menu bar above its client area).
+wait_for_frame() {
+  local i
+  frame=""
+  for ((i = 0; i < 600; i++)); do
+    kestrin_running || fail "Kestrin ended before its frame appeared"
+    frame=$(window_named Kestrin)
+    [ -n "$frame" ] && break
+    sleep 0.05
+  done
+  [ -n "$frame" ] || fail "no top-level window titled Kestrin appeared"
+  read -r fx fy <<<"$(xdotool getwindowgeometry "$frame" |
+    sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+  bar=$(menu_bar_height "$fx" "$fy") || fail "no menu bar showed"
+}
+
+# The terminal window's client area begins at (20, 46) of the frame's client area: sets wx, wy
+# to that corner on the screen and waits until the window shows its white background (start-up
+# is over, the loop runs). Needs wait_for_frame first.
+wait_for_terminal() {
+  local i white=0
+  wx=$((fx + 20))
+  wy=$((fy + bar + 46))
+  for ((i = 0; i < 200; i++)); do
+    kestrin_running || fail "Kestrin ended during start-up"
+    screenshot "$E2E_OUT/start.png"
+    convert "$E2E_OUT/start.png" -crop 400x60+$((wx + 100))+$((wy + 200)) +repage \
+      "$E2E_OUT/blank.png" 2>/dev/null
+    white=$(count_colour "$E2E_OUT/blank.png" "255,255,255")
+    [ "${white:-0}" -ge 24000 ] && return 0
+    sleep 0.1
+  done
+  fail "the terminal window did not show (white pixels: $white)"
+}

@@ -8,33 +8,8 @@ exe=$1
 e2e_begin
 start_kestrin "$exe"
 
-frame=""
-for ((i = 0; i < 600; i++)); do
-  [ -z "$frame" ] || break
-  kestrin_running || fail "Kestrin ended before its frame appeared"
-  frame=$(window_named Kestrin)
-  [ -n "$frame" ] || sleep 0.05
-done
-[ -n "$frame" ] || fail "no top-level window titled Kestrin appeared"
-geometry=$(xdotool getwindowgeometry "$frame")
-read -r fx fy <<<"$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
-# The terminal window's client area begins at (20, 46) of the frame's client area, which is the
-# frame's X window.
-wx=$((fx + 20))
-wy=$((fy + 46))
-
-# Waits until the main window shows its white background (start-up is over, the loop runs).
-white=0
-for ((i = 0; i < 200; i++)); do
-  kestrin_running || fail "Kestrin ended during start-up"
-  screenshot "$E2E_OUT/before.png"
-  convert "$E2E_OUT/before.png" -crop 400x60+$((wx + 100))+$((wy + 200)) +repage \
-    "$E2E_OUT/blank.png" 2>/dev/null
-  white=$(count_colour "$E2E_OUT/blank.png" "255,255,255")
-  [ "${white:-0}" -ge 24000 ] && break
-  sleep 0.1
-done
-[ "${white:-0}" -ge 24000 ] || fail "the main window did not show (white pixels: $white)"
+wait_for_frame
+wait_for_terminal
 
 # The first lines of the terminal: the greeting, then the echo line. The blinking caret sits in
 # them too, so the darkest of several screenshots taken over more than a blink stands for them

@@ -9,22 +9,13 @@ exe=$1
 e2e_begin
 start_kestrin "$exe"
 
-frame=""
-for ((i = 0; i < 600; i++)); do
-  [ -z "$frame" ] || break
-  kestrin_running || fail "Kestrin ended before its frame appeared"
-  frame=$(window_named Kestrin)
-  [ -n "$frame" ] || sleep 0.05
-done
-[ -n "$frame" ] || fail "no top-level window titled Kestrin appeared"
-read -r fx fy <<<"$(xdotool getwindowgeometry "$frame" |
-  sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
-# The plot window's client area: 240 x 320 at (556, 20) of the frame's client area, which is
-# the frame's X window. Its world runs from -0.6 to 2 pi + 0.3 across and -1.5 to 1.5 up, so
-# the x axis lies on row 160 and the band from x = 0 to pi, y = 0 to 1.2 covers columns 21 to
-# 124 and rows 33 to 159.
+wait_for_frame
+# The plot window's client area: 240 x 320 at (556, 20) of the frame's client area, which lies
+# below the menu bar in the frame's X window. Its world runs from -0.6 to 2 pi + 0.3 across and
+# -1.5 to 1.5 up, so the x axis lies on row 160 and the band from x = 0 to pi, y = 0 to 1.2
+# covers columns 21 to 124 and rows 33 to 159.
 px=$((fx + 556))
-py=$((fy + 20))
+py=$((fy + bar + 20))
 
 shown=0
 for ((i = 0; i < 200; i++)); do

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Kestrin's menus work from outside: the Terminal menu's Clear Screen by its command key
+# (Ctrl+L) and with the mouse, the About menu's item with the mouse (the about box shows and
+# a key closes it), Quit by Ctrl+Q, and in a second run File > Quit with the mouse; both runs
+# end with code 0. Menu titles are found in a screenshot of the bar, items one bar height
+# apart below it.
+set -u
+source "$(dirname "$0")/lib.sh"
+exe=$1
+
+e2e_begin
+
+# Sets frame, fx, fy (the frame's X window), bar (the menu bar's height), wx, wy (the
+# terminal window's client area) once the terminal window shows its white background.
+start_and_wait() {
+  start_kestrin "$exe"
+  wait_for_frame
+  wait_for_terminal
+  xdotool windowfocus "$frame" 2>/dev/null
+  sleep 0.3
+}
+
+# The x of the middle of menu title $1 (1 = About): the bar's columns with dark text pixels,
+# in runs split by gaps of more than six columns.
+title_x() {
+  screenshot "$E2E_OUT/bar.png"
+  convert "$E2E_OUT/bar.png" -crop 500x$((bar - 4))+"$fx"+$((fy + 2)) +repage \
+    -colorspace Gray -threshold 50% -negate -scale 500x1! txt:- 2>/dev/null |
+    awk -F'[:,]' -v want="$1" -v left="$fx" '
+      /^[0-9]/ { if ($0 !~ /#000000|black|gray\(0\)/) dark[$1] = 1 }
+      END {
+        n = 0; start = -100; last = -100
+        for (x = 0; x < 500; x++) {
+          if (!(x in dark)) continue
+          if (x - last > 6) { if (n == want) break; n++; start = x }
+          last = x
+        }
+        if (n == want) print left + int((start + last) / 2)
+      }'
+}
+
+# Clicks title $1, then its item $2 (items are a bar height apart below the bar).
+choose_with_mouse() {
+  local x
+  x=$(title_x "$1")
+  [ -n "$x" ] || fail "menu title $1 not found in the bar"
+  xdotool mousemove "$x" $((fy + bar / 2)) click 1
+  sleep 0.5
+  xdotool mousemove $((x + 10)) $((fy + bar + bar * ($2 - 1) + bar / 2 + 2)) click 1
+}
+
+# The darkest of several shots of the terminal's first lines (the caret blinks in them).
+darkest_lines() {
+  local shot=$1 most=0 dark k
+  for ((k = 0; k < 6; k++)); do
+    screenshot "$E2E_OUT/$shot.png"
+    convert "$E2E_OUT/$shot.png" -crop 480x60+$((wx + 2))+$((wy + 2)) +repage \
+      "$E2E_OUT/$shot-lines.png" 2>/dev/null
+    dark=$(count_dark "$E2E_OUT/$shot-lines.png")
+    [ "${dark:-0}" -gt "$most" ] && most=${dark:-0}
+    sleep 0.2
+  done
+  echo "$most"
+}
+
+# Types until the echo shows; the dark pixels of the lines then.
+type_line() {
+  local before=$1 after=0 i
+  for ((i = 0; i < 5; i++)); do
+    xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
+    after=$(darkest_lines typed)
+    [ $((after - before)) -ge 100 ] && break
+    xdotool windowfocus "$frame" 2>/dev/null
+    sleep 0.2
+  done
+  [ $((after - before)) -ge 100 ] || fail "the typed keys were not echoed ($before, $after)"
+  echo "$after"
+}
+
+# Waits until the terminal's lines are lighter than $1 less 100 dark pixels.
+wait_cleared() {
+  local limit=$1 dark i
+  for ((i = 0; i < 10; i++)); do
+    dark=$(darkest_lines cleared)
+    [ "$dark" -le $((limit - 100)) ] && return 0
+  done
+  fail "$2: the screen was not cleared (dark pixels $dark, before $limit)"
+}
+
+# Red pixels of the about box's text where the logo window stands.
+about_red() {
+  screenshot "$E2E_OUT/about.png"
+  convert "$E2E_OUT/about.png" -crop 330x250+$((fx + 150))+$((fy + bar + 100)) +repage \
+    "$E2E_OUT/about-area.png" 2>/dev/null
+  count_colour "$E2E_OUT/about-area.png" "255,0,0"
+}
+
+start_and_wait
+greeting=$(darkest_lines greeting)
+
+typed=$(type_line "$greeting")
+xdotool key --clearmodifiers ctrl+l
+wait_cleared "$typed" "Ctrl+L"
+echo "command key: Ctrl+L cleared the terminal ($typed dark pixels before)"
+
+typed=$(type_line 0)
+choose_with_mouse 4 1
+wait_cleared "$typed" "Terminal > Clear Screen"
+echo "mouse: Terminal > Clear Screen cleared the terminal"
+
+[ "$(about_red)" -eq 0 ] || fail "red pixels where the about box will show"
+choose_with_mouse 1 1
+red=0
+for ((i = 0; i < 30; i++)); do
+  sleep 0.2
+  red=$(about_red)
+  [ "${red:-0}" -ge 50 ] && break
+done
+[ "${red:-0}" -ge 50 ] || fail "About > About Kestrin showed no about box (red pixels: $red)"
+xdotool key --clearmodifiers space
+for ((i = 0; i < 30; i++)); do
+  sleep 0.2
+  red=$(about_red)
+  [ "${red:-0}" -eq 0 ] && break
+done
+[ "${red:-0}" -eq 0 ] || fail "a key did not close the about box (red pixels: $red)"
+echo "mouse: About showed the about box, a key closed it"
+
+kestrin_running || fail "Kestrin ended before Ctrl+Q"
+xdotool key --clearmodifiers ctrl+q
+wait_kestrin 30
+[ "$KESTRIN_STATUS" -eq 0 ] || fail "Ctrl+Q: exit code $KESTRIN_STATUS"
+echo "command key: Ctrl+Q quit with code 0"
+
+start_and_wait
+choose_with_mouse 2 1
+wait_kestrin 30
+[ "$KESTRIN_STATUS" -eq 0 ] || fail "File > Quit: exit code $KESTRIN_STATUS"
+echo "PASS: command keys and mouse choices of the menus; File > Quit with code 0"
