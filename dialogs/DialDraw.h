@@ -1,4 +1,6 @@
-// Item drawing: the draw procedures of the item kinds.
+// Item drawing: the standard draw procedure of each item kind. Until item drawing is built
+// each of them draws nothing; the dialog's background and the application's own draw
+// procedures are drawn by the engine.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +9,19 @@ namespace DialDraw {
 
 void Init();
 
-// A button's frame and label.
-void DrawButton(std::int16_t item);
-// The default button: a button with a heavier frame.
-void DrawDefaultButton(std::int16_t item);
+void DrawButton(std::int16_t k);
+void DrawDefaultButton(std::int16_t k);
+void DrawRadioButton(std::int16_t k);
+void DrawCheckbox(std::int16_t k);
+void DrawMulticheck(std::int16_t k);
+void DrawText(std::int16_t k);
+void DrawFramedText(std::int16_t k);
+void DrawFramedNumber(std::int16_t k);
+void DrawDrag(std::int16_t k);
+void DrawEditText(std::int16_t k);
+void DrawList(std::int16_t k);
+void DrawArray(std::int16_t k);
+void DrawPortItem(std::int16_t k);
+void DrawPane(std::int16_t k);
 
 } // namespace DialDraw

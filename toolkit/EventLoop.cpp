@@ -161,6 +161,10 @@ bool DoEvent(bool wait) {
     Dial::CallEventFilter(CurrentWindow, CurrentDialog, code, ch, modifiers, wait);
     Route(w, d, code, ch, modifiers);
     if (read && code == KeyWindowClose && d == CurrentDialog && d != nullptr && !d->open) {
+        // Closing gave the dialog's terminal back: it is read no more.
+        if (CurrentWindow == w) {
+            CurrentWindow = nullptr;
+        }
         CurrentDialog = nullptr;
     }
     ForEachOpenDialog(CompletePendingRedraw);

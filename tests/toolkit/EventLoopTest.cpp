@@ -16,6 +16,8 @@
 #include "runtime/Strings.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestSupport.h"
+#include "tests/toolkit/GrafWindow.h"
+#include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/Notebook.h"
@@ -82,32 +84,26 @@ void Filter(ANSITerm::TermRec*, DialogRecord*, KeyCode& code, char&, ModifierSet
 
 struct DialogWindow {
     DialogRecord dialog;
-    ANSITerm::TermRec term;
+    DialDef::DialogItem* items[1];
+    ANSITerm::TermRec* term = nullptr;
     Host::WindowRecord* window = nullptr;
     HWND hwnd = nullptr;
 };
 
+// A dialog without items opened in a window of its own at about the rectangle.
 void OpenDialogWindow(DialogWindow& d, const char* name, const Host::Rect& rect) {
+    Dial::Init();
+    GrafWindow::EnsureShellDirectory();
+    ASSERT_TRUE(ANSITerm::StartUp());
     DialDef::InitDialogRecord(d.dialog);
-    std::memcpy(d.dialog.tag, "DIAL", 4);
-    Strings::Assign(d.dialog.name, ConstCharArray(name, 1));
-    d.dialog.open = true;
-    d.dialog.closed = false;
-    d.dialog.shown = true;
-    d.dialog.frameShown = true;
-    std::memset(&d.term, 0, sizeof d.term);
-    std::memcpy(d.term.tag, "ANSI", 4);
-    d.term.lineHeight = 16;
-    d.term.charWidth = 8;
-    d.term.rows = 10;
-    LengthPrefixedString title;
-    Strings::ToLengthPrefixed(ConstCharArray(name, 1), title);
-    d.window = Host::NewDocWindow(nullptr, rect, title, true, 8, Host::InFront, true,
-                                  reinterpret_cast<std::uintptr_t>(&d.dialog));
-    d.term.hostWindow = d.window;
-    d.dialog.window = d.window;
-    d.dialog.terminal = &d.term;
+    ASSERT_TRUE(DialDef::NewDialog(d.dialog, d.items, false, false, ConstCharArray(name, 1),
+                                   ConstCharArray(name, 1), 0, 12, 0, rect.left, rect.bottom,
+                                   rect.right - rect.left, rect.bottom - rect.top, 0));
+    ASSERT_TRUE(Dial::OpenDialog(d.dialog, 8, nullptr, nullptr, false, true, true, true, false));
+    d.term = d.dialog.terminal;
+    d.window = d.dialog.window;
     d.hwnd = Host::ToHwnd(Host::WindowHandleOf(d.window));
+    d.dialog.frameShown = true;
 }
 
 // Two open dialogs, A and B (B in front), linked into the open-dialog list, with (A's
@@ -132,10 +128,11 @@ class EventLoopTest : public testing::Test {
         a.dialog.previous = &Dial::EmptyDialog;
         a.dialog.next = &b.dialog;
         b.dialog.previous = &a.dialog;
+        b.dialog.next = nullptr;
         Dial::EventFilter = Filter;
-        EventLoop::CurrentWindow = &a.term; // a NIL window reads nothing
+        EventLoop::CurrentWindow = a.term; // a NIL window reads nothing
         Drain();
-        EventLoop::CurrentWindow = &a.term;
+        EventLoop::CurrentWindow = a.term;
         EventLoop::CurrentDialog = &a.dialog;
         a.dialog.activated = true;
         a.dialog.front = false;
@@ -150,8 +147,8 @@ class EventLoopTest : public testing::Test {
     void TearDown() override {
         Dial::EventFilter = nullptr;
         Notebook::Terminal = nullptr;
-        Host::DisposeWindow(a.window);
-        Host::DisposeWindow(b.window);
+        Dial::CloseDialog(&a.dialog);
+        Dial::CloseDialog(&b.dialog);
         EventLoop::StartChain();
         Drain();
     }
@@ -193,12 +190,12 @@ TEST_F(EventLoopTest, ActivationMovesThePairAndDeactivatesTheOldDialog) {
     SetFocus(a.hwnd);
     Steps(100);
     calls.clear();
-    EventLoop::CurrentWindow = &a.term;
+    EventLoop::CurrentWindow = a.term;
     EventLoop::CurrentDialog = &a.dialog;
     a.dialog.activated = true;
     SetFocus(b.hwnd); // A loses the focus (52), B gets it (53)
     Steps(150);
-    EXPECT_EQ(EventLoop::CurrentWindow, &b.term);
+    EXPECT_EQ(EventLoop::CurrentWindow, b.term);
     EXPECT_EQ(EventLoop::CurrentDialog, &b.dialog);
     EXPECT_TRUE(Called("A.Deactivate"));
     EXPECT_FALSE(a.dialog.activated);
@@ -209,11 +206,11 @@ TEST_F(EventLoopTest, SelectingAWindowMakesItsPairCurrent) {
     PostMessageA(b.hwnd, WM_SYSCOMMAND, SC_NEXTWINDOW, 0); // selects A, the next window
     Steps(50);
     calls.clear();
-    EventLoop::CurrentWindow = &a.term;
+    EventLoop::CurrentWindow = a.term;
     EventLoop::CurrentDialog = &a.dialog;
     Host::PostEvent({Host::EventKindWindow, 0, 0, 0, 0, 0, b.window, Host::SubCodeSelectWindow});
     Steps(100);
-    EXPECT_EQ(EventLoop::CurrentWindow, &b.term);
+    EXPECT_EQ(EventLoop::CurrentWindow, b.term);
     EXPECT_EQ(EventLoop::CurrentDialog, &b.dialog);
     EXPECT_TRUE(Called("filter. 55"));
 }
@@ -223,7 +220,7 @@ TEST_F(EventLoopTest, AModalFrontDialogKeepsThePair) {
     a.dialog.front = true;
     Host::PostEvent({Host::EventKindWindow, 0, 0, 0, 0, 0, b.window, Host::SubCodeSelectWindow});
     Steps(100);
-    EXPECT_EQ(EventLoop::CurrentWindow, &a.term);
+    EXPECT_EQ(EventLoop::CurrentWindow, a.term);
     EXPECT_EQ(EventLoop::CurrentDialog, &a.dialog);
     EXPECT_FALSE(Called("filter. 55"));
     EXPECT_TRUE(Called("filter. 1"));
@@ -245,7 +242,7 @@ TEST_F(EventLoopTest, RoutingOrderForAnEventAndANullStep) {
 }
 
 TEST_F(EventLoopTest, NotebookEventsDoNotReachTheDialog) {
-    Notebook::Terminal = &a.term;
+    Notebook::Terminal = a.term;
     Host::PostEvent({Host::EventKindKeyDown, 0, 0, 0, 'q', 0, a.window, 0});
     Steps(100);
     EXPECT_TRUE(Called("filter. 2"));
@@ -269,7 +266,7 @@ TEST_F(EventLoopTest, ADialogClosedByItsCloseBoxStopsBeingCurrent) {
 
 TEST_F(EventLoopTest, ABackgroundDeactivationKeepsTheDialogActivated) {
     Application::InBackground = true;
-    EventLoop::DeactivateWindow(&a.term, &a.dialog);
+    EventLoop::DeactivateWindow(a.term, &a.dialog);
     EXPECT_TRUE(a.dialog.activated);
     Application::InBackground = false;
     EventLoop::CurrentDialog = nullptr;
@@ -279,7 +276,7 @@ TEST_F(EventLoopTest, ABackgroundDeactivationKeepsTheDialogActivated) {
     EXPECT_TRUE(EventLoop::ActivateDialog(&b.dialog));
     EXPECT_EQ(calls, (std::vector<std::string>{"A.Deactivate", "B.Activate"}));
     EXPECT_FALSE(a.dialog.activated);
-    EXPECT_EQ(EventLoop::CurrentWindow, &b.term);
+    EXPECT_EQ(EventLoop::CurrentWindow, b.term);
     EXPECT_EQ(EventLoop::CurrentDialog, &b.dialog);
     EXPECT_TRUE(b.dialog.front);
 }
@@ -290,14 +287,14 @@ TEST_F(EventLoopTest, RunModalReadsTheTraceMarkerWhenItStarts) {
     std::FILE* marker = std::fopen("WriteKey.On", "w");
     ASSERT_NE(marker, nullptr);
     std::fclose(marker);
-    EventLoop::RunModal(&b.term, &b.dialog, Filter, done);
+    EventLoop::RunModal(b.term, &b.dialog, Filter, done);
     EXPECT_TRUE(EventLoop::TraceEvents);
-    EXPECT_EQ(EventLoop::CurrentWindow, &b.term);
+    EXPECT_EQ(EventLoop::CurrentWindow, b.term);
     EXPECT_EQ(Host::GetFrontWindow(), b.window);
     std::remove("WriteKey.On");
     EXPECT_TRUE(EventLoop::TraceEvents); // until the next RunModal
     done = false;
-    EventLoop::RunModal(&a.term, &a.dialog, Filter, done);
+    EventLoop::RunModal(a.term, &a.dialog, Filter, done);
     EXPECT_FALSE(EventLoop::TraceEvents);
     EXPECT_EQ(Host::GetFrontWindow(), a.window);
 }
@@ -323,7 +320,7 @@ TEST_F(EventLoopTest, ModalDialogRunsUntilTheDialogIsClosed) {
     EventLoop::ModalDialog(&b.dialog, done);
     EXPECT_EQ(modalSteps, 3);
     EXPECT_TRUE(b.dialog.closed);
-    EXPECT_EQ(EventLoop::CurrentWindow, &a.term);
+    EXPECT_EQ(EventLoop::CurrentWindow, a.term);
     EXPECT_EQ(EventLoop::CurrentDialog, &a.dialog);
 }
 
@@ -344,9 +341,9 @@ TEST_F(EventLoopTest, RedrawDispatchByKindTag) {
 
     // A plain terminal window, the Notebook's window and a window without a record are not
     // drawn here.
-    Host::SetWindowOwnerValue(b.window, reinterpret_cast<std::uintptr_t>(&b.term));
+    Host::SetWindowOwnerValue(b.window, reinterpret_cast<std::uintptr_t>(b.term));
     EXPECT_FALSE(EventLoop::HostUpdate(b.window));
-    Notebook::Terminal = &b.term;
+    Notebook::Terminal = b.term;
     EXPECT_FALSE(EventLoop::HostUpdate(b.window));
     Host::SetWindowOwnerValue(b.window, 0);
     EXPECT_FALSE(EventLoop::HostUpdate(b.window));
