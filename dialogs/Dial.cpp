@@ -527,6 +527,11 @@ void RestoreIconised(DialogRecord* dialog) {
         return;
     }
     DialDef::StoreDialogBounds(dialog);
+    if (dialog->shown) {
+        // A window minimised by IconiseDialog is still minimised: bounds alone would only
+        // become its restore position.
+        Host::ShowWindowBehind(dialog->window);
+    }
     Wind::WindowBounds bounds = dialog->bounds;
     Wind::SetWindBounds(dialog->port, bounds);
     dialog->iconised = false;
