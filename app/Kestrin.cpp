@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/KestrinDialog.h"
 #include "app/KestrinMenus.h"
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
@@ -216,10 +217,12 @@ void KestrinMain() {
     KestrinMenus::Install();
     if (OpenMainWindow()) {
         OpenPlotWindow();
+        KestrinDialog::Open();
         ANSITerm::SelectTerminal(terminal);
         done = false;
         EventLoop::RunModal(terminal, nullptr, MainFilter, done);
     }
+    KestrinDialog::Close();
     EventLoop::QuitChain();
     Wind::CloseWind(plotPort);
 }
