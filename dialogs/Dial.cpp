@@ -592,6 +592,46 @@ void ResizeDialog(DialogRecord* dialog, std::int32_t height, std::int32_t width)
     }
 }
 
+bool IsPointInDialog(DialogRecord* dialog, const Host::Point& global, Host::Point& local) {
+    if (!IsOpen(dialog) || !dialog->shown) {
+        return false;
+    }
+    Host::PortRecord* previous = nullptr;
+    Host::GetPort(previous);
+    Host::SetPort(dialog->window);
+    local = global;
+    Host::GlobalToLocal(local);
+    const bool visible = Host::IsPointVisible(local);
+    Host::SetPort(previous);
+    return visible;
+}
+
+bool IsItemVisible(DialogRecord* dialog, std::int32_t k) {
+    if (!IsOpen(dialog) || !dialog->shown) {
+        return false;
+    }
+    if (dialog->port->recordingMode == 2 || dialog->port->recordingMode == 3) {
+        return false;
+    }
+    Host::Rect r;
+    if (k < 1) {
+        DialDef::StoreDialogBounds(dialog);
+        r = {0, 0, dialog->bounds.right - dialog->bounds.left,
+             dialog->bounds.bottom - dialog->bounds.top};
+    } else {
+        if (!IsItemShown(dialog, k)) {
+            return false;
+        }
+        r = ToRect(DialDef::Item(*dialog, k)->rect);
+    }
+    Host::PortRecord* previous = nullptr;
+    Host::GetPort(previous);
+    Host::SetPort(dialog->window);
+    const bool visible = Host::IsRectangleVisible(r);
+    Host::SetPort(previous);
+    return visible;
+}
+
 void DrawDialog(DialogRecord* dialog) {
     if (dialog == nullptr || !dialog->shown) {
         return;

@@ -76,8 +76,7 @@ void SetDialogProcs(DialogRecord& dialog, DialDef::ItemQueryProc itemFilter,
                     DialDef::SlotProc deactivate, DialDef::EventSlotProc beforeEvent,
                     DialDef::EventSlotProc unhandledEvent, DialDef::EventSlotProc afterEvent,
                     DialDef::SlotProc drawBackground, DialDef::ItemQueryProc canClose,
-                    DialDef::ItemQueryProc query, DialDef::ItemQueryProc itemAction,
-                    char idChar);
+                    DialDef::ItemQueryProc query, DialDef::ItemQueryProc itemAction, char idChar);
 // Hides it, runs Deactivate when activated, unlinks it, releases its items, menus, ports,
 // terminal, window and item buffer and initialises the record. Not open: nothing happens.
 void CloseDialog(DialogRecord* dialog);
@@ -112,6 +111,13 @@ void PlaceDialog(DialogRecord* dialog);
 void SetDialogTitle(DialogRecord* dialog);
 // Height and width in layout units, scaled by the screen factor, from the same top-left.
 void ResizeDialog(DialogRecord* dialog, std::int32_t height, std::int32_t width);
+
+// FALSE when not shown; else local is the point in the dialog window's pixels and the result
+// whether it lies in the window's visible area.
+bool IsPointInDialog(DialogRecord* dialog, const Host::Point& global, Host::Point& local);
+// Whether item k (below 1: the whole window) is shown and partly visible on the screen; FALSE
+// while the dialog's port records a picture.
+bool IsItemVisible(DialogRecord* dialog, std::int32_t k);
 
 // --- Drawing ----------------------------------------------------------------------------------
 

@@ -42,6 +42,9 @@ void ClipRect(const Rect& rect);
 void SetClipRect(const Rect& rect);
 // The current port's rectangle; zero without a current port.
 void GetClipRect(Rect& rect);
+// Whether any of it lies in the current device's visible clip area; FALSE without a device.
+bool IsPointVisible(const Point& point);
+bool IsRectangleVisible(const Rect& rect);
 
 // Transfer modes of CopyBits.
 enum TransferMode : std::int32_t {

@@ -312,4 +312,18 @@ void ClosePicture() {}
 
 void KillPicture() {}
 
+bool IsPointVisible(const Point& point) {
+    HDC dc = CurrentDC();
+    return dc != nullptr && PtVisible(dc, point.x, point.y) != FALSE;
+}
+
+bool IsRectangleVisible(const Rect& rect) {
+    HDC dc = CurrentDC();
+    if (dc == nullptr) {
+        return false;
+    }
+    RECT r = {rect.left, rect.top, rect.right, rect.bottom};
+    return RectVisible(dc, &r) != FALSE;
+}
+
 } // namespace Host

@@ -657,3 +657,40 @@ TEST_F(Dialogs, ItemActionsRunOnlyWhenTheDialogAllowsThem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Dialogs, VisibilityOfPointsAndItems) {
+    Application::ScreenFactor = 1.0;
+    ASSERT_TRUE(MakeAndOpen(a, "Seen"));
+    TestSupport::PumpUntilIdle();
+    const Host::Rect client = ClientInFrame(a.Hwnd());
+    struct Case {
+        Host::Point global;
+        bool inside;
+    };
+    const Case points[] = {
+        {{client.left + 5, client.top + 5}, true},
+        {{client.right - 2, client.bottom - 2}, true},
+        {{client.left - 5, client.top + 5}, false},
+        {{client.left + 5, client.bottom + 30}, false},
+    };
+    for (const Case& p : points) {
+        SCOPED_TRACE(testing::Message() << p.global.x << "," << p.global.y);
+        Host::Point local = {-1, -1};
+        EXPECT_EQ(Dial::IsPointInDialog(&a.dialog, p.global, local), p.inside);
+        EXPECT_EQ(local.x, p.global.x - client.left);
+        EXPECT_EQ(local.y, p.global.y - client.top);
+    }
+    EXPECT_TRUE(Dial::IsItemVisible(&a.dialog, 0));
+    EXPECT_TRUE(Dial::IsItemVisible(&a.dialog, ButtonItem));
+    EXPECT_FALSE(Dial::IsItemVisible(&a.dialog, N)); // put out of use at set-up
+    SetItemGroup(a.dialog, 3, ButtonItem, ButtonItem);
+    EXPECT_FALSE(Dial::IsItemVisible(&a.dialog, ButtonItem));
+    Dial::HideDialog(&a.dialog);
+    Host::Point local;
+    EXPECT_FALSE(Dial::IsPointInDialog(&a.dialog, {client.left + 5, client.top + 5}, local));
+    EXPECT_FALSE(Dial::IsItemVisible(&a.dialog, 0));
+}
+
+} // namespace
