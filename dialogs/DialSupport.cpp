@@ -73,7 +73,12 @@ void LeaveDialog(SavedState& save) {
         Graf::Unfocus(save.dialog->port, save.focusSaved);
     }
     Host::SetPort(save.hostPort);
-    Dial::Engine.dialog = save.previousDialog != nullptr ? save.previousDialog : &Dial::EmptyDialog;
+    DialogRecord* previous = save.previousDialog;
+    if (previous == nullptr || (previous != &Dial::EmptyDialog && !previous->open)) {
+        // Closed inside the bracket: the head of the open list is current, as after a close.
+        previous = Dial::EmptyDialog.next != nullptr ? Dial::EmptyDialog.next : &Dial::EmptyDialog;
+    }
+    Dial::Engine.dialog = previous;
     Dial::OpenListItem = save.openListItem;
     Dial::Engine.item = save.item;
     Dial::Engine.keyCode = save.keyCode;

@@ -547,8 +547,11 @@ TEST_F(Dialogs, WalkingTheOpenDialogsClosesThemAll) {
     ASSERT_TRUE(MakeAndOpen(a, "W1"));
     ASSERT_TRUE(MakeAndOpen(b, "W2"));
     ASSERT_TRUE(MakeAndOpen(c, "W3"));
+    ASSERT_EQ(Dial::Engine.dialog, &c.dialog);
     DialSupport::ForEachDialog(Dial::CloseDialog);
     EXPECT_EQ(Dial::EmptyDialog.next, nullptr);
+    // Each was closed inside its bracket: no closed record is left current.
+    EXPECT_EQ(Dial::Engine.dialog, &Dial::EmptyDialog);
     EXPECT_FALSE(a.dialog.open);
     EXPECT_FALSE(b.dialog.open);
     EXPECT_FALSE(c.dialog.open);
