@@ -697,3 +697,45 @@ TEST_F(Dialogs, VisibilityOfPointsAndItems) {
 }
 
 } // namespace
+
+namespace {
+
+std::string TitleOf(HWND hwnd) {
+    char text[256] = "";
+    GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
+TEST_F(Dialogs, TheTitleShowsTheNameWhileIconised) {
+    ASSERT_TRUE(Make(a, "Short name"));
+    std::strcpy(a.At(0).text, "Long title");
+    ASSERT_TRUE(Open(a));
+    EXPECT_EQ(TitleOf(a.Hwnd()), "Long title");
+    Dial::IconiseDialog(&a.dialog);
+    EXPECT_EQ(TitleOf(a.Hwnd()), "Short name");
+    Dial::RestoreIconised(&a.dialog);
+    EXPECT_EQ(TitleOf(a.Hwnd()), "Long title");
+}
+
+TEST_F(Dialogs, PlacingMovesTheWindowToTheStoredBounds) {
+    Application::ScreenFactor = 1.0;
+    ASSERT_TRUE(MakeAndOpen(a, "Placed"));
+    a.dialog.bounds.left = 60;
+    a.dialog.bounds.top = 120;
+    a.dialog.bounds.right = 320;
+    a.dialog.bounds.bottom = 260;
+    Dial::PlaceDialog(&a.dialog);
+    TestSupport::PumpUntilIdle();
+    const Host::Rect client = ClientInFrame(a.Hwnd());
+    EXPECT_EQ(client.left, 60);
+    EXPECT_EQ(client.top, 120);
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 260);
+    ExpectRect(a.At(0).rect, 0, 0, 260, 140);
+    a.dialog.iconised = true;
+    Dial::PlaceDialog(&a.dialog);
+    TestSupport::PumpUntilIdle();
+    EXPECT_TRUE(IsIconic(a.Hwnd()));
+}
+
+} // namespace
