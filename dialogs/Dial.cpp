@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "dialogs/DialArrays.h"
 #include "dialogs/DialEdit.h"
@@ -19,7 +20,6 @@
 #include "toolkit/Application.h"
 #include "toolkit/Cursor.h"
 #include "toolkit/Graf.h"
-#include "toolkit/GraphicsHeap.h"
 #include "toolkit/InOut.h"
 #include "toolkit/Wind.h"
 
@@ -68,7 +68,7 @@ DialDef::ItemRect ToItemRect(const Host::Rect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
-void ScaleItemRect(DialDef::ItemRect& r, double factor) {
+void ScaleRect(DialDef::ItemRect& r, double factor) {
     Host::Rect scaled = ToRect(r);
     DialEdit::ScaleRect(scaled, factor);
     r = ToItemRect(scaled);
@@ -94,18 +94,18 @@ void ScaleItems(DialogRecord& dialog, double factor) {
         if (item == nullptr) {
             continue;
         }
-        ScaleItemRect(item->rect, factor);
+        ScaleRect(item->rect, factor);
         item->hInset = static_cast<std::int16_t>(DialEdit::ScaleLength(item->hInset, factor));
         item->vInset = static_cast<std::int16_t>(DialEdit::ScaleLength(item->vInset, factor));
         if (item->kind == DialDef::CheckBoxItem || item->kind == DialDef::MultiCheckItem) {
-            ScaleItemRect(item->tail.box.rect, factor);
+            ScaleRect(item->tail.box.rect, factor);
             item->tail.box.pitch =
                 static_cast<std::int16_t>(std::trunc(item->tail.box.pitch * factor));
             item->tail.box.labelOffset = static_cast<std::int16_t>(
                 DialEdit::ScaleLength(item->tail.box.labelOffset, factor));
         } else if (item->kind == DialDef::PaneItem &&
                    item->tail.inner.top != item->tail.inner.bottom) {
-            ScaleItemRect(item->tail.inner, factor);
+            ScaleRect(item->tail.inner, factor);
         }
     }
 }
