@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ResourceBytes.h"
+
 namespace {
 
 constexpr int Size = 32;
@@ -17,17 +19,6 @@ constexpr int Hot = 15;
 constexpr double Pi = 3.14159265358979;
 
 using Ink = std::vector<bool>; // Size x Size, row 0 at the top
-
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(v & 0xFF);
-    out.push_back(v >> 8);
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back((v >> (8 * i)) & 0xFF);
-    }
-}
 
 void Set(Ink& ink, int x, int y) {
     if (x >= 0 && x < Size && y >= 0 && y < Size) {

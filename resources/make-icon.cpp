@@ -4,18 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "ResourceBytes.h"
+
 namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(v & 0xFF);
-    out.push_back(v >> 8);
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back((v >> (8 * i)) & 0xFF);
-    }
-}
 
 // Colour index of pixel (x, y), y from the top: 0 white, 1 blue, 2 dark blue frame.
 int Pixel(int x, int y) {

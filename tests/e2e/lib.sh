@@ -127,3 +127,12 @@ wait_for_terminal() {
   done
   fail "the terminal window did not show (white pixels: $white)"
 }
+
+# Presses the key (an xdotool key name) and expects Kestrin to end with code 0; $2 names the
+# step in the messages.
+quit_with_key() {
+  kestrin_running || fail "Kestrin ended before $2"
+  xdotool key --clearmodifiers "$1"
+  wait_kestrin 30
+  [ "$KESTRIN_STATUS" -eq 0 ] || fail "$2: exit code $KESTRIN_STATUS"
+}

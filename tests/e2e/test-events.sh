@@ -54,8 +54,5 @@ done
 [ "${blue:-0}" -ge 30 ] || fail "the click left no mark (blue pixels: $blue)"
 echo "click: $blue blue pixels at the clicked point"
 
-kestrin_running || fail "Kestrin ended before its frame was closed"
-xdotool key --clearmodifiers alt+F4
-wait_kestrin 30
-[ "$KESTRIN_STATUS" -eq 0 ] || fail "exit code $KESTRIN_STATUS"
+quit_with_key alt+F4 "closing the frame"
 echo "PASS: key, click and close through the frame, exit code 0"

@@ -126,10 +126,7 @@ done
 [ "${red:-0}" -eq 0 ] || fail "a key did not close the about box (red pixels: $red)"
 echo "mouse: About showed the about box, a key closed it"
 
-kestrin_running || fail "Kestrin ended before Ctrl+Q"
-xdotool key --clearmodifiers ctrl+q
-wait_kestrin 30
-[ "$KESTRIN_STATUS" -eq 0 ] || fail "Ctrl+Q: exit code $KESTRIN_STATUS"
+quit_with_key ctrl+q Ctrl+Q
 echo "command key: Ctrl+Q quit with code 0"
 
 start_and_wait

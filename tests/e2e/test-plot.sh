@@ -49,7 +49,5 @@ axis=$(count_colour "$E2E_OUT/axis.png" "0,0,0")
 [ "${axis:-0}" -ge 120 ] || fail "no x axis on row 160 (black pixels: $axis)"
 echo "band and axis in place ($axis black pixels on the axis row)"
 
-xdotool key --clearmodifiers alt+F4
-wait_kestrin 30
-[ "$KESTRIN_STATUS" -eq 0 ] || fail "exit code $KESTRIN_STATUS"
+quit_with_key alt+F4 "closing the frame"
 echo "PASS: the plot window shows its picture, exit code 0"

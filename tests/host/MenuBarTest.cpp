@@ -51,15 +51,6 @@ UINT IdAt(const MenuRecord* menu, std::int32_t n) {
     return GetMenuItemID(menu->popup, n - 1);
 }
 
-std::vector<ACCEL> Accelerators() {
-    std::vector<ACCEL> entries;
-    if (Host::AccelTable != nullptr) {
-        entries.resize(static_cast<size_t>(CopyAcceleratorTableA(Host::AccelTable, nullptr, 0)));
-        CopyAcceleratorTableA(Host::AccelTable, entries.data(), static_cast<int>(entries.size()));
-    }
-    return entries;
-}
-
 // The menu commands that reached the ring.
 std::vector<std::intptr_t> Commands() {
     PumpUntilIdle();
@@ -283,7 +274,7 @@ TEST_F(HostMenus, AKeyBoundAgainMovesToTheNewItem) {
     Host::SetItemCtrlKey(menu, 1, 'S');
     Host::SetItemCtrlKey(menu, 2, 'S');
     Host::SetItemCtrlKey(menu, 2, 'S');
-    std::vector<ACCEL> entries = Accelerators();
+    std::vector<ACCEL> entries = TestSupport::Accelerators();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, 'S');
     EXPECT_EQ(entries[0].cmd, 4 * 256 + 2);
@@ -293,7 +284,7 @@ TEST_F(HostMenus, AKeyBoundAgainMovesToTheNewItem) {
     EXPECT_EQ(Commands(), std::vector<std::intptr_t>{4 * 65536 + 2});
 
     Host::SetItemCtrlKey(menu, 1, ',');
-    EXPECT_EQ(Accelerators().size(), 1u);
+    EXPECT_EQ(TestSupport::Accelerators().size(), 1u);
     EXPECT_EQ(Shown(menu, 1), "First\tCtrl+S");
 }
 
@@ -319,7 +310,7 @@ TEST_F(HostMenus, RemovedItemsTakeTheirCommandsAlong) {
         EXPECT_EQ(IdAt(menu, n), static_cast<UINT>(6 * 256 + n)) << n;
     }
     EXPECT_EQ(ReadBack(menu, 3), "4");
-    std::vector<ACCEL> entries = Accelerators();
+    std::vector<ACCEL> entries = TestSupport::Accelerators();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].key, 'D');
     EXPECT_EQ(entries[0].cmd, 6 * 256 + 3);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/HostEntry.h"
+#include "host/MenuState.h"
 #include "host/Win32.h"
 
 namespace TestSupport {
@@ -311,6 +312,15 @@ const std::string& ModalAnswerer::Caption() const {
 
 const std::vector<std::string>& ModalAnswerer::Texts() const {
     return answerer.texts;
+}
+
+std::vector<ACCEL> Accelerators() {
+    std::vector<ACCEL> entries;
+    if (Host::AccelTable != nullptr) {
+        entries.resize(static_cast<size_t>(CopyAcceleratorTableA(Host::AccelTable, nullptr, 0)));
+        CopyAcceleratorTableA(Host::AccelTable, entries.data(), static_cast<int>(entries.size()));
+    }
+    return entries;
 }
 
 } // namespace TestSupport

@@ -80,6 +80,9 @@ void ProbeOutput(const std::string& line);
 // In a probe: the value of a "--key=value" argument of its command line; "" when absent.
 std::string ProbeArgument(const char* key);
 
+// The entries of the host's accelerator table; none while it has no table.
+std::vector<ACCEL> Accelerators();
+
 using ProbeFunction = int (*)();
 bool RegisterProbe(const char* name, ProbeFunction probe);
 

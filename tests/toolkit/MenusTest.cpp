@@ -86,15 +86,6 @@ void Before(KeyCode& code, char&, ModifierSet&) {
 }
 void NoSlot(KeyCode&, char&, ModifierSet&) {}
 
-std::vector<ACCEL> Accelerators() {
-    std::vector<ACCEL> entries;
-    if (Host::AccelTable != nullptr) {
-        entries.resize(static_cast<size_t>(CopyAcceleratorTableA(Host::AccelTable, nullptr, 0)));
-        CopyAcceleratorTableA(Host::AccelTable, entries.data(), static_cast<int>(entries.size()));
-    }
-    return entries;
-}
-
 std::int32_t menuFilterRefuses = 0;
 bool RefusingFilter(std::int32_t, std::int32_t item) {
     return item != menuFilterRefuses;
@@ -257,7 +248,7 @@ TEST_F(MenusTest, InvalidMenuVariablesDoNothing) {
         Menus::SetMenuEntryProc(menu, item, P2);
         EXPECT_FALSE(Menus::MenuEntryEnabled(menu, item));
     }
-    EXPECT_TRUE(Accelerators().empty());
+    EXPECT_TRUE(TestSupport::Accelerators().empty());
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(Menus::MenuEntryCount(menu), 1);
 }
@@ -310,7 +301,7 @@ TEST_F(MenusTest, SubmenuItems) {
     EXPECT_EQ(key, '\0');
     Menus::SetMenuEntryKey(parent, 1, 'J');
     EXPECT_TRUE(Menus::HasSubMenu(parent, 1));
-    EXPECT_TRUE(Accelerators().empty());
+    EXPECT_TRUE(TestSupport::Accelerators().empty());
     Choose(sub, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"P1", "filter 60", "dialog 60"}));
 }
@@ -348,7 +339,7 @@ TEST_F(MenusTest, TheEditMenu) {
     EXPECT_EQ(Menus::MenuTable[Menus::EditMenu].procedures[13], ShellCommands::ReplaceSame);
     EXPECT_EQ(GetSubMenu(Host::MenuBar, GetMenuItemCount(Host::MenuBar) - 1),
               Menus::MenuTable[Menus::EditMenu].hostMenu->popup);
-    EXPECT_EQ(Accelerators().size(), 4u);
+    EXPECT_EQ(TestSupport::Accelerators().size(), 4u);
 }
 
 TEST_F(MenusTest, EnablingFollowsTheMode) {
