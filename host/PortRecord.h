@@ -53,6 +53,8 @@ extern HPEN CurrentPen;
 extern HBRUSH CurrentBrush;
 extern HFONT CurrentFont;
 extern HPALETTE Palette;
+// The picture port while a picture records, else nil.
+extern PortRecord* RecordingPicture;
 // The cursor that document windows show (0 at start) and whether it is held.
 extern std::int32_t WantedCursorId;
 extern bool CursorHeld;

@@ -144,7 +144,7 @@ COLORREF ColorFromRGB(const RGBColor& rgb) {
 }
 
 void SetPort(PortRecord* port) {
-    if (port == CurrentPort) {
+    if (port == CurrentPort || (RecordingPicture != nullptr && port != RecordingPicture)) {
         return;
     }
     LeaveCurrentPort();

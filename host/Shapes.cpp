@@ -1,4 +1,4 @@
-// Shapes, regions, clipping, bit copies and polygons in the current port.
+// Shapes, rectangles, regions, clipping, bit copies and polygons in the current port.
 #include "host/HostShapes.h"
 
 #include <algorithm>
@@ -40,7 +40,9 @@ void SelectCurrentOrStock(HDC dc) {
 
 } // namespace
 
-void EraseRectangle(const Rect& r) {
+namespace {
+
+void EraseShape(const Rect& r, bool round, std::int32_t cornerWidth, std::int32_t cornerHeight) {
     HDC dc = CurrentDC();
     if (dc == nullptr) {
         return;
@@ -52,11 +54,25 @@ void EraseRectangle(const Rect& r) {
     SelectObject(dc, pen);
     SelectObject(dc, brush);
     // Rectangle() includes the outline; the pen drawn inside keeps right and bottom excluded.
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    if (round) {
+        RoundRect(dc, r.left, r.top, r.right, r.bottom, cornerWidth, cornerHeight);
+    } else {
+        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    }
     SelectCurrentOrStock(dc);
     SetROP2(dc, oldMode);
     DeleteObject(pen);
     DeleteObject(brush);
+}
+
+} // namespace
+
+void EraseRectangle(const Rect& r) {
+    EraseShape(r, false, 0, 0);
+}
+
+void EraseRoundRectangle(const Rect& r, std::int32_t cornerWidth, std::int32_t cornerHeight) {
+    EraseShape(r, true, cornerWidth, cornerHeight);
 }
 
 void FrameRectangle(const Rect& r) {
@@ -88,6 +104,68 @@ void PaintRectangle(const Rect& r) {
     }
     ApplyPen();
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
+}
+
+void PaintOval(const Rect& r) {
+    HDC dc = CurrentDC();
+    if (dc == nullptr) {
+        return;
+    }
+    ApplyPen();
+    Ellipse(dc, r.left, r.top, r.right, r.bottom);
+}
+
+void FillRectByMode(const Rect& r, std::int32_t mode) {
+    if (mode == 4) {
+        PaintRectangle(r);
+    } else if (mode == 5) {
+        EraseRectangle(r);
+    }
+}
+
+void InvertRectangle(const Rect& r) {
+    HDC dc = CurrentDC();
+    if (dc == nullptr) {
+        return;
+    }
+    RECT area = {r.left, r.top, r.right, r.bottom};
+    InvertRect(dc, &area);
+}
+
+void InvertRoundRectangle(const Rect& r, std::int32_t cornerWidth, std::int32_t cornerHeight) {
+    HDC dc = CurrentDC();
+    if (dc == nullptr) {
+        return;
+    }
+    int oldMode = SetROP2(dc, R2_NOT);
+    RoundRect(dc, r.left, r.top, r.right, r.bottom, cornerWidth, cornerHeight);
+    SetROP2(dc, oldMode);
+}
+
+void DrawLogoBitmap(PortRecord* port, const Rect& r) {
+    if (port == nullptr || port->dc == nullptr) {
+        return;
+    }
+    int technology = GetDeviceCaps(port->dc, TECHNOLOGY);
+    if (technology != DT_RASDISPLAY && technology != DT_RASPRINTER) {
+        return;
+    }
+    HBITMAP logo = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    if (logo == nullptr) {
+        return;
+    }
+    BITMAP size = {};
+    HDC source = CreateCompatibleDC(port->dc);
+    if (source != nullptr && GetObjectA(logo, sizeof size, &size) != 0) {
+        HGDIOBJ held = SelectObject(source, logo);
+        StretchBlt(port->dc, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0,
+                   size.bmWidth, size.bmHeight, SRCCOPY);
+        SelectObject(source, held);
+    }
+    if (source != nullptr) {
+        DeleteDC(source);
+    }
+    DeleteObject(logo);
 }
 
 void FrameOval(const Rect& r) {
@@ -232,9 +310,9 @@ void CopyBits(PortRecord* source, PortRecord* destination, const Rect& sourceRec
         from = GetDC(source->window);
         ownFrom = true;
     }
-    HDC to = destination->dc;
+    HDC to = RecordingPicture != nullptr ? RecordingPicture->dc : destination->dc;
     bool ownTo = false;
-    if (to == nullptr && destination->kind == PortWindow) {
+    if (to == nullptr && RecordingPicture == nullptr && destination->kind == PortWindow) {
         to = GetDC(destination->window);
         ownTo = true;
     }
@@ -262,6 +340,37 @@ void InsetRectangle(Rect& rect, std::int32_t dx, std::int32_t dy) {
     rect.right -= dx;
     rect.top += dy;
     rect.bottom -= dy;
+}
+
+void OffsetRectangle(Rect& rect, std::int32_t dx, std::int32_t dy) {
+    rect.left += dx;
+    rect.right += dx;
+    rect.top += dy;
+    rect.bottom += dy;
+}
+
+bool EqualRectangles(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool IsEmptyRectangle(const Rect& rect) {
+    return rect.bottom <= rect.top || rect.right <= rect.left;
+}
+
+bool IntersectRectangles(const Rect& a, const Rect& b, Rect& c) {
+    Rect overlap = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                    std::min(a.bottom, b.bottom)};
+    if (IsEmptyRectangle(overlap)) {
+        c = {0, 0, 0, 0};
+        return false;
+    }
+    c = overlap;
+    return true;
+}
+
+bool PointInRect(const Point& point, const Rect& rect) {
+    return rect.left <= point.x && point.x < rect.right && rect.top <= point.y &&
+           point.y < rect.bottom;
 }
 
 bool OpenPolygon() {
@@ -302,15 +411,6 @@ void PaintPolygon() {
 }
 
 void DisposePolygon() {}
-
-// Pictures are not recorded yet: no picture port, nothing to close or delete.
-PortRecord* OpenPicture(const char*, const Rect&) {
-    return nullptr;
-}
-
-void ClosePicture() {}
-
-void KillPicture() {}
 
 bool IsPointVisible(const Point& point) {
     HDC dc = CurrentDC();

@@ -268,3 +268,114 @@ TEST(Regions, HoldOneRectangle) {
 }
 
 } // namespace
+
+namespace {
+
+struct RectangleCase {
+    Host::Rect a;
+    Host::Rect b;
+    bool aEmpty;
+    bool overlaps;
+    Host::Rect intersection;
+};
+
+const RectangleCase RectangleCases[] = {
+    {{0, 0, 10, 10}, {5, 5, 20, 20}, false, true, {5, 5, 10, 10}},
+    {{10, 10, 10, 20}, {0, 0, 30, 30}, true, false, {0, 0, 0, 0}},
+    {{0, 0, 10, 10}, {10, 0, 20, 10}, false, false, {0, 0, 0, 0}},
+    {{-5, -5, 5, 5}, {-10, 0, 0, 10}, false, true, {-5, 0, 0, 5}},
+    {{0, 5, 10, 4}, {0, 0, 10, 10}, true, false, {0, 0, 0, 0}},
+};
+
+TEST(Rectangles, EmptinessAndIntersection) {
+    for (const RectangleCase& c : RectangleCases) {
+        SCOPED_TRACE(c.a.left * 1000 + c.b.left);
+        EXPECT_EQ(Host::IsEmptyRectangle(c.a), c.aEmpty);
+        Host::Rect got = {1, 2, 3, 4};
+        EXPECT_EQ(Host::IntersectRectangles(c.a, c.b, got), c.overlaps);
+        EXPECT_TRUE(Host::EqualRectangles(got, c.intersection));
+    }
+}
+
+TEST(Rectangles, PointsOnTheRightAndBottomEdgesAreOutside) {
+    const Host::Rect r = {10, 20, 30, 40};
+    const struct {
+        Host::Point point;
+        bool inside;
+    } cases[] = {{{10, 20}, true},  {{29, 39}, true}, {{30, 25}, false},
+                 {{15, 40}, false}, {{9, 25}, false}, {{15, 19}, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Host::PointInRect(c.point, r), c.inside) << c.point.x << ", " << c.point.y;
+    }
+}
+
+TEST(Rectangles, OffsetMovesAndEqualComparesEveryEdge) {
+    Host::Rect r = {1, 2, 3, 4};
+    Host::OffsetRectangle(r, 10, -20);
+    EXPECT_TRUE(Host::EqualRectangles(r, {11, -18, 13, -16}));
+    EXPECT_FALSE(Host::EqualRectangles(r, {11, -18, 13, -15}));
+    EXPECT_FALSE(Host::EqualRectangles(r, {12, -18, 13, -16}));
+}
+
+// Black ink on white: which of the centre (20, 20) and the corner (1, 1) of the shape's square
+// (0, 0, 40, 40) are black afterwards; the square starts white, or black when `onBlack`.
+struct FillCase {
+    const char* name;
+    bool onBlack;
+    void (*draw)();
+    bool centre;
+    bool corner;
+};
+
+const FillCase FillCases[] = {
+    {"painted oval", false,
+     [] {
+         Host::PaintOval({0, 0, 40, 40});
+     },
+     true, false},
+    {"mode 4 paints", false,
+     [] {
+         Host::FillRectByMode({0, 0, 40, 40}, 4);
+     },
+     true, true},
+    {"mode 5 erases", true,
+     [] {
+         Host::FillRectByMode({0, 0, 40, 40}, 5);
+     },
+     false, false},
+    {"other modes nothing", true,
+     [] {
+         Host::FillRectByMode({0, 0, 40, 40}, 3);
+     },
+     true, true},
+    {"inverted rectangle", false,
+     [] {
+         Host::InvertRectangle({0, 0, 40, 40});
+     },
+     true, true},
+    {"inverted round rectangle", true,
+     [] {
+         Host::InvertRoundRectangle({0, 0, 40, 40}, 20, 20);
+     },
+     false, true},
+    {"erased round rectangle", true,
+     [] {
+         Host::EraseRoundRectangle({0, 0, 40, 40}, 20, 20);
+     },
+     false, true},
+};
+
+TEST_F(Shapes, FillsInversionsAndErasesOfRoundShapes) {
+    for (const FillCase& c : FillCases) {
+        SCOPED_TRACE(c.name);
+        PaintWhite();
+        if (c.onBlack) {
+            Host::PaintRectangle({0, 0, 40, 40});
+        }
+        c.draw();
+        EXPECT_EQ(Pixel(20, 20) == Black, c.centre);
+        EXPECT_EQ(Pixel(1, 1) == Black, c.corner);
+    }
+}
+
+} // namespace

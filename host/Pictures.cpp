@@ -1,0 +1,172 @@
+// Pictures recorded as Windows metafiles and written as placeable metafile files.
+#include <cstring>
+
+#include "host/HostPorts.h"
+#include "host/HostShapes.h"
+#include "host/PortRecord.h"
+
+namespace Host {
+
+PortRecord* RecordingPicture = nullptr;
+
+namespace {
+
+struct PictureState {
+    PortRecord port;
+    PictureRecord record;
+    PortRecord* previousPort;
+    char fileName[PictureNameLength + 1];
+    std::uint8_t header[PlaceableHeaderSize];
+};
+
+PictureState Picture = {};
+
+HMETAFILE ToHmetafile(MetafileHandle handle) {
+    return reinterpret_cast<HMETAFILE>(handle);
+}
+
+void PutWord(std::uint8_t* at, std::uint16_t value) {
+    at[0] = static_cast<std::uint8_t>(value & 0xFF);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+int ScreenPixelsPerInch() {
+    HDC screen = GetDC(nullptr);
+    int ppi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) {
+        ReleaseDC(nullptr, screen);
+    }
+    return ppi;
+}
+
+void PrepareHeader(const Rect& frame, std::uint8_t* header) {
+    PutWord(header + 0, 0xCDD7);
+    PutWord(header + 2, 0x9AC6);
+    PutWord(header + 4, 0);
+    PutWord(header + 6, static_cast<std::uint16_t>(frame.left));
+    PutWord(header + 8, static_cast<std::uint16_t>(frame.top));
+    PutWord(header + 10, static_cast<std::uint16_t>(frame.right));
+    PutWord(header + 12, static_cast<std::uint16_t>(frame.bottom));
+    PutWord(header + 14, static_cast<std::uint16_t>(ScreenPixelsPerInch()));
+    PutWord(header + 16, 0);
+    PutWord(header + 18, 0);
+    PutWord(header + 20, PlaceableChecksum(header));
+}
+
+// Writes the bytes to the named disk file, replacing it; a file left incomplete is removed.
+bool WriteWholeFile(const char* name, const void* bytes, DWORD size) {
+    HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    // Devices and pipes are not picture files.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return false;
+    }
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes, size, &written, nullptr) != FALSE && written == size;
+    ok = CloseHandle(file) != FALSE && ok;
+    if (!ok) {
+        DeleteFileA(name);
+    }
+    return ok;
+}
+
+} // namespace
+
+std::uint16_t PlaceableChecksum(const std::uint8_t* header) {
+    std::uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i) {
+        sum ^= static_cast<std::uint16_t>(header[2 * i] | (header[2 * i + 1] << 8));
+    }
+    return sum;
+}
+
+PortRecord* OpenPicture(const char* name, const Rect& frame) {
+    // A cut name would name another file.
+    if (name != nullptr && strnlen(name, PictureNameLength + 1) > PictureNameLength) {
+        return nullptr;
+    }
+    if (RecordingPicture != nullptr || Picture.record.metafile != nullptr) {
+        KillPicture();
+    }
+    HDC dc = CreateMetaFileA(nullptr);
+    if (dc == nullptr) {
+        return nullptr;
+    }
+    PortRecord& port = Picture.port;
+    port = {};
+    port.kind = PortPicture;
+    port.dc = dc;
+    SetNewPortDefaults(port);
+    port.portRect = frame;
+    Picture.record = {&port, nullptr, 0, frame};
+    Picture.previousPort = CurrentPort;
+    SetPort(&port);
+    RecordingPicture = &port;
+    MoveToEx(dc, 0, 0, nullptr);
+    Picture.fileName[0] = '\0';
+    if (name != nullptr && name[0] != '\0') {
+        std::strcpy(Picture.fileName, name);
+        PrepareHeader(frame, Picture.header);
+    }
+    return &port;
+}
+
+void ClosePicture() {
+    if (RecordingPicture == nullptr) {
+        return;
+    }
+    RecordingPicture = nullptr;
+    PortRecord* previous = Picture.previousPort;
+    Picture.previousPort = nullptr;
+    // Leaving the picture port puts the stock objects back into the recording.
+    SetPort(previous);
+    if (CurrentPort == &Picture.port) {
+        SetPort(nullptr);
+    }
+    HDC dc = Picture.port.dc;
+    Picture.port.dc = nullptr;
+    Picture.record.metafile = reinterpret_cast<MetafileHandle>(CloseMetaFile(dc));
+}
+
+bool WritePictureFile() {
+    if (Picture.fileName[0] == '\0') {
+        return true;
+    }
+    HMETAFILE metafile = ToHmetafile(Picture.record.metafile);
+    UINT size = metafile != nullptr ? GetMetaFileBitsEx(metafile, 0, nullptr) : 0;
+    if (size == 0) {
+        return false;
+    }
+    DWORD total = PlaceableHeaderSize + size;
+    auto* bytes = static_cast<std::uint8_t*>(HeapAlloc(GetProcessHeap(), 0, total));
+    if (bytes == nullptr) {
+        HostMessageBox(FrameHwnd(), "Out of memory.", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    std::memcpy(bytes, Picture.header, PlaceableHeaderSize);
+    bool ok = GetMetaFileBitsEx(metafile, size, bytes + PlaceableHeaderSize) == size &&
+              WriteWholeFile(Picture.fileName, bytes, total);
+    HeapFree(GetProcessHeap(), 0, bytes);
+    return ok;
+}
+
+bool KillPicture() {
+    ClosePicture();
+    bool written = WritePictureFile();
+    if (Picture.record.metafile != nullptr) {
+        DeleteMetaFile(ToHmetafile(Picture.record.metafile));
+        Picture.record.metafile = nullptr;
+    }
+    Picture.fileName[0] = '\0';
+    return written;
+}
+
+const PictureRecord& GetPicturePort() {
+    return Picture.record;
+}
+
+} // namespace Host
