@@ -136,3 +136,18 @@ quit_with_key() {
   wait_kestrin 30
   [ "$KESTRIN_STATUS" -eq 0 ] || fail "$2: exit code $KESTRIN_STATUS"
 }
+
+# The most dark pixels in $2 screenshots (0.2 s apart) of the terminal's first lines, named
+# after $1: the caret blinks in them, so the darkest shot stands for the text. Needs wx, wy.
+darkest_lines() {
+  local shot=$1 shots=$2 most=0 dark k
+  for ((k = 0; k < shots; k++)); do
+    screenshot "$E2E_OUT/$shot.png"
+    convert "$E2E_OUT/$shot.png" -crop 480x60+$((wx + 2))+$((wy + 2)) +repage \
+      "$E2E_OUT/$shot-lines.png" 2>/dev/null
+    dark=$(count_dark "$E2E_OUT/$shot-lines.png")
+    [ "${dark:-0}" -gt "$most" ] && most=${dark:-0}
+    sleep 0.2
+  done
+  echo "$most"
+}

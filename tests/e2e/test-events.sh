@@ -14,19 +14,7 @@ wait_for_terminal
 # The first lines of the terminal: the greeting, then the echo line. The blinking caret sits in
 # them too, so the darkest of several screenshots taken over more than a blink stands for them
 # before and after typing; twenty echoed characters darken far more than the caret does.
-darkest_lines() {
-  local shot=$1 most=0 dark k
-  for ((k = 0; k < 8; k++)); do
-    screenshot "$E2E_OUT/$shot.png"
-    convert "$E2E_OUT/$shot.png" -crop 480x60+$((wx + 2))+$((wy + 2)) +repage \
-      "$E2E_OUT/$shot-lines.png" 2>/dev/null
-    dark=$(count_dark "$E2E_OUT/$shot-lines.png")
-    [ "${dark:-0}" -gt "$most" ] && most=${dark:-0}
-    sleep 0.2
-  done
-  echo "$most"
-}
-before=$(darkest_lines before-typing)
+before=$(darkest_lines before-typing 8)
 
 gained=0
 for ((i = 0; i < 5; i++)); do
@@ -34,7 +22,7 @@ for ((i = 0; i < 5; i++)); do
   xdotool windowfocus "$frame" 2>/dev/null
   sleep 0.2
   xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
-  after=$(darkest_lines typed)
+  after=$(darkest_lines typed 8)
   gained=$((after - before))
   [ "$gained" -ge 100 ] && break
 done

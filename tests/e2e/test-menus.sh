@@ -49,26 +49,12 @@ choose_with_mouse() {
   xdotool mousemove $((x + 10)) $((fy + bar + bar * ($2 - 1) + bar / 2 + 2)) click 1
 }
 
-# The darkest of several shots of the terminal's first lines (the caret blinks in them).
-darkest_lines() {
-  local shot=$1 most=0 dark k
-  for ((k = 0; k < 6; k++)); do
-    screenshot "$E2E_OUT/$shot.png"
-    convert "$E2E_OUT/$shot.png" -crop 480x60+$((wx + 2))+$((wy + 2)) +repage \
-      "$E2E_OUT/$shot-lines.png" 2>/dev/null
-    dark=$(count_dark "$E2E_OUT/$shot-lines.png")
-    [ "${dark:-0}" -gt "$most" ] && most=${dark:-0}
-    sleep 0.2
-  done
-  echo "$most"
-}
-
 # Types until the echo shows; the dark pixels of the lines then.
 type_line() {
   local before=$1 after=0 i
   for ((i = 0; i < 5; i++)); do
     xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
-    after=$(darkest_lines typed)
+    after=$(darkest_lines typed 6)
     [ $((after - before)) -ge 100 ] && break
     xdotool windowfocus "$frame" 2>/dev/null
     sleep 0.2
@@ -81,7 +67,7 @@ type_line() {
 wait_cleared() {
   local limit=$1 dark i
   for ((i = 0; i < 10; i++)); do
-    dark=$(darkest_lines cleared)
+    dark=$(darkest_lines cleared 6)
     [ "$dark" -le $((limit - 100)) ] && return 0
   done
   fail "$2: the screen was not cleared (dark pixels $dark, before $limit)"
@@ -96,7 +82,7 @@ about_red() {
 }
 
 start_and_wait
-greeting=$(darkest_lines greeting)
+greeting=$(darkest_lines greeting 6)
 
 typed=$(type_line "$greeting")
 xdotool key --clearmodifiers ctrl+l
