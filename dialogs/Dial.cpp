@@ -28,9 +28,6 @@ namespace Dial {
 using DialDef::DialogItem;
 
 DialogRecord EmptyDialog = {};
-EngineState Engine = {&EmptyDialog, 0, 0, '\0', 0, 0};
-std::int16_t OpenListItem = 0;
-bool Recording = false;
 
 namespace {
 
@@ -38,12 +35,6 @@ bool initialised = false;
 
 constexpr std::int32_t BusyA = 1;
 constexpr std::int32_t IconWidth = 136;
-
-void NoEventFilter(ANSITerm::TermRec*, DialogRecord*, KeyCode&, char&, ModifierSet&, bool) {}
-
-void NoIdle(std::int16_t) {}
-
-void NoItemHit(DialogRecord*, std::int16_t) {}
 
 bool IsOpen(const DialogRecord* dialog) {
     return dialog != nullptr && dialog != &EmptyDialog && dialog->open;
@@ -194,34 +185,6 @@ char Cap(char c) {
 }
 
 } // namespace
-
-EventFilterProc EventFilter = NoEventFilter;
-IdleProcedure IdleProc = NoIdle;
-ItemHitProc ItemHit = NoItemHit;
-
-void Reset() {
-    Recording = false;
-    DialDef::InitDialogRecord(EmptyDialog);
-    Engine = {&EmptyDialog, 0, 0, '\0', 0, 0};
-    OpenListItem = 0;
-}
-
-void CallEventFilter(ANSITerm::TermRec* window, DialogRecord* dialog, KeyCode& code, char& ch,
-                     ModifierSet& modifiers, bool wait) {
-    if (EventFilter == nullptr) {
-        return;
-    }
-    DialSupport::SavedState save;
-    const bool entered = DialSupport::EnterDialog(save, dialog);
-    EventFilter(window, dialog, code, ch, modifiers, wait);
-    if (entered) {
-        DialSupport::LeaveDialog(save);
-    }
-}
-
-bool DialogEvent(DialogRecord*&, KeyCode, char, ModifierSet, RedrawProc) {
-    return false;
-}
 
 bool OpenDialog(DialogRecord& dialog, std::int32_t kind, DefineProc define, DefineProc setUp,
                 bool loadLayout, bool closeBox, bool inFront, bool visible, bool modal) {
@@ -630,67 +593,6 @@ bool IsItemVisible(DialogRecord* dialog, std::int32_t k) {
     const bool visible = Host::IsRectangleVisible(r);
     Host::SetPort(previous);
     return visible;
-}
-
-void DrawDialog(DialogRecord* dialog) {
-    if (dialog == nullptr || !dialog->shown) {
-        return;
-    }
-    DialSupport::SavedState save;
-    if (!DialSupport::EnterDialog(save, dialog)) {
-        return;
-    }
-    OpenListItem = 0;
-    DialDef::StoreDialogBounds(dialog);
-    if (!Application::InBackground) {
-        dialog->front = Wind::IsFrontWind(dialog->port);
-    }
-    dialog->frameShown = dialog->shown && !dialog->iconised;
-    const DialogItem* item0 = DialDef::Item(*dialog, 0);
-    if (item0 != nullptr) {
-        Graf::SetBackRGB(dialog->port, item0->color);
-    }
-    Wind::EraseWind(dialog->port);
-    dialog->DrawBackground();
-    for (std::int32_t k = dialog->itemCount; k >= 1; --k) {
-        DrawItem(static_cast<std::int16_t>(k), true);
-    }
-    Wind::ValidateWind(dialog->port);
-    dialog->redrawPending = false;
-    DialSupport::LeaveDialog(save);
-}
-
-void DrawItem(std::int16_t k, bool) {
-    DialogRecord* dialog = Engine.dialog;
-    DialogItem* item = DialDef::Item(*dialog, k);
-    if (k < 1 || item == nullptr) {
-        return;
-    }
-    Host::PortRecord* saved = nullptr;
-    if (!Graf::Focus(dialog->port, saved)) {
-        return;
-    }
-    item->BeforeDraw();
-    if (IsItemShown(dialog, k)) {
-        dialog->redrawPending = true;
-        item->Draw(k);
-    }
-    Graf::Unfocus(dialog->port, saved);
-}
-
-void ClearRedrawPending(DialogRecord* dialog) {
-    if (dialog != nullptr) {
-        dialog->redrawPending = false;
-    }
-}
-
-bool IsItemShown(const DialogRecord* dialog, std::int32_t k) {
-    if (dialog == nullptr) {
-        return false;
-    }
-    const DialogItem* item = DialDef::Item(*dialog, k);
-    return item != nullptr && item->visible &&
-           (item->group == 0 || item->group == dialog->currentGroup);
 }
 
 void Init() {

@@ -36,21 +36,39 @@ using EventFilterProc = void (*)(ANSITerm::TermRec* window, DialogRecord* dialog
                                  char& ch, ModifierSet& modifiers, bool wait);
 using IdleProcedure = void (*)(std::int16_t item);
 using ItemHitProc = void (*)(DialogRecord* dialog, std::int16_t item);
+using ItemQueryHook = bool (*)(DialogRecord* dialog, std::int16_t item);
 using RedrawProc = bool (*)();
 using DefineProc = void (*)();
+using ItemFlagProc = void (*)(std::int16_t item, bool flag);
 
 // Sees every event and null step of the event loop; does nothing by default.
 extern EventFilterProc EventFilter;
 // Called while a number is dragged; every item's Tracking slot at set-up. Does nothing by
 // default.
 extern IdleProcedure IdleProc;
-// After an item's value changed; 0 after an accepted close request. Does nothing by default.
+// After an item's value changed; 0 after an accepted close request, -1 for a key nothing
+// took, -2 for a menu command. Does nothing by default.
 extern ItemHitProc ItemHit;
+// Asked before a click, key or replayed step acts on an item; FALSE refuses. TRUE by default.
+extern ItemQueryHook MayUseItem;
+// After every click or key action on an item. Does nothing by default.
+extern ItemHitProc AfterItem;
+// Item Action procedures run only while TRUE.
+extern bool ExecuteItemProcs;
+// Layout-editing clicks allowed: caps lock was down at the start of the event.
+extern bool ConfigClicks;
+// Event time in milliseconds before which a further click is a double click.
+extern std::uint32_t ClickDeadline;
+// Items of a higher level are drawn inactive.
+extern std::uint8_t ItemLevel;
 // Macro recording is on.
 extern bool Recording;
+// The step being made or played is relative; the next one will be (one shot).
+extern bool RelativeStep;
+extern bool RelativeNext;
 
-// Start-chain reset: the empty record initialised (which empties the open-dialog list), the
-// engine's state cleared, recording off. The hooks are left as they are.
+// Start-chain reset: the engine's state cleared, the hooks back to their defaults, recording
+// off, the empty record initialised (which empties the open-dialog list).
 void Reset();
 // Calls the event filter with all six arguments, inside the dialog when it can be entered.
 void CallEventFilter(ANSITerm::TermRec* window, DialogRecord* dialog, KeyCode& code, char& ch,
@@ -58,6 +76,57 @@ void CallEventFilter(ANSITerm::TermRec* window, DialogRecord* dialog, KeyCode& c
 // TRUE when the engine handled the event.
 bool DialogEvent(DialogRecord*& dialog, KeyCode code, char ch, ModifierSet modifiers,
                  RedrawProc redrawOther);
+
+// --- Keys, hits and item execution ------------------------------------------------------------
+
+// The shortcut search in the current dialog.
+bool ShortcutKey(KeyCode code, char ch, ModifierSet modifiers);
+bool ItemKeyMatches(const DialogRecord* dialog, std::int32_t k, KeyCode code, char ch,
+                    ModifierSet modifiers);
+bool KeyMatches(const DialogRecord* dialog, std::int32_t k, KeyCode code, char ch,
+                ModifierSet modifiers, KeyCode itemCode, char itemChar);
+// Enabled, active and shown.
+bool IsItemUsable(const DialogRecord* dialog, std::int32_t k);
+// Visible and in group 0 or the dialog's current group.
+bool IsItemShown(const DialogRecord* dialog, std::int32_t k);
+bool EventHitsItem(const DialogRecord* dialog, std::int32_t k, KeyCode code, char ch,
+                   ModifierSet modifiers);
+// Acts on item k of the current dialog; FALSE when it could not.
+bool ItemClick(std::int16_t k, KeyCode code, char ch, ModifierSet modifiers, bool edit,
+               bool useHooks, std::int32_t x, std::int32_t y);
+void ExecuteItem(bool changeValue, Host::Point& point, std::int16_t& k);
+void EditItem(std::int16_t k);
+// The TAB action: the next usable drag or edit-text item is edited.
+void NextEditItem();
+// Runs item k's Action procedure from outside any event.
+void DoItem(DialogRecord* dialog, std::int16_t k);
+// The engine's current item when dialog is the current dialog, else 0.
+std::int16_t CurrentItem(const DialogRecord* dialog);
+void CurrentKey(KeyCode& code, char& ch, ModifierSet& modifiers);
+std::uint8_t EventState();
+bool TrackingList();
+
+// --- Mouse ------------------------------------------------------------------------------------
+
+// TRUE when an item of the current dialog took the click.
+bool Click(char ch, ModifierSet modifiers, bool configClicks, bool isDouble,
+           RedrawProc redrawOther);
+bool TrackClick(std::int16_t k, bool layoutClick);
+bool WaitSecondClick(ModifierSet& modifiers);
+void DragNumbers(std::int16_t k, std::int16_t itemX, std::int16_t itemY);
+
+// --- Macro steps ------------------------------------------------------------------------------
+
+// Fills step from item (-1 the current key, -2 the last menu command); relative allows a
+// relative step.
+void MakeItemEvent(DialogRecord* dialog, std::int16_t item, DialDef::MacroEntry& step,
+                   bool relative);
+// Replays step on dialog; execute FALSE only sets values.
+void PlayItemEvent(DialogRecord* dialog, DialDef::MacroEntry& step, bool execute);
+// Steps 0, 1, ... until the end of the array or a step with item 0.
+void PlayItemEvents(DialogRecord* dialog, DialDef::MacroEntry* steps, std::int32_t count);
+// The item changed last gets back the value it had before, without its Action.
+void RestoreStartValues(DialogRecord* dialog);
 
 // --- Opening and closing ----------------------------------------------------------------------
 
@@ -121,15 +190,29 @@ bool IsItemVisible(DialogRecord* dialog, std::int32_t k);
 
 // --- Drawing ----------------------------------------------------------------------------------
 
-// The whole dialog: background, then its items' draw procedures.
+// The whole dialog: background, panes and items; the update handler.
 void DrawDialog(DialogRecord* dialog);
-// Item k of the current dialog through its BeforeDraw and (when shown) Draw slots.
+// Item k of the current dialog through its BeforeDraw and (when shown) Draw slots; without
+// force only value kinds are drawn.
 void DrawItem(std::int16_t k, bool force);
+// The common body of every item; xOffset is the room kept left of the text.
+void DrawItemBody(std::int16_t k, std::int32_t xOffset);
+void RedrawItem(DialogRecord* dialog, std::int16_t k);
+// The value items only.
+void RedrawValues(DialogRecord* dialog);
+// Inside the dialog: proc (k, flag) for one item (1..N) or for all, N down to 1.
+void DoForItem(DialogRecord* dialog, std::int16_t k, ItemFlagProc proc, bool flag);
+void DoForAllItems(DialogRecord* dialog, ItemFlagProc proc, bool flag);
+void HiliteItem(std::int16_t k, bool on);
+void InvertItem(std::int16_t k);
+void InvertDialogItem(DialogRecord* dialog, std::int16_t k);
+void EraseItemArea(std::int16_t k);
+void EraseItemOwnColour(std::int16_t k);
+void EraseItemDialogColour(std::int16_t k);
+void EraseItem(DialogRecord* dialog, std::int16_t k);
+void EraseItemToBackground(DialogRecord* dialog, std::int16_t k);
+void EraseItemWithColour(DialogRecord* dialog, std::int16_t k, const Graf::RGBColor& colour);
+void SelectPane(DialogRecord* dialog, std::int16_t pane, std::int16_t group);
 void ClearRedrawPending(DialogRecord* dialog);
-
-// --- Items ------------------------------------------------------------------------------------
-
-// Visible and in group 0 or the dialog's current group.
-bool IsItemShown(const DialogRecord* dialog, std::int32_t k);
 
 } // namespace Dial

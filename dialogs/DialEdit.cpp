@@ -59,9 +59,23 @@ std::int32_t ContentOffset() {
     return Wind::TitleBarHeight();
 }
 
+void FormatItemValue(std::int16_t) {}
+
+bool FormatReal(std::int16_t, double, std::int32_t) {
+    return true;
+}
+
+bool FormatInteger(std::int16_t, std::int32_t, std::int32_t) {
+    return true;
+}
+
+void EventText(std::uint8_t, char, std::uint8_t, CharArray) {}
+
+void AppendEventWindow(ConstCharArray, char, CharArray) {}
+
 void TraceEvent(std::uint8_t, char, std::uint8_t) {}
 
-void DrawGrowBox(std::int16_t, bool) {}
+void DrawGrowBox(DialDef::DialogRecord*, std::int16_t, bool) {}
 
 void Init() {
     if (initialised) {

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "dialogs/DialDef.h"
 #include "host/HostTypes.h"
+#include "runtime/OpenArray.h"
 
 namespace DialEdit {
 
@@ -20,9 +22,23 @@ void ScaleItemRect(Host::Rect& r, double factor);
 // The height kept free above window content: the title bar's.
 std::int32_t ContentOffset();
 
+// Edits item k of the current dialog in place inside rect; TRUE when the edit was accepted.
+bool EditItemText(std::int16_t k, const Host::Rect& rect, bool isString, bool drawFrame);
+
+// Writes the value of item k of the current dialog into the item's text by value type,
+// number format and unit.
+void FormatItemValue(std::int16_t k);
+// FALSE when the zero text was written instead of a number.
+bool FormatReal(std::int16_t k, double value, std::int32_t width);
+bool FormatInteger(std::int16_t k, std::int32_t value, std::int32_t width);
+
+// The one-line description of an event, appended to line.
+void EventText(std::uint8_t code, char ch, std::uint8_t modifiers, CharArray line);
+void AppendEventWindow(ConstCharArray label, char ch, CharArray line);
 // Writes one trace line for an event read by the event loop.
 void TraceEvent(std::uint8_t code, char ch, std::uint8_t modifiers);
-// Draws (TRUE) or erases the grow box of the current dialog.
-void DrawGrowBox(std::int16_t item, bool on);
+// Draws (TRUE) or erases the grow box at the bottom-right corner of an item; item 0 is the
+// dialog's window.
+void DrawGrowBox(DialDef::DialogRecord* dialog, std::int16_t item, bool draw);
 
 } // namespace DialEdit

@@ -232,7 +232,7 @@ bool ActivateDialog(DialogRecord* dialog) {
         Dial::RestoreIconised(dialog);
     }
     DialArrays::DialogActive(dialog, true);
-    DialEdit::DrawGrowBox(0, true);
+    DialEdit::DrawGrowBox(dialog, 0, true);
     if (!dialog->activated) {
         dialog->Activate();
         dialog->activated = true;
@@ -260,7 +260,7 @@ void DeactivateWindow(TermRec* window, DialogRecord* dialog) {
         dialog->front = false;
     }
     if (dialog->frameShown) {
-        DialEdit::DrawGrowBox(0, false);
+        DialEdit::DrawGrowBox(dialog, 0, false);
     }
     DialArrays::DialogActive(dialog, false);
 }
