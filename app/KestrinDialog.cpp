@@ -6,6 +6,8 @@
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
 #include "host/HostShapes.h"
+#include "runtime/NumberText.h"
+#include "runtime/Strings.h"
 #include "toolkit/Graf.h"
 
 namespace KestrinDialog {
@@ -44,6 +46,8 @@ DialogItem* items[ItemCount + 1];
 // The application's variables that items edit.
 bool hold = false;
 bool linear = true;
+bool logarithmic = false;
+char status[40] = "Ready";
 std::uint16_t channels = 0x5;
 std::int32_t gain = 12;
 double offset = 0.25;
@@ -107,6 +111,29 @@ void DrawSwatch(std::int16_t k) {
         {item.rect.left + 2, item.rect.top + 2, item.rect.right - 2, item.rect.bottom - 2});
 }
 
+// The two scales form one radio group: choosing one clears the other.
+void ChooseLinear() {
+    logarithmic = false;
+    Dial::RedrawItem(&dialog, Logarithmic);
+}
+
+void ChooseLogarithmic() {
+    linear = false;
+    Dial::RedrawItem(&dialog, Linear);
+}
+
+// Shows the settings in the status line.
+void ApplySettings() {
+    status[0] = '\0';
+    if (hold) {
+        Strings::Append(status, "Held, ");
+    }
+    Strings::Append(status, linear ? Text("linear, ") : Text("log, "));
+    NumberText::AppendInt(gain, status, 0);
+    Strings::Append(status, " dB");
+    Dial::RedrawItem(&dialog, Status);
+}
+
 } // namespace
 
 bool Open() {
@@ -118,13 +145,19 @@ bool Open() {
         return false;
     }
     // Opening set every item up afresh: the variables, keys and procedures come now.
+    SetItemProcs(dialog, Apply, nullptr, ApplySettings, nullptr);
     SetItemProcs(dialog, Hold, &hold, nullptr, nullptr);
-    SetItemProcs(dialog, Linear, &linear, nullptr, nullptr);
+    SetItemProcs(dialog, Linear, &linear, ChooseLinear, nullptr);
+    SetItemProcs(dialog, Logarithmic, &logarithmic, ChooseLogarithmic, nullptr);
     SetItemProcs(dialog, Channels, &channels, nullptr, nullptr);
     SetItemProcs(dialog, Gain, &gain, nullptr, nullptr);
     SetItemProcs(dialog, Offset, &offset, nullptr, nullptr);
     SetItemTextVar(dialog, Label, label, sizeof label - 1);
+    SetItemTextVar(dialog, Status, status, sizeof status - 1);
     SetItemKey(dialog, Apply, TerminalInput::KeyCharacter, '\r', 0, false, true);
+    SetItemKey(dialog, Hold, TerminalInput::KeyCharacter, 'H', 0, true, true);
+    SetItemKey(dialog, Linear, TerminalInput::KeyCharacter, 'L', 0, true, true);
+    SetItemKey(dialog, Logarithmic, TerminalInput::KeyCharacter, 'G', 0, true, true);
     items[Swatch]->Draw = DrawSwatch;
     Dial::SetDialogProcs(dialog, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                          nullptr, nullptr, nullptr, nullptr, 'K');
