@@ -183,19 +183,19 @@ void DrawLines(DialogItem& item, std::int32_t xOffset, const std::string& text) 
 }
 
 // The frame that an erase covers around the item: left and top, right and bottom.
-void EraseMargins(const DialogItem& item, std::int32_t& near, std::int32_t& far) {
-    near = 0;
-    far = 0;
+void EraseMargins(const DialogItem& item, std::int32_t& leading, std::int32_t& trailing) {
+    leading = 0;
+    trailing = 0;
     switch (item.kind) {
     case DialDef::ButtonItem:
     case DialDef::SwitchItem:
     case DialDef::Drag2Item:
-        near = far = item.Draw == DialDraw::DrawDefaultButton ? 4 : 1;
+        leading = trailing = item.Draw == DialDraw::DrawDefaultButton ? 4 : 1;
         break;
     case DialDef::FramedTextItem:
     case DialDef::FramedNumberItem:
     case DialDef::FramedBoolItem:
-        near = far = 1;
+        leading = trailing = 1;
         break;
     case DialDef::DragItem:
     case DialDef::TrueFalseItem:
@@ -204,8 +204,8 @@ void EraseMargins(const DialogItem& item, std::int32_t& near, std::int32_t& far)
     case DialDef::ListItem:
     case DialDef::OffscreenItem:
     case DialDef::GraphicsWindowItem:
-        near = 1;
-        far = 2;
+        leading = 1;
+        trailing = 2;
         break;
     default:
         break;
@@ -472,11 +472,12 @@ void EraseItemArea(std::int16_t k) {
     if (item->kind == DialDef::PaneItem && inner.top != inner.bottom) {
         Host::EraseRectangle(HostRect(inner));
     }
-    std::int32_t near = 0;
-    std::int32_t far = 0;
-    EraseMargins(*item, near, far);
+    std::int32_t leading = 0;
+    std::int32_t trailing = 0;
+    EraseMargins(*item, leading, trailing);
     const DialDef::ItemRect& r = item->rect;
-    Host::EraseRectangle({r.left - near, r.top - near, r.right + far, r.bottom + far});
+    Host::EraseRectangle(
+        {r.left - leading, r.top - leading, r.right + trailing, r.bottom + trailing});
 }
 
 void EraseItemOwnColour(std::int16_t k) {
