@@ -208,7 +208,7 @@ void FormatItemValue(std::int16_t k) {
         const bool trueFalse = item->kind == DialDef::TrueFalseItem;
         const char* word = trueFalse ? (on ? "TRUE" : "FALSE") : (on ? "HIGH" : "LOW");
         const bool letter = item->digits < (trueFalse ? 5 : 4);
-        Strings::Append(text, ConstCharArray(word, letter ? 1 : Strings::Length({word, 5})));
+        Strings::Append(text, ConstCharArray(word, letter ? 0 : Strings::Length({word, 5})));
         if (left) {
             InsertBlanksTo(text, width);
         }
@@ -307,9 +307,8 @@ void EventText(std::uint8_t code, char ch, std::uint8_t modifiers, CharArray lin
     const char* name = TerminalInput::TraceName(code);
     const ConstCharArray label(name, static_cast<std::int32_t>(std::strlen(name)));
     if (code == 0 || code == 1) {
-        return;
-    }
-    if (code == TerminalInput::KeyCharacter) {
+        // No event: only the modifiers held.
+    } else if (code == TerminalInput::KeyCharacter) {
         Strings::Append(line, label);
         const char one[2] = {ch, '\0'};
         Strings::Append(line, one);
