@@ -15,6 +15,7 @@
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
 #include "dialogs/DialDraw.h"
+#include "dialogs/DialEdit.h"
 #include "dialogs/DialSupport.h"
 #include "host/HostText.h"
 #include "host/HostWindows.h"
@@ -599,6 +600,26 @@ TEST_F(ItemDrawing, SelectedPaneIsDrawnOverTheOthers) {
     EXPECT_EQ(Pixel(r.left - 3, r.bottom), Black);
     EXPECT_EQ(Pixel(r.right + 3, r.bottom), Black);
     EXPECT_EQ(Pixel(MidX(r), r.bottom), White);
+}
+
+TEST_F(ItemDrawing, GrowBoxIsDrawnAndErasedInTheCorner) {
+    const ItemRect& window = R(0);
+    const int x = window.right - window.left - 6;
+    const int y = window.bottom - window.top - 6;
+    const int inner = window.right - window.left - 4; // on the second, shorter line
+    DialEdit::DrawGrowBox(&dialog, 0, true);
+    Capture();
+    EXPECT_EQ(Pixel(x, y), Black);
+    EXPECT_EQ(Pixel(inner, window.bottom - window.top - 3), Black);
+    DialEdit::DrawGrowBox(&dialog, 0, false);
+    Capture();
+    EXPECT_EQ(Pixel(x, y), White);
+    // Only resizable dialogs have one.
+    dialog.hasGrowBox = false;
+    DialEdit::DrawGrowBox(&dialog, 0, true);
+    Capture();
+    EXPECT_EQ(Pixel(x, y), White);
+    dialog.hasGrowBox = true;
 }
 
 // --- Arrows and labels ------------------------------------------------------------------------
