@@ -399,6 +399,21 @@ TEST_F(ItemDrawing, HiliteInvertsAndRestores) {
     }
 }
 
+TEST_F(ItemDrawing, HiddenItemsAreNotHilited) {
+    At(Go).visible = false;
+    At(Go).hilited = true;
+    DialSupport::SavedState save;
+    ASSERT_TRUE(DialSupport::EnterDialog(save, &dialog));
+    Dial::HiliteItem(Go, true);
+    DialSupport::LeaveDialog(save);
+    EXPECT_FALSE(At(Go).hilited);
+    // Texts are never hilited.
+    ASSERT_TRUE(DialSupport::EnterDialog(save, &dialog));
+    Dial::HiliteItem(Text, true);
+    DialSupport::LeaveDialog(save);
+    EXPECT_FALSE(At(Text).hilited);
+}
+
 TEST_F(ItemDrawing, EditFrameIsRedWhileTheItemIsDragged) {
     struct Case {
         std::int16_t current;
@@ -647,6 +662,46 @@ TEST_F(ItemDrawing, ArrowsAreSmallInSmallItems) {
             Ink(item.rect.left - 2, item.rect.top - 2, item.rect.right + 2, item.rect.bottom + 2);
         EXPECT_EQ(ink.right - ink.left + 1, c.width);
         EXPECT_EQ(ink.bottom - ink.top + 1, c.height);
+    }
+}
+
+TEST_F(ItemDrawing, NumberedBoxesShowDigitsInsteadOfBoxes) {
+    DialogItem& item = At(Multi);
+    item.Draw = DialDraw::DrawNumberedBoxes;
+    item.tail.box.firstNumber = 8;
+    Redraw(Multi);
+    Capture();
+    const ItemRect& box = item.tail.box.rect;
+    const int pitch = item.tail.box.pitch;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const int left = box.left + i * pitch;
+        EXPECT_GT(Ink(left + 1, item.rect.top, left + pitch - 1, item.rect.bottom).count, 0);
+    }
+    // No box frames.
+    EXPECT_EQ(Pixel(box.left, MidY(box)), White);
+}
+
+TEST_F(ItemDrawing, LetterEIsFramedAndInkedInItsColours) {
+    DialogItem& item = At(User);
+    item.rect.right = item.rect.left + 20;
+    item.rect.bottom = item.rect.top + 20;
+    item.alignment = 1;
+    item.Draw = DialDraw::DrawLetterE;
+    struct Case {
+        bool active;
+        std::uint32_t glyph;
+    };
+    const Case cases[] = {{true, Black}, {false, PixelOf(Graf::Grey)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.active);
+        item.active = c.active;
+        Dial::DrawDialog(&dialog);
+        Capture();
+        EXPECT_EQ(Pixel(MidX(item.rect), item.rect.top - 1), Black); // the frame
+        // The letter's left bar: from (left + 2, top + 2) down.
+        EXPECT_EQ(Pixel(item.rect.left + 2, MidY(item.rect)), c.glyph);
+        EXPECT_EQ(Pixel(item.rect.right - 2, MidY(item.rect) + 3), White);
     }
 }
 
