@@ -264,13 +264,13 @@ void DrawDialog(DialogRecord* dialog) {
 void DrawItem(std::int16_t k, bool force) {
     DialogRecord* dialog = Engine.dialog;
     DialogItem* item = CurrentDialogItem(k);
-    if (item == nullptr || item->value == nullptr) {
+    if (item == nullptr) {
         return;
     }
     if (item->level > ItemLevel) {
         item->active = false;
     }
-    if (!force && !IsValueKind(item->kind)) {
+    if (item->value == nullptr || (!force && !IsValueKind(item->kind))) {
         return;
     }
     FocusedPort focus;
