@@ -399,6 +399,24 @@ TEST_F(ItemDrawing, HiliteInvertsAndRestores) {
     }
 }
 
+TEST_F(ItemDrawing, TheListWhoseMenuIsOpenIsInverted) {
+    struct Case {
+        std::int16_t open;
+        bool front;
+        std::uint32_t background;
+    };
+    const Case cases[] = {{List, true, Black}, {List, false, White}, {Edit, true, White}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.open << (c.front ? " front" : " behind"));
+        dialog.front = c.front;
+        Dial::OpenListItem = c.open;
+        Redraw(List);
+        Dial::OpenListItem = 0;
+        Capture();
+        EXPECT_EQ(Pixel(R(List).right - 3, R(List).top + 2), c.background);
+    }
+}
+
 TEST_F(ItemDrawing, HiddenItemsAreNotHilited) {
     At(Go).visible = false;
     At(Go).hilited = true;
