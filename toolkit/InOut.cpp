@@ -13,6 +13,11 @@ void WriteString(ConstCharArray) {}
 
 void WriteLn() {}
 
+void WriteStringLn(ConstCharArray text) {
+    WriteString(text);
+    WriteLn();
+}
+
 void Init() {
     if (initialised) {
         return;

@@ -12,5 +12,7 @@ void Init();
 void WriteString(ConstCharArray text);
 // Marks that the next write starts a new line.
 void WriteLn();
+// WriteString, then WriteLn.
+void WriteStringLn(ConstCharArray text);
 
 } // namespace InOut
