@@ -93,7 +93,7 @@ void Define() {
         const std::int32_t row = (l.k - 1) % 10;
         const std::int32_t column = (l.k - 1) / 10;
         DefineItem(dialog, l.k, l.kind, Text(l.name), true, Text(l.text), 5 + column * 97,
-                   22 + row * 17, 92, 15);
+                   22 + row * 16, 92, 14);
     }
 }
 
@@ -138,7 +138,7 @@ void ApplySettings() {
 
 bool Open() {
     if (!NewDialog(dialog, items, false, false, "Kestrin Dialog", "Kestrin", 0, 9, ItemCount, 463,
-                   480, 200, 180, 1)) {
+                   480, 200, 172, 1)) {
         return false;
     }
     if (!Dial::OpenDialog(dialog, 8, Define, SetUp, false, true, false, true, false)) {
