@@ -180,7 +180,7 @@ void SetValue(const DialogRecord& dialog, std::int16_t k, DialogItem& item, cons
         }
         break;
     case DialDef::StringValue:
-        if (!HoldsSecret(item) && item.length >= 1) {
+        if (item.length >= 1) {
             DialDef::CopyString(step.text, DialDef::TextSize - 1,
                                 CharArray(static_cast<char*>(v), item.length - 1),
                                 DialDef::TextSize, item.length);
@@ -235,6 +235,9 @@ void PlayItemStep(DialogRecord* dialog, const MacroEntry& step, bool execute) {
     if (!IsItemUsable(dialog, k) || dialog->ItemFilter(k) || !MayUseItem(dialog, k) ||
         item->value == nullptr) {
         return;
+    }
+    if (item->valueType == DialDef::StringValue && HoldsSecret(*item)) {
+        return; // a step never carries the secret, so it has nothing to set
     }
     SetValue(*dialog, k, *item, step, RelativeStep);
     DialDef::WriteBack(*dialog, k);

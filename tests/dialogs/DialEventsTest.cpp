@@ -176,6 +176,28 @@ TEST_F(DialEvents, AControlClickWhileRecordingRecordsTheItemWithoutChangingIt) {
     EXPECT_EQ(Log, Reported(Check));
 }
 
+void CloseOnHit(DialDef::DialogRecord* dialog, std::int16_t k) {
+    Log.push_back(std::string(1, dialog->idChar) + " ItemHit " + std::to_string(k));
+    Dial::CloseDialog(dialog);
+}
+
+// An item whose report closes its dialog: the engine must not go on with the same item of the
+// dialog that became current, and the event loop must not read the closed dialog's terminal.
+TEST_F(DialEvents, ADialogClosedByItsItemHitIsLeftAlone) {
+    OpenOthers();
+    Dial::ItemHit = CloseOnHit;
+    ClickItem(a, Check);
+    EXPECT_FALSE(a.dialog.open);
+    ASSERT_GE(Log.size(), 3u);
+    EXPECT_EQ(Lines(Log.begin(), Log.begin() + 3),
+              (Lines{"A ItemAction 5", "A Action 5", "A ItemHit 5"}));
+    for (const std::string& e : Log) {
+        EXPECT_EQ(e.find("Draw"), std::string::npos) << e; // nothing of C's drawn for it
+    }
+    EXPECT_FALSE(c.values.check);
+    EXPECT_TRUE(c.dialog.open);
+}
+
 // --- Keys -------------------------------------------------------------------------------------
 
 TEST_F(DialEvents, ShortcutsActOnTheirItems) {

@@ -279,8 +279,10 @@ TEST_F(MacroSteps, AHiddenTextIsNeverCopiedIntoOrOutOfAStep) {
     EXPECT_EQ(std::search(bytes, bytes + sizeof step, secret, secret + 6), bytes + sizeof step);
 
     std::strcpy(step.text, "guessed");
+    Log.clear();
     Play(step, false);
     EXPECT_STREQ(a.values.secret, "hunter2");
+    EXPECT_TRUE(Log.empty()); // the step is left alone: no Action, no redraw
 
     // The same for a field that is not hidden.
     Dial::MakeItemEvent(&a.dialog, Edit, step, true);
