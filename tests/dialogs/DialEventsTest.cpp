@@ -452,6 +452,38 @@ TEST_F(DialEvents, KeyMatching) {
     EXPECT_FALSE(Dial::EventHitsItem(&a.dialog, Button, 1, 'b', 0));
 }
 
+TEST_F(DialEvents, MouseCodesHitTheItemUnderTheLastEventsPoint) {
+    OpenOthers();
+    const DialDef::ItemRect r = a.At(Check).rect;
+    struct Case {
+        const char* name;
+        int x, y; // in A's window
+        bool disabled;
+        DialDef::DialogRecord* current;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"inside", r.left + 1, r.top + 1, false, &a.dialog, true},
+        {"last pixel inside", r.right - 1, r.bottom - 1, false, &a.dialog, true},
+        {"right edge", r.right, r.top + 1, false, &a.dialog, false},
+        {"bottom edge", r.left + 1, r.bottom, false, &a.dialog, false},
+        {"disabled", r.left + 1, r.top + 1, true, &a.dialog, false},
+        {"another dialog current", r.left + 1, r.top + 1, false, &b.dialog, false},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        POINT p = {cs.x, cs.y};
+        MapWindowPoints(a.hwnd, GetParent(a.hwnd), &p, 1); // to frame-client pixels
+        TerminalInput::HostEvent.x = p.x;
+        TerminalInput::HostEvent.y = p.y;
+        a.At(Check).enabled = !cs.disabled;
+        Dial::Engine.dialog = cs.current;
+        for (KeyCode code : {TerminalInput::KeyMouse, TerminalInput::KeyMouseStillDown}) {
+            EXPECT_EQ(Dial::EventHitsItem(&a.dialog, Check, code, '\0', 0), cs.hits);
+        }
+    }
+}
+
 TEST_F(DialEvents, DoItemRunsTheActionFromOutsideAnEvent) {
     const Dial::EngineState before = Dial::Engine;
     Dial::DoItem(&a.dialog, Check);
