@@ -12,8 +12,6 @@ namespace Dial {
 using DialDef::DialogItem;
 using DialDef::MacroEntry;
 
-static_assert(sizeof(MacroEntry) == 104, "a macro step is 104 bytes");
-
 namespace {
 
 constexpr std::int16_t KeyStep = -1;

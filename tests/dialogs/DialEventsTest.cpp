@@ -13,8 +13,10 @@
 #include "dialogs/DialDef.h"
 #include "host/MenuState.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/Application.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/Menus.h"
+#include "toolkit/TerminalInput.h"
 
 namespace {
 
@@ -411,6 +413,91 @@ TEST_F(DialEvents, TheHelpKeyIsHandledWhenItemFilterAnswersForItemZero) {
         EXPECT_EQ(Dial::DialogEvent(dialog, TerminalInput::KeyHelp, '\0', 0, nullptr), answer);
     }
     EXPECT_TRUE(Log.empty());
+}
+
+bool redrawnOther = false;
+bool RedrawOther() {
+    redrawnOther = true;
+    return true;
+}
+
+TEST_F(DialEvents, WindowEventsForTheDialogsWindow) {
+    a.dialog.Activate = [] { Log.push_back("Activate"); };
+    a.dialog.Deactivate = [] { Log.push_back("Deactivate"); };
+    a.dialog.Resize = [](std::int16_t k) { Log.push_back("Resize " + std::to_string(k)); };
+    struct Case {
+        const char* name;
+        KeyCode code;
+        bool ownWindow;
+        bool activatedBefore;
+        bool background;
+        bool handled;
+        Lines log;
+        bool activatedAfter;
+        bool frontAfter;
+    };
+    const Case cases[] = {
+        {"activate",
+         TerminalInput::KeyActivate,
+         true,
+         false,
+         false,
+         true,
+         {"Activate"},
+         true,
+         true},
+        {"activate again", TerminalInput::KeyActivate, true, true, false, true, {}, true, true},
+        {"deactivate",
+         TerminalInput::KeyDeactivate,
+         true,
+         true,
+         false,
+         true,
+         {"Deactivate"},
+         false,
+         false},
+        {"deactivate in the background",
+         TerminalInput::KeyDeactivate,
+         true,
+         true,
+         true,
+         true,
+         {},
+         true,
+         true},
+        {"deactivate of another window",
+         TerminalInput::KeyDeactivate,
+         false,
+         true,
+         false,
+         false,
+         {},
+         true,
+         true},
+        {"moved", TerminalInput::KeyMoved, true, true, false, true, {}, true, true},
+        {"resized", TerminalInput::KeyResized, true, true, false, true, {"Resize 0"}, true, true},
+    };
+    DialDef::DialogRecord* dialog = &a.dialog;
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        Log.clear();
+        a.dialog.activated = cs.activatedBefore;
+        a.dialog.front = true;
+        Application::InBackground = cs.background;
+        TerminalInput::LastCode = cs.code;
+        TerminalInput::EventWindow = cs.ownWindow ? a.dialog.window : nullptr;
+        EXPECT_EQ(Dial::DialogEvent(dialog, cs.code, '\0', 0, RedrawOther), cs.handled);
+        EXPECT_EQ(Log, cs.log);
+        EXPECT_EQ(a.dialog.activated, cs.activatedAfter);
+        EXPECT_EQ(a.dialog.front, cs.frontAfter);
+    }
+    Application::InBackground = false;
+
+    // An update of another window goes to the procedure that redraws it.
+    TerminalInput::LastCode = TerminalInput::KeyUpdate;
+    TerminalInput::EventWindow = nullptr;
+    EXPECT_TRUE(Dial::DialogEvent(dialog, TerminalInput::KeyUpdate, '\0', 0, RedrawOther));
+    EXPECT_TRUE(redrawnOther);
 }
 
 // --- Key matching, DoItem ---------------------------------------------------------------------
