@@ -10,6 +10,7 @@
 #include "dialogs/DialEdit.h"
 #include "dialogs/DialSupport.h"
 #include "dialogs/DialogFiles.h"
+#include "dialogs/DialogPopup.h"
 #include "host/HostMenus.h"
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
@@ -603,6 +604,7 @@ void Init() {
     DialDef::Init();
     DialEdit::Init();
     DialArrays::Init();
+    DialogPopup::Init();
     Cursor::Init();
     InOut::Init();
     Wind::Init();

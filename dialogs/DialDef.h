@@ -91,6 +91,7 @@ struct MacroEntry {
     bool keyAssignment;
     bool secondKey;
 };
+static_assert(sizeof(MacroEntry) == 104, "a macro step is 104 bytes");
 
 using ActionProc = void (*)();
 using ItemProc = void (*)(std::int16_t item);

@@ -22,6 +22,14 @@ void ScaleItemRect(Host::Rect& r, double factor);
 // The height kept free above window content: the title bar's.
 std::int32_t ContentOffset();
 
+// --- In-place editing ---------------------------------------------------------------------
+
+constexpr std::int32_t EditBufferSize = 160;
+// The line editor's text while an item is edited; one edit runs at a time.
+extern char EditBuffer[EditBufferSize];
+// Cleared when an edit is accepted; the engine sets it at reset and at every dialog event.
+extern bool EditAccepted;
+
 // Edits item k of the current dialog in place inside rect; TRUE when the edit was accepted.
 bool EditItemText(std::int16_t k, const Host::Rect& rect, bool isString, bool drawFrame);
 

@@ -3,6 +3,10 @@
 
 namespace DialEdit {
 
+char EditBuffer[EditBufferSize] = "";
+bool EditAccepted = true;
+
+// In-place editing is not built yet: every edit counts as cancelled.
 bool EditItemText(std::int16_t, const Host::Rect&, bool, bool) {
     return false;
 }

@@ -160,8 +160,9 @@ bool DoEvent(bool wait) {
     }
     Dial::CallEventFilter(CurrentWindow, CurrentDialog, code, ch, modifiers, wait);
     Route(w, d, code, ch, modifiers);
-    if (read && code == KeyWindowClose && d == CurrentDialog && d != nullptr && !d->open) {
-        // Closing gave the dialog's terminal back: it is read no more.
+    if (d == CurrentDialog && d != nullptr && d != &Dial::EmptyDialog && !d->open) {
+        // Closed during the step (its close box, an item's Action or ItemHit): closing gave
+        // the dialog's terminal back, so it is read no more.
         if (CurrentWindow == w) {
             CurrentWindow = nullptr;
         }

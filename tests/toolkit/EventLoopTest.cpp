@@ -250,14 +250,14 @@ TEST_F(EventLoopTest, NotebookEventsDoNotReachTheDialog) {
     EXPECT_FALSE(Called("A.After 0"));
 }
 
-void CloseA(KeyCode& code, char&, ModifierSet&) {
-    if (code == TerminalInput::KeyWindowClose) {
-        Dial::CloseDialog(EventLoop::CurrentDialog);
-    }
+// The close request asks CanClose, which closes the dialog and agrees.
+bool CloseA(std::int16_t) {
+    Dial::CloseDialog(EventLoop::CurrentDialog);
+    return true;
 }
 
 TEST_F(EventLoopTest, ADialogClosedByItsCloseBoxStopsBeingCurrent) {
-    a.dialog.UnhandledEvent = CloseA;
+    a.dialog.CanClose = CloseA;
     PostMessageA(a.hwnd, WM_CLOSE, 0, 0);
     Steps(100);
     EXPECT_EQ(EventLoop::CurrentDialog, nullptr);
