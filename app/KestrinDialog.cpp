@@ -161,6 +161,9 @@ bool Open() {
     items[Swatch]->Draw = DrawSwatch;
     Dial::SetDialogProcs(dialog, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                          nullptr, nullptr, nullptr, nullptr, 'K');
+    // Opening made the array item the keyboard's item, which would take RETURN; it has no
+    // action here, so RETURN is left to the default button.
+    dialog.current = 0;
     return true;
 }
 
