@@ -219,6 +219,133 @@ TEST_F(Pictures, WithoutANameOrAWritableFileNothingIsWritten) {
     }
 }
 
+struct ShapeCase {
+    const char* name;
+    void (*draw)();
+};
+
+const ShapeCase ShapeCases[] = {
+    {"painted rectangle",
+     [] {
+         Host::PaintRectangle({10, 10, 30, 25});
+     }},
+    {"framed rectangle",
+     [] {
+         Host::FrameRectangle({10, 10, 30, 25});
+     }},
+    {"painted oval",
+     [] {
+         Host::PaintOval({10, 10, 31, 26});
+     }},
+    {"framed oval",
+     [] {
+         Host::FrameOval({10, 10, 31, 26});
+     }},
+    {"framed round rectangle",
+     [] {
+         Host::FrameRoundRectangle({10, 10, 40, 30}, 9, 7);
+     }},
+    {"erased round rectangle",
+     [] {
+         Host::EraseRoundRectangle({10, 10, 40, 30}, 9, 7);
+     }},
+    {"inverted round rectangle",
+     [] {
+         Host::InvertRoundRectangle({10, 10, 40, 30}, 9, 7);
+     }},
+    {"arc",
+     [] {
+         Host::FrameArc({5, 5, 45, 35}, 30, 200);
+     }},
+    {"line",
+     [] {
+         Host::MovePenTo(5, 50);
+         Host::DrawLineTo(50, 7);
+     }},
+};
+
+// The same drawing in a bitmap and in a recording played back into another bitmap.
+TEST_F(Pictures, PlaybackMatchesDirectDrawingPixelForPixel) {
+    for (std::int32_t penSize : {1, 3}) {
+        for (const ShapeCase& c : ShapeCases) {
+            SCOPED_TRACE(std::string(c.name) + ", pen " + std::to_string(penSize));
+            auto draw = [&] {
+                Host::SetForeColorIndex(0);
+                Host::SetBackColorIndex(3);
+                Host::SetFillPattern(4);
+                Host::SetPenSize(penSize, penSize);
+                c.draw();
+            };
+            Whiten(direct);
+            draw();
+            Host::SetPort(window);
+            ASSERT_NE(Host::OpenPicture(nullptr, {0, 0, Side, Side}), nullptr);
+            draw();
+            Host::ClosePicture();
+            PlayInto(played);
+            int ink = 0;
+            int differing = 0;
+            for (int y = 0; y < Side; ++y) {
+                for (int x = 0; x < Side; ++x) {
+                    std::uint32_t pixel = BitmapPixel(direct, x, y);
+                    ink += pixel != White ? 1 : 0;
+                    differing += BitmapPixel(played, x, y) != pixel ? 1 : 0;
+                }
+            }
+            EXPECT_GT(ink, 0);
+            EXPECT_EQ(differing, 0);
+            Host::KillPicture();
+        }
+    }
+}
+
+// Picture ports take no clip rectangle: what lies outside it is recorded.
+TEST_F(Pictures, TheRecordingIsNotClipped) {
+    Host::PortRecord* port = Host::OpenPicture(nullptr, {0, 0, Side, Side});
+    ASSERT_NE(port, nullptr);
+    Host::ClipRect({0, 0, 10, 10});
+    Host::Rect clip;
+    Host::GetClipRect(clip);
+    EXPECT_TRUE(Host::EqualRectangles(clip, {0, 0, Side, Side}));
+    Host::SetForeColorIndex(0);
+    Host::PaintRectangle({0, 0, 30, 30});
+    Host::ClosePicture();
+    PlayInto(played);
+    EXPECT_EQ(BitmapPixel(played, 5, 5), Black);
+    EXPECT_EQ(BitmapPixel(played, 20, 20), Black);
+}
+
+// A metafile records no path: the polygon's points are kept and recorded as one polygon.
+TEST_F(Pictures, APolygonPaintedWhileRecordingIsFilledOnPlayback) {
+    ASSERT_NE(Host::OpenPicture(nullptr, {0, 0, Side, Side}), nullptr);
+    Host::SetForeColorIndex(0);
+    ASSERT_TRUE(Host::OpenPolygon());
+    Host::PolygonMoveTo(10, 10);
+    Host::PolygonLineTo(50, 10);
+    Host::PolygonLineTo(10, 50);
+    Host::PolygonLineTo(10, 10);
+    Host::ClosePolygon();
+    Host::PaintPolygon();
+    Host::DisposePolygon();
+    Host::ClosePicture();
+    PlayInto(played);
+    EXPECT_EQ(BitmapPixel(played, 20, 20), Black);
+    EXPECT_EQ(BitmapPixel(played, 45, 45), White);
+    // The window was left alone, and it paints polygons through a path again.
+    Host::SetPort(window);
+    EXPECT_EQ(Pixel(20, 20), White);
+    ASSERT_TRUE(Host::OpenPolygon());
+    Host::PolygonMoveTo(10, 10);
+    Host::PolygonLineTo(50, 10);
+    Host::PolygonLineTo(10, 50);
+    Host::PolygonLineTo(10, 10);
+    Host::ClosePolygon();
+    EXPECT_EQ(Pixel(20, 10), White);
+    Host::PaintPolygon();
+    Host::DisposePolygon();
+    EXPECT_EQ(Pixel(20, 20), Black);
+}
+
 TEST_F(Pictures, ANameTooLongForTheFileNameRecordsNothing) {
     std::string name = Path("") + std::string(Host::PictureNameLength, 'p');
     EXPECT_EQ(Host::OpenPicture(name.c_str(), {0, 0, 10, 10}), nullptr);
