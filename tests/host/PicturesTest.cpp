@@ -152,6 +152,27 @@ TEST_F(Pictures, AKilledPictureWithANameIsWrittenAsAPlaceableMetafile) {
     EXPECT_EQ(BitmapPixel(played, 40, 40), White);
 }
 
+// The header of a 640 x 480 frame at 96 pixels per inch, byte for byte.
+TEST_F(Pictures, TheHeaderOfAScreenSizedFrame) {
+    HDC screen = GetDC(nullptr);
+    int ppi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (ppi != 96) {
+        GTEST_SKIP() << "the screen has " << ppi << " pixels per inch";
+    }
+    std::string name = Path("screen.wmf");
+    ASSERT_NE(Host::OpenPicture(name.c_str(), {0, 0, 640, 480}), nullptr);
+    Host::PaintRectangle({0, 0, 5, 5});
+    ASSERT_TRUE(Host::KillPicture());
+    const std::uint8_t expected[Host::PlaceableHeaderSize] = {
+        0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0,    0x80,
+        0x02, 0xE0, 0x01, 0x60, 0, 0, 0, 0, 0, 0x11, 0x54};
+    std::vector<std::uint8_t> bytes = ReadFileBytes(name);
+    ASSERT_GT(bytes.size(), sizeof expected);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + sizeof expected),
+              std::vector<std::uint8_t>(expected, expected + sizeof expected));
+}
+
 TEST_F(Pictures, AnExistingFileIsReplacedWhole) {
     std::string name = Path("old.wmf");
     {
