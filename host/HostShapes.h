@@ -81,13 +81,18 @@ enum TransferMode : std::int32_t {
 void CopyBits(PortRecord* source, PortRecord* destination, const Rect& sourceRect,
               const Rect& destinationRect, std::int32_t mode);
 
-// A polygon is recorded as a path of the current device between these calls.
+// A polygon is recorded as a path of the current device between these calls. On Win32s, and
+// while a picture records (metafiles hold no paths), its first 16 points are kept in a buffer
+// instead; further points move the pen or draw lines on the device at once.
+// TRUE when the path was begun or the buffer made.
 bool OpenPolygon();
 void PolygonMoveTo(std::int32_t x, std::int32_t y);
 void PolygonLineTo(std::int32_t x, std::int32_t y);
 void ClosePolygon();
-// Strokes and fills the recorded path.
+// Strokes and fills the path, or fills and outlines the kept points less the last one, which
+// closes the figure.
 void PaintPolygon();
+// Frees the buffer of kept points.
 void DisposePolygon();
 
 // Pictures: one at a time, recorded as a Windows metafile through the picture port. While a

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/HostEntry.h"
 #include "host/HostPorts.h"
 #include "host/PortRecord.h"
 
@@ -373,19 +374,61 @@ bool PointInRect(const Point& point, const Rect& rect) {
            point.y < rect.bottom;
 }
 
+namespace {
+
+constexpr std::int32_t PolygonBufferPoints = 16;
+
+struct PolygonBuffer {
+    std::int32_t count;
+    POINT points[PolygonBufferPoints];
+};
+
+PolygonBuffer* Kept = nullptr;
+
+// Win32s has no paths and a metafile records none: there the points are kept and painted as
+// one polygon.
+bool KeepsPoints(HDC dc) {
+    return PlatformId == 0 || (dc != nullptr && GetObjectType(dc) == OBJ_METADC);
+}
+
+// Stores the point while the buffer has room; FALSE when it goes to the device instead.
+bool StorePoint(std::int32_t x, std::int32_t y) {
+    if (Kept == nullptr || Kept->count >= PolygonBufferPoints) {
+        return false;
+    }
+    Kept->points[Kept->count++] = {x, y};
+    return true;
+}
+
+} // namespace
+
 bool OpenPolygon() {
     HDC dc = CurrentDC();
+    if (KeepsPoints(dc)) {
+        if (Kept == nullptr) {
+            Kept = static_cast<PolygonBuffer*>(
+                HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(PolygonBuffer)));
+        }
+        if (Kept != nullptr) {
+            Kept->count = 0;
+        }
+        return Kept != nullptr;
+    }
+    DisposePolygon();
     return dc != nullptr && BeginPath(dc) != 0;
 }
 
 void PolygonMoveTo(std::int32_t x, std::int32_t y) {
+    if (StorePoint(x, y)) {
+        return;
+    }
     ApplyPen();
     MovePenTo(x, y);
 }
 
 void PolygonLineTo(std::int32_t x, std::int32_t y) {
     HDC dc = CurrentDC();
-    if (dc == nullptr) {
+    if (StorePoint(x, y) || dc == nullptr) {
         return;
     }
     ApplyPen();
@@ -396,7 +439,7 @@ void PolygonLineTo(std::int32_t x, std::int32_t y) {
 
 void ClosePolygon() {
     HDC dc = CurrentDC();
-    if (dc != nullptr) {
+    if (Kept == nullptr && dc != nullptr) {
         EndPath(dc);
     }
 }
@@ -407,10 +450,20 @@ void PaintPolygon() {
         return;
     }
     ApplyPen();
-    StrokeAndFillPath(dc);
+    if (Kept == nullptr) {
+        StrokeAndFillPath(dc);
+    } else if (Kept->count >= 3) {
+        // The last point closes the figure and repeats the first.
+        Polygon(dc, Kept->points, Kept->count - 1);
+    }
 }
 
-void DisposePolygon() {}
+void DisposePolygon() {
+    if (Kept != nullptr) {
+        HeapFree(GetProcessHeap(), 0, Kept);
+        Kept = nullptr;
+    }
+}
 
 bool IsPointVisible(const Point& point) {
     HDC dc = CurrentDC();

@@ -62,10 +62,12 @@ class DocWindows : public testing::Test {
         Host::DisposeWindow(w);
     }
     void SetUp() override { TakeAll(); }
+    // Also called between the cases of one test: a window is disposed only once.
     void TearDown() override {
         for (WindowRecord* w : made) {
             Host::DisposeWindow(w);
         }
+        made.clear();
         Pumped();
     }
     std::vector<WindowRecord*> made;

@@ -4,7 +4,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
@@ -18,6 +21,19 @@ using DrawingWindow::Black;
 using DrawingWindow::White;
 
 constexpr std::int32_t Side = 60;
+
+std::uint16_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool FileExists(const std::string& name) {
+    return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // A window to be current before recording, two white bitmaps and a scratch folder.
 class Pictures : public DrawingWindow::Fixture {
@@ -101,6 +117,256 @@ TEST_F(Pictures, ABitCopyGoesIntoTheRecordingNotTheDestination) {
     EXPECT_EQ(BitmapPixel(played, 10, 10), White);
 }
 
+TEST_F(Pictures, AKilledPictureWithANameIsWrittenAsAPlaceableMetafile) {
+    std::string name = Path("plot.wmf");
+    const Host::Rect frame = {-3, 5, 640, 480};
+    ASSERT_NE(Host::OpenPicture(name.c_str(), frame), nullptr);
+    Host::SetForeColorIndex(0);
+    Host::PaintRectangle({10, 10, 30, 30});
+    Host::ClosePicture();
+    EXPECT_FALSE(FileExists(name));
+    ASSERT_TRUE(Host::KillPicture());
+    EXPECT_EQ(Host::GetPicturePort().metafile, nullptr);
+
+    std::vector<std::uint8_t> bytes = ReadFileBytes(name);
+    ASSERT_GT(bytes.size(), 22u);
+    HDC screen = GetDC(nullptr);
+    int ppi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const std::uint16_t expected[] = {
+        0xCDD7, 0x9AC6, 0, 0xFFFD, 5, 640, 480, static_cast<std::uint16_t>(ppi), 0, 0};
+    std::uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(WordAt(bytes, 2 * i), expected[i]) << "word " << i;
+        sum ^= expected[i];
+    }
+    EXPECT_EQ(WordAt(bytes, 20), sum);
+
+    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - 22), &bytes[22]);
+    ASSERT_NE(metafile, nullptr);
+    EXPECT_EQ(GetMetaFileBitsEx(metafile, 0, nullptr), bytes.size() - 22);
+    Whiten(played);
+    EXPECT_TRUE(PlayMetaFile(played->dc, metafile));
+    DeleteMetaFile(metafile);
+    EXPECT_EQ(BitmapPixel(played, 20, 20), Black);
+    EXPECT_EQ(BitmapPixel(played, 40, 40), White);
+}
+
+// The header of a 640 x 480 frame at 96 pixels per inch, byte for byte.
+TEST_F(Pictures, TheHeaderOfAScreenSizedFrame) {
+    HDC screen = GetDC(nullptr);
+    int ppi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (ppi != 96) {
+        GTEST_SKIP() << "the screen has " << ppi << " pixels per inch";
+    }
+    std::string name = Path("screen.wmf");
+    ASSERT_NE(Host::OpenPicture(name.c_str(), {0, 0, 640, 480}), nullptr);
+    Host::PaintRectangle({0, 0, 5, 5});
+    ASSERT_TRUE(Host::KillPicture());
+    const std::uint8_t expected[Host::PlaceableHeaderSize] = {
+        0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0,    0x80,
+        0x02, 0xE0, 0x01, 0x60, 0, 0, 0, 0, 0, 0x11, 0x54};
+    std::vector<std::uint8_t> bytes = ReadFileBytes(name);
+    ASSERT_GT(bytes.size(), sizeof expected);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + sizeof expected),
+              std::vector<std::uint8_t>(expected, expected + sizeof expected));
+}
+
+TEST_F(Pictures, AnExistingFileIsReplacedWhole) {
+    std::string name = Path("old.wmf");
+    {
+        std::ofstream out(name, std::ios::binary);
+        out << std::string(5000, 'x');
+    }
+    ASSERT_NE(Host::OpenPicture(name.c_str(), {0, 0, 10, 10}), nullptr);
+    Host::PaintRectangle({0, 0, 5, 5});
+    ASSERT_TRUE(Host::KillPicture());
+    std::vector<std::uint8_t> bytes = ReadFileBytes(name);
+    ASSERT_GT(bytes.size(), 22u);
+    EXPECT_LT(bytes.size(), 5000u);
+    EXPECT_EQ(WordAt(bytes, 0), 0xCDD7);
+    EXPECT_NE(SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - 22), &bytes[22]), nullptr);
+}
+
+TEST_F(Pictures, AFileThatCannotBeReplacedKeepsItsBytes) {
+    std::string name = Path("held.wmf");
+    const std::string old(300, 'x');
+    {
+        std::ofstream out(name, std::ios::binary);
+        out << old;
+    }
+    // Held open without sharing, the file cannot be created again.
+    HANDLE held = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_NE(Host::OpenPicture(name.c_str(), {0, 0, 10, 10}), nullptr);
+    Host::PaintRectangle({0, 0, 5, 5});
+    EXPECT_FALSE(Host::KillPicture());
+    CloseHandle(held);
+    std::vector<std::uint8_t> bytes = ReadFileBytes(name);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
+}
+
+TEST_F(Pictures, WithoutANameOrAWritableFileNothingIsWritten) {
+    struct Case {
+        const char* what;
+        bool named;
+        const char* name;
+        bool written;
+    };
+    const Case cases[] = {
+        {"no name", false, nullptr, true},
+        {"empty name", true, "", true},
+        {"missing folder", true, "missing\\plot.wmf", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name = c.name != nullptr && c.name[0] != '\0' ? Path(c.name) : "";
+        ASSERT_NE(Host::OpenPicture(c.named ? name.c_str() : nullptr, {0, 0, 10, 10}), nullptr);
+        Host::PaintRectangle({0, 0, 5, 5});
+        Host::ClosePicture();
+        EXPECT_EQ(Host::KillPicture(), c.written);
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder + "\\*.*").c_str(), &found);
+        int files = 0;
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                files += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        EXPECT_EQ(files, 0);
+    }
+}
+
+struct ShapeCase {
+    const char* name;
+    void (*draw)();
+};
+
+const ShapeCase ShapeCases[] = {
+    {"painted rectangle",
+     [] {
+         Host::PaintRectangle({10, 10, 30, 25});
+     }},
+    {"framed rectangle",
+     [] {
+         Host::FrameRectangle({10, 10, 30, 25});
+     }},
+    {"painted oval",
+     [] {
+         Host::PaintOval({10, 10, 31, 26});
+     }},
+    {"framed oval",
+     [] {
+         Host::FrameOval({10, 10, 31, 26});
+     }},
+    {"framed round rectangle",
+     [] {
+         Host::FrameRoundRectangle({10, 10, 40, 30}, 9, 7);
+     }},
+    {"erased round rectangle",
+     [] {
+         Host::EraseRoundRectangle({10, 10, 40, 30}, 9, 7);
+     }},
+    {"inverted round rectangle",
+     [] {
+         Host::InvertRoundRectangle({10, 10, 40, 30}, 9, 7);
+     }},
+    {"arc",
+     [] {
+         Host::FrameArc({5, 5, 45, 35}, 30, 200);
+     }},
+    {"line",
+     [] {
+         Host::MovePenTo(5, 50);
+         Host::DrawLineTo(50, 7);
+     }},
+};
+
+// The same drawing in a bitmap and in a recording played back into another bitmap.
+TEST_F(Pictures, PlaybackMatchesDirectDrawingPixelForPixel) {
+    for (std::int32_t penSize : {1, 3}) {
+        for (const ShapeCase& c : ShapeCases) {
+            SCOPED_TRACE(std::string(c.name) + ", pen " + std::to_string(penSize));
+            auto draw = [&] {
+                Host::SetForeColorIndex(0);
+                Host::SetBackColorIndex(3);
+                Host::SetFillPattern(4);
+                Host::SetPenSize(penSize, penSize);
+                c.draw();
+            };
+            Whiten(direct);
+            draw();
+            Host::SetPort(window);
+            ASSERT_NE(Host::OpenPicture(nullptr, {0, 0, Side, Side}), nullptr);
+            draw();
+            Host::ClosePicture();
+            PlayInto(played);
+            int ink = 0;
+            int differing = 0;
+            for (int y = 0; y < Side; ++y) {
+                for (int x = 0; x < Side; ++x) {
+                    std::uint32_t pixel = BitmapPixel(direct, x, y);
+                    ink += pixel != White ? 1 : 0;
+                    differing += BitmapPixel(played, x, y) != pixel ? 1 : 0;
+                }
+            }
+            EXPECT_GT(ink, 0);
+            EXPECT_EQ(differing, 0);
+            Host::KillPicture();
+        }
+    }
+}
+
+// Picture ports take no clip rectangle: what lies outside it is recorded.
+TEST_F(Pictures, TheRecordingIsNotClipped) {
+    Host::PortRecord* port = Host::OpenPicture(nullptr, {0, 0, Side, Side});
+    ASSERT_NE(port, nullptr);
+    Host::ClipRect({0, 0, 10, 10});
+    Host::Rect clip;
+    Host::GetClipRect(clip);
+    EXPECT_TRUE(Host::EqualRectangles(clip, {0, 0, Side, Side}));
+    Host::SetForeColorIndex(0);
+    Host::PaintRectangle({0, 0, 30, 30});
+    Host::ClosePicture();
+    PlayInto(played);
+    EXPECT_EQ(BitmapPixel(played, 5, 5), Black);
+    EXPECT_EQ(BitmapPixel(played, 20, 20), Black);
+}
+
+// A metafile records no path: the polygon's points are kept and recorded as one polygon.
+TEST_F(Pictures, APolygonPaintedWhileRecordingIsFilledOnPlayback) {
+    ASSERT_NE(Host::OpenPicture(nullptr, {0, 0, Side, Side}), nullptr);
+    Host::SetForeColorIndex(0);
+    ASSERT_TRUE(Host::OpenPolygon());
+    Host::PolygonMoveTo(10, 10);
+    Host::PolygonLineTo(50, 10);
+    Host::PolygonLineTo(10, 50);
+    Host::PolygonLineTo(10, 10);
+    Host::ClosePolygon();
+    Host::PaintPolygon();
+    Host::DisposePolygon();
+    Host::ClosePicture();
+    PlayInto(played);
+    EXPECT_EQ(BitmapPixel(played, 20, 20), Black);
+    EXPECT_EQ(BitmapPixel(played, 45, 45), White);
+    // The window was left alone, and it paints polygons through a path again.
+    Host::SetPort(window);
+    EXPECT_EQ(Pixel(20, 20), White);
+    ASSERT_TRUE(Host::OpenPolygon());
+    Host::PolygonMoveTo(10, 10);
+    Host::PolygonLineTo(50, 10);
+    Host::PolygonLineTo(10, 50);
+    Host::PolygonLineTo(10, 10);
+    Host::ClosePolygon();
+    EXPECT_EQ(Pixel(20, 10), White);
+    Host::PaintPolygon();
+    Host::DisposePolygon();
+    EXPECT_EQ(Pixel(20, 20), Black);
+}
+
 TEST_F(Pictures, ANameTooLongForTheFileNameRecordsNothing) {
     std::string name = Path("") + std::string(Host::PictureNameLength, 'p');
     EXPECT_EQ(Host::OpenPicture(name.c_str(), {0, 0, 10, 10}), nullptr);
@@ -110,6 +376,17 @@ TEST_F(Pictures, ANameTooLongForTheFileNameRecordsNothing) {
     Host::SetPort(direct);
     Host::GetPort(current);
     EXPECT_EQ(current, direct);
+}
+
+TEST_F(Pictures, KillingARecordingPictureEndsItFirst) {
+    std::string name = Path("open.wmf");
+    ASSERT_NE(Host::OpenPicture(name.c_str(), {0, 0, 10, 10}), nullptr);
+    Host::PaintRectangle({0, 0, 5, 5});
+    EXPECT_TRUE(Host::KillPicture());
+    EXPECT_TRUE(FileExists(name));
+    Host::PortRecord* current = nullptr;
+    Host::GetPort(current);
+    EXPECT_EQ(current, window);
 }
 
 struct ChecksumCase {

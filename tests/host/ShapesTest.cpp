@@ -1,11 +1,12 @@
-// Shapes in the current port: clipping, ovals and arcs, scrolled rectangles, bit copies,
-// regions.
+// Shapes in the current port: clipping, ovals and arcs, polygons, scrolled rectangles, bit
+// copies, regions.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
 
+#include "host/HostEntry.h"
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
 #include "host/PortRecord.h"
@@ -376,6 +377,78 @@ TEST_F(Shapes, FillsInversionsAndErasesOfRoundShapes) {
         EXPECT_EQ(Pixel(20, 20) == Black, c.centre);
         EXPECT_EQ(Pixel(1, 1) == Black, c.corner);
     }
+}
+
+// Runs the polygon calls as on Win32s (platform 0) or on Windows NT (2).
+class Polygons : public DrawingWindow::Fixture {
+  protected:
+    void TearDown() override {
+        Host::DisposePolygon();
+        Host::PlatformId = savedPlatform;
+        DrawingWindow::Fixture::TearDown();
+    }
+    const std::int32_t savedPlatform = Host::PlatformId;
+};
+
+// The triangle (20, 20), (100, 20), (20, 100) closed on its first point.
+void TraceTriangle() {
+    Host::PolygonMoveTo(20, 20);
+    Host::PolygonLineTo(100, 20);
+    Host::PolygonLineTo(20, 100);
+    Host::PolygonLineTo(20, 20);
+}
+
+TEST_F(Polygons, APaintedPolygonIsFilledAndOutlinedOnEachPlatform) {
+    for (std::int32_t platform : {0, 2}) {
+        SCOPED_TRACE(platform == 0 ? "Win32s" : "Windows NT");
+        Host::PlatformId = platform;
+        PaintWhite();
+        ASSERT_TRUE(Host::OpenPolygon());
+        TraceTriangle();
+        Host::ClosePolygon();
+        // Nothing shows before the polygon is painted.
+        EXPECT_FALSE(InkNear(60, 20));
+        Host::PaintPolygon();
+        Host::DisposePolygon();
+        EXPECT_EQ(Pixel(40, 40), Black); // inside
+        EXPECT_TRUE(InkNear(60, 20));    // top edge
+        EXPECT_TRUE(InkNear(20, 60));    // left edge
+        EXPECT_FALSE(InkNear(90, 90));   // beyond the slanted edge
+        EXPECT_FALSE(InkNear(120, 120));
+    }
+}
+
+// On Win32s the first 16 points are kept; the 17th and later go to the device at once.
+TEST_F(Polygons, OnWin32sPointsBeyondSixteenAreDrawnDirectly) {
+    Host::PlatformId = 0;
+    ASSERT_TRUE(Host::OpenPolygon());
+    TraceTriangle();
+    for (int i = 0; i < 12; ++i) {
+        Host::PolygonLineTo(20, 20); // kept: 16 points in all
+    }
+    Host::PolygonMoveTo(150, 10);
+    Host::PolygonLineTo(150, 140);
+    EXPECT_EQ(Pixel(150, 70), Black);
+    EXPECT_FALSE(InkNear(40, 40));
+    Host::ClosePolygon();
+    Host::PaintPolygon();
+    EXPECT_EQ(Pixel(40, 40), Black);
+    Host::DisposePolygon();
+    // Without the buffer the pen draws at once again.
+    PaintWhite();
+    Host::PolygonMoveTo(10, 130);
+    Host::PolygonLineTo(100, 130);
+    EXPECT_EQ(Pixel(50, 130), Black);
+}
+
+// The last kept point only closes the figure: two points paint nothing.
+TEST_F(Polygons, TheLastKeptPointIsNotPainted) {
+    Host::PlatformId = 0;
+    ASSERT_TRUE(Host::OpenPolygon());
+    Host::PolygonMoveTo(20, 20);
+    Host::PolygonLineTo(100, 20);
+    Host::PaintPolygon();
+    EXPECT_FALSE(InkNear(60, 20));
 }
 
 } // namespace
