@@ -43,27 +43,52 @@ void SelectCurrentOrStock(HDC dc) {
 
 namespace {
 
+// The pen and brush of the last erase colour, kept for the next erase: erasing is the hot path
+// of scrolling and redrawing. Neither stays selected into any device context.
+struct EraseTools {
+    COLORREF color = 0;
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+};
+
+EraseTools eraseTools;
+
+const EraseTools& ToolsFor(COLORREF color) {
+    if (eraseTools.brush == nullptr || eraseTools.color != color) {
+        if (eraseTools.pen != nullptr) {
+            DeleteObject(eraseTools.pen);
+        }
+        if (eraseTools.brush != nullptr) {
+            DeleteObject(eraseTools.brush);
+        }
+        eraseTools.color = color;
+        eraseTools.pen = CreatePen(PS_SOLID, 1, color);
+        eraseTools.brush = CreateSolidBrush(color);
+    }
+    return eraseTools;
+}
+
 void EraseShape(const Rect& r, bool round, std::int32_t cornerWidth, std::int32_t cornerHeight) {
     HDC dc = CurrentDC();
     if (dc == nullptr) {
         return;
     }
-    COLORREF color = EraseColor(*CurrentPort);
-    HPEN pen = CreatePen(PS_SOLID, 1, color);
-    HBRUSH brush = CreateSolidBrush(color);
-    int oldMode = SetROP2(dc, R2_COPYPEN);
-    SelectObject(dc, pen);
-    SelectObject(dc, brush);
-    // Rectangle() includes the outline; the pen drawn inside keeps right and bottom excluded.
-    if (round) {
-        RoundRect(dc, r.left, r.top, r.right, r.bottom, cornerWidth, cornerHeight);
-    } else {
-        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    const EraseTools& tools = ToolsFor(EraseColor(*CurrentPort));
+    if (tools.pen == nullptr || tools.brush == nullptr) {
+        return;
     }
+    if (!round) {
+        // Right and bottom excluded, as for a rectangle outlined in its own colour.
+        RECT area = {r.left, r.top, r.right, r.bottom};
+        FillRect(dc, &area, tools.brush);
+        return;
+    }
+    int oldMode = SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, tools.pen);
+    SelectObject(dc, tools.brush);
+    RoundRect(dc, r.left, r.top, r.right, r.bottom, cornerWidth, cornerHeight);
     SelectCurrentOrStock(dc);
     SetROP2(dc, oldMode);
-    DeleteObject(pen);
-    DeleteObject(brush);
 }
 
 } // namespace
@@ -280,9 +305,10 @@ void ClipRect(const Rect& rect) {
     if (dc == nullptr || (GetDeviceCaps(dc, CLIPCAPS) & CP_RECTANGLE) == 0) {
         return;
     }
-    HRGN clip = CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
+    // The device context takes a copy of the region, so one region serves every call.
+    static HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    SetRectRgn(clip, rect.left, rect.top, rect.right, rect.bottom);
     SelectClipRgn(dc, clip);
-    DeleteObject(clip);
 }
 
 void SetClipRect(const Rect& rect) {

@@ -55,7 +55,7 @@ class Definition : public testing::Test {
         DefineItem(dialog, k, kind, "item", true, "Label", 20, 80, 100, h);
     }
 
-    DialogRecord dialog;
+    DialogRecord dialog = {};
     DialogItem* items[N + 2] = {};
     DialogItem sentinel;
 };
@@ -135,7 +135,7 @@ TEST_F(Definition, BufferNameReplacesSlashesAndBlanksAndIsCut) {
         {"A very long dialog name", "A_very_long_dialog_nameDialBuff"},
     };
     for (const Case& c : cases) {
-        DialogRecord d;
+        DialogRecord d = {};
         InitDialogRecord(d);
         DialogItem* pointers[3] = {};
         ASSERT_TRUE(
@@ -152,7 +152,7 @@ TEST_F(Definition, BufferNameReplacesSlashesAndBlanksAndIsCut) {
 
 TEST_F(Definition, NewDialogRefusesAnExistingBufferWithAnAlert) {
     ASSERT_TRUE(Make("x"));
-    DialogRecord second;
+    DialogRecord second = {};
     InitDialogRecord(second);
     DialogItem* pointers[3] = {};
     TestSupport::ModalAnswerer answerer("OK");
@@ -190,7 +190,7 @@ TEST_F(Definition, NewDialogRefusesAnItemArrayTooSmallOrANegativeCount) {
 }
 
 TEST(DialogRecords, InitialisedRecordHasTheDefaultSlots) {
-    DialogRecord d;
+    DialogRecord d = {};
     std::memset(&d, 0xFF, sizeof d);
     InitDialogRecord(d);
     KeyCode code = 5;

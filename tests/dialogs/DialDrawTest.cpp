@@ -176,7 +176,7 @@ class ItemDrawing : public testing::Test {
     }
     void SetByte(std::int32_t k, std::uint8_t v) { *static_cast<std::uint8_t*>(At(k).value) = v; }
 
-    DialogRecord dialog;
+    DialogRecord dialog = {};
     DialogItem* items[N + 1] = {};
     HWND hwnd = nullptr;
     TestSupport::Image image;

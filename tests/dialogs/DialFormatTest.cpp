@@ -97,7 +97,7 @@ class Formatting : public testing::Test {
 
     DialogItem& At(std::int32_t k) { return *items[k]; }
 
-    DialogRecord dialog;
+    DialogRecord dialog = {};
     DialogItem* items[3] = {};
     Value value = {};
 };
@@ -310,7 +310,7 @@ TEST_F(EventTexts, KeysAndCodes) {
 }
 
 TEST_F(EventTexts, WindowEventsNameTheirWindow) {
-    DialogRecord dialog;
+    DialogRecord dialog = {};
     DialogItem* items[1] = {};
     InitDialogRecord(dialog);
     ASSERT_TRUE(

@@ -84,7 +84,7 @@ class Dialogs : public testing::Test {
     }
 
     struct Probe {
-        DialogRecord dialog;
+        DialogRecord dialog = {};
         DialogItem* items[N + 1] = {};
         DialogItem& At(std::int32_t k) { return *items[k]; }
         HWND Hwnd() const { return Host::ToHwnd(Host::WindowHandleOf(dialog.window)); }

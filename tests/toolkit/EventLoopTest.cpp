@@ -83,7 +83,7 @@ void Filter(ANSITerm::TermRec*, DialogRecord*, KeyCode& code, char&, ModifierSet
 }
 
 struct DialogWindow {
-    DialogRecord dialog;
+    DialogRecord dialog = {};
     DialDef::DialogItem* items[1];
     ANSITerm::TermRec* term = nullptr;
     Host::WindowRecord* window = nullptr;
@@ -310,7 +310,7 @@ void CloseAfterThreeSteps(ANSITerm::TermRec*, DialogRecord* dialog, KeyCode&, ch
 
 TEST_F(EventLoopTest, ModalDialogRunsUntilTheDialogIsClosed) {
     bool done = false;
-    DialogRecord closed;
+    DialogRecord closed = {};
     DialDef::InitDialogRecord(closed);
     EventLoop::ModalDialog(&closed, done);
     EXPECT_EQ(EventLoop::CurrentDialog, &a.dialog);

@@ -189,7 +189,7 @@ class MenusTest : public testing::Test {
         return Host::IsMenuItemEnabled(Menus::MenuTable[menu].hostMenu, item);
     }
 
-    DialogRecord dialog;
+    DialogRecord dialog = {};
     ANSITerm::TermRec term;
     Host::WindowRecord* window = nullptr;
     HWND hwnd = nullptr;
