@@ -354,25 +354,35 @@ void DrawLineBy(std::int32_t dx, std::int32_t dy) {
     DrawLineTo(from.x + dx, from.y + dy);
 }
 
+namespace {
+
+// A pen setting of the current port; the pen is made again only when one has changed.
+template <typename T>
+void ChangePen(T& field, T value) {
+    if (field != value) {
+        field = value;
+        CurrentPort->penValid = 0;
+    }
+}
+
+} // namespace
+
 void SetPenMode(std::int32_t mode) {
     if (CurrentPort != nullptr) {
-        CurrentPort->penMode = mode;
-        CurrentPort->penValid = 0;
+        ChangePen(CurrentPort->penMode, mode);
     }
 }
 
 void SetPenStyle(std::int32_t style) {
     if (CurrentPort != nullptr && style >= 0 && style <= 3) {
-        CurrentPort->penStyle = style;
-        CurrentPort->penValid = 0;
+        ChangePen(CurrentPort->penStyle, style);
     }
 }
 
 void SetPenSize(std::int32_t width, std::int32_t height) {
     if (CurrentPort != nullptr) {
-        CurrentPort->penWidth = width;
-        CurrentPort->penHeight = height;
-        CurrentPort->penValid = 0;
+        ChangePen(CurrentPort->penWidth, width);
+        ChangePen(CurrentPort->penHeight, height);
     }
 }
 
@@ -405,26 +415,24 @@ void SetPenState(const PenState& state) {
         return;
     }
     MovePenTo(state.x, state.y);
-    port->penWidth = state.width;
-    port->penHeight = state.height;
-    port->penMode = state.mode;
+    ChangePen(port->penWidth, state.width);
+    ChangePen(port->penHeight, state.height);
+    ChangePen(port->penMode, state.mode);
     if (state.style >= 0 && state.style <= 3) {
-        port->penStyle = state.style;
+        ChangePen(port->penStyle, state.style);
     }
-    port->penValid = 0;
 }
 
 void SetForeColorRGB(const RGBColor& rgb) {
     if (CurrentPort != nullptr) {
-        CurrentPort->foreColor = ColorFromRGB(rgb);
-        CurrentPort->penValid = 0;
+        ChangePen(CurrentPort->foreColor, ColorFromRGB(rgb));
     }
 }
 
 void SetBackColorRGB(const RGBColor& rgb) {
+    // The pen and brush are made of the fore colour; the back colour is set at every use.
     if (CurrentPort != nullptr) {
         CurrentPort->backColor = ColorFromRGB(rgb);
-        CurrentPort->penValid = 0;
     }
 }
 
