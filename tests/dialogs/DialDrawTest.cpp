@@ -22,6 +22,7 @@
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
 #include "runtime/Strings.h"
+#include "tests/dialogs/DialogEngine.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
@@ -97,13 +98,7 @@ struct Box {
 class ItemDrawing : public testing::Test {
   protected:
     void SetUp() override {
-        Buffer::Init();
-        Dial::Init();
-        if (Buffer::Find("/Shell") == nullptr) {
-            Buffer::Create("/Shell", Buffer::Directory);
-        }
-        ASSERT_TRUE(ANSITerm::StartUp());
-        Dial::Reset();
+        ASSERT_TRUE(DialogTests::StartDialogEngine());
         savedScreen = Application::ScreenFactor;
         savedFont = Application::FontFactor;
         Application::ScreenFactor = 1.2;

@@ -14,6 +14,7 @@
 #include "runtime/Buffer.h"
 #include "runtime/NumberText.h"
 #include "runtime/Strings.h"
+#include "tests/dialogs/DialogEngine.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
@@ -256,13 +257,7 @@ TEST_F(Formatting, AnItemWithoutValueKeepsItsText) {
 class EventTexts : public testing::Test {
   protected:
     void SetUp() override {
-        Buffer::Init();
-        Dial::Init();
-        if (Buffer::Find("/Shell") == nullptr) {
-            Buffer::Create("/Shell", Buffer::Directory);
-        }
-        ASSERT_TRUE(ANSITerm::StartUp());
-        Dial::Reset();
+        ASSERT_TRUE(DialogTests::StartDialogEngine());
         savedCode = TerminalInput::LastCode;
         savedWindow = TerminalInput::EventWindow;
     }

@@ -18,6 +18,7 @@
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
+#include "tests/dialogs/DialogEngine.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
@@ -58,13 +59,7 @@ void SetUpNumbers() {
 class Dialogs : public testing::Test {
   protected:
     void SetUp() override {
-        Buffer::Init();
-        Dial::Init();
-        if (Buffer::Find("/Shell") == nullptr) {
-            Buffer::Create("/Shell", Buffer::Directory);
-        }
-        ASSERT_TRUE(ANSITerm::StartUp());
-        Dial::Reset();
+        ASSERT_TRUE(DialogTests::StartDialogEngine());
         savedScreen = Application::ScreenFactor;
         savedFont = Application::FontFactor;
         Application::FontFactor = 1.0;

@@ -7,6 +7,7 @@
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
+#include "tests/dialogs/DialogEngine.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
@@ -82,11 +83,7 @@ void SetUpItems() {
 } // namespace
 
 void SetUpEngine() {
-    Dial::Init();
-    if (Buffer::Find("/Shell") == nullptr) {
-        Buffer::Create("/Shell", Buffer::Directory);
-    }
-    ANSITerm::StartUp();
+    DialogTests::StartDialogEngine();
     EventLoop::StartChain();
     savedScreen = Application::ScreenFactor;
     savedFont = Application::FontFactor;
