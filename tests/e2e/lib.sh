@@ -63,6 +63,22 @@ pixel_at() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info: 2>/dev/null
 }
 
+# Writes the area WxH+X+Y ($2) of screenshot $1 to the file $3.
+crop_shot() {
+  convert "$1" -crop "$2" +repage "$3" 2>/dev/null
+}
+
+# Evaluates the shell condition $1 every 0.1 s until it holds, at most $2 times (50 unless
+# given); FALSE when it never held. The condition may set variables for the caller's message.
+wait_until() {
+  local tries=${2:-50} i
+  for ((i = 0; i < tries; i++)); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # How many pixels of a screenshot have exactly that colour ("r,g,b").
 count_colour() {
   convert "$1" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
@@ -119,8 +135,7 @@ wait_for_terminal() {
   for ((i = 0; i < 200; i++)); do
     kestrin_running || fail "Kestrin ended during start-up"
     screenshot "$E2E_OUT/start.png"
-    convert "$E2E_OUT/start.png" -crop 400x60+$((wx + 100))+$((wy + 200)) +repage \
-      "$E2E_OUT/blank.png" 2>/dev/null
+    crop_shot "$E2E_OUT/start.png" 400x60+$((wx + 100))+$((wy + 200)) "$E2E_OUT/blank.png"
     white=$(count_colour "$E2E_OUT/blank.png" "255,255,255")
     [ "${white:-0}" -ge 24000 ] && return 0
     sleep 0.1
@@ -143,8 +158,7 @@ darkest_lines() {
   local shot=$1 shots=$2 most=0 dark k
   for ((k = 0; k < shots; k++)); do
     screenshot "$E2E_OUT/$shot.png"
-    convert "$E2E_OUT/$shot.png" -crop 480x60+$((wx + 2))+$((wy + 2)) +repage \
-      "$E2E_OUT/$shot-lines.png" 2>/dev/null
+    crop_shot "$E2E_OUT/$shot.png" 480x60+$((wx + 2))+$((wy + 2)) "$E2E_OUT/$shot-lines.png"
     dark=$(count_dark "$E2E_OUT/$shot-lines.png")
     [ "${dark:-0}" -gt "$most" ] && most=${dark:-0}
     sleep 0.2

@@ -27,7 +27,7 @@ item_y() { echo $((dy + $(scaled $((8 + $1 * 16 + $2))))); }
 dark_in() {
   local x y w h
   x=$(item_x "$1" "$3") y=$(item_y "$2" "$4") w=$(scaled "$6") h=$(scaled "$7")
-  convert "$5" -crop "${w}x${h}+$x+$y" +repage "$5.part.png" 2>/dev/null
+  crop_shot "$5" "${w}x${h}+$x+$y" "$5.part.png"
   count_dark "$5.part.png"
 }
 
@@ -39,22 +39,16 @@ log_dot() { dot 3 "$1"; }
 switch_colour() {
   local x y
   x=$(item_x 0 10) y=$(item_y 1 3)
-  convert "$1" -crop "$(scaled 70)x$(scaled 8)+$x+$y" +repage "$1.switch.png" 2>/dev/null
+  crop_shot "$1" "$(scaled 70)x$(scaled 8)+$x+$y" "$1.switch.png"
   echo $(($(scaled 70) * $(scaled 8) - $(count_colour "$1.switch.png" "255,255,255")))
 }
 status_dark() { dark_in 0 6 2 2 "$1" 88 10; }
 
-# Waits (at most 5 s) until the check named $1 (a shell test on the screenshot in $shot)
+# Waits (at most 5 s) until the check $1 (a shell test on a fresh screenshot in $shot)
 # holds; fails with $2 otherwise.
+shot="$E2E_OUT/dialog.png"
 until_shown() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    shot="$E2E_OUT/dialog.png"
-    screenshot "$shot"
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  fail "$2"
+  wait_until "screenshot \"\$shot\" && { $1; }" || fail "$2"
 }
 
 until_shown '[ "$(linear_dot "$shot")" -ge 10 ] && [ "$(log_dot "$shot")" -le 2 ]' \

@@ -30,16 +30,15 @@ done
 echo "keys: the echo added $gained dark pixels to the terminal's lines"
 
 xdotool mousemove $((wx + 200)) $((wy + 150)) click 1
-blue=0
-for ((i = 0; i < 50; i++)); do
-  sleep 0.1
+# Blue pixels around the clicked point.
+mark_blue() {
   screenshot "$E2E_OUT/clicked.png"
-  convert "$E2E_OUT/clicked.png" -crop 40x40+$((wx + 180))+$((wy + 130)) +repage \
-    "$E2E_OUT/mark.png" 2>/dev/null
-  blue=$(count_colour "$E2E_OUT/mark.png" "0,0,255")
-  [ "${blue:-0}" -ge 30 ] && break
-done
-[ "${blue:-0}" -ge 30 ] || fail "the click left no mark (blue pixels: $blue)"
+  crop_shot "$E2E_OUT/clicked.png" 40x40+$((wx + 180))+$((wy + 130)) "$E2E_OUT/mark.png"
+  count_colour "$E2E_OUT/mark.png" "0,0,255"
+}
+blue=0
+wait_until 'blue=$(mark_blue); [ "${blue:-0}" -ge 30 ]' ||
+  fail "the click left no mark (blue pixels: $blue)"
 echo "click: $blue blue pixels at the clicked point"
 
 quit_with_key alt+F4 "closing the frame"

@@ -76,8 +76,8 @@ wait_cleared() {
 # Red pixels of the about box's text where the logo window stands.
 about_red() {
   screenshot "$E2E_OUT/about.png"
-  convert "$E2E_OUT/about.png" -crop 330x250+$((fx + 150))+$((fy + bar + 100)) +repage \
-    "$E2E_OUT/about-area.png" 2>/dev/null
+  crop_shot "$E2E_OUT/about.png" 330x250+$((fx + 150))+$((fy + bar + 100)) \
+    "$E2E_OUT/about-area.png"
   count_colour "$E2E_OUT/about-area.png" "255,0,0"
 }
 
@@ -97,19 +97,11 @@ echo "mouse: Terminal > Clear Screen cleared the terminal"
 [ "$(about_red)" -eq 0 ] || fail "red pixels where the about box will show"
 choose_with_mouse 1 1
 red=0
-for ((i = 0; i < 30; i++)); do
-  sleep 0.2
-  red=$(about_red)
-  [ "${red:-0}" -ge 50 ] && break
-done
-[ "${red:-0}" -ge 50 ] || fail "About > About Kestrin showed no about box (red pixels: $red)"
+wait_until 'red=$(about_red); [ "${red:-0}" -ge 50 ]' 60 ||
+  fail "About > About Kestrin showed no about box (red pixels: $red)"
 xdotool key --clearmodifiers space
-for ((i = 0; i < 30; i++)); do
-  sleep 0.2
-  red=$(about_red)
-  [ "${red:-0}" -eq 0 ] && break
-done
-[ "${red:-0}" -eq 0 ] || fail "a key did not close the about box (red pixels: $red)"
+wait_until 'red=$(about_red); [ "${red:-0}" -eq 0 ]' 60 ||
+  fail "a key did not close the about box (red pixels: $red)"
 echo "mouse: About showed the about box, a key closed it"
 
 quit_with_key ctrl+q Ctrl+Q

@@ -21,7 +21,7 @@ shown=0
 for ((i = 0; i < 200; i++)); do
   kestrin_running || fail "Kestrin ended during start-up"
   screenshot "$E2E_OUT/plot.png"
-  convert "$E2E_OUT/plot.png" -crop 240x320+$px+$py +repage "$E2E_OUT/plot-window.png" 2>/dev/null
+  crop_shot "$E2E_OUT/plot.png" 240x320+$px+$py "$E2E_OUT/plot-window.png"
   yellow=$(count_colour "$E2E_OUT/plot-window.png" "255,255,0")
   blue=$(count_colour "$E2E_OUT/plot-window.png" "0,0,255")
   red=$(count_colour "$E2E_OUT/plot-window.png" "255,0,0")
@@ -44,7 +44,7 @@ above=$(pixel_at "$E2E_OUT/plot-window.png" 115 31)
 [ "$inside" = "255,255,0" ] || fail "no band at (30, 40): $inside"
 [ "$left" = "255,255,255" ] || fail "the band reaches column 19: $left"
 [ "$above" = "255,255,255" ] || fail "the band reaches row 31 at column 115: $above"
-convert "$E2E_OUT/plot-window.png" -crop 200x1+25+160 +repage "$E2E_OUT/axis.png" 2>/dev/null
+crop_shot "$E2E_OUT/plot-window.png" 200x1+25+160 "$E2E_OUT/axis.png"
 axis=$(count_colour "$E2E_OUT/axis.png" "0,0,0")
 [ "${axis:-0}" -ge 120 ] || fail "no x axis on row 160 (black pixels: $axis)"
 echo "band and axis in place ($axis black pixels on the axis row)"

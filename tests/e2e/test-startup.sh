@@ -24,7 +24,7 @@ for ((i = 0; i < 600; i++)); do
       shots=$((shots + 1))
       # The logo window: a white window with a white-edged dialog frame at the logo's place
       # in the grey frame (its contents reach the screen only when Wine flushes them).
-      convert "$shot" -crop 424x290+266+206 +repage "$E2E_OUT/logo-area.png" 2>/dev/null
+      crop_shot "$shot" 424x290+266+206 "$E2E_OUT/logo-area.png"
       white=$(count_colour "$E2E_OUT/logo-area.png" "255,255,255")
       if [ "${white:-0}" -gt 300 ]; then
         splash_seen=1
