@@ -276,9 +276,14 @@ void FrameSubPort(GrafPort* sub, GrafPort* port, std::int32_t dx, std::int32_t d
 }
 
 void RefreshPort(GrafPort* port) {
+    // Focusing applies the settings itself when the cache names another port.
+    const bool focusApplies =
+        port != nullptr && !port->offscreen && port->window->focusedPort != port;
     Host::PortRecord* saved = nullptr;
     if (Focus(port, saved)) {
-        ApplySettings(port);
+        if (!focusApplies) {
+            ApplySettings(port);
+        }
         Unfocus(port, saved);
     }
 }
