@@ -26,7 +26,7 @@ namespace {
 bool initialised = false;
 
 constexpr char HeapPath[] = "/Shell/ANSITerm.Heap";
-constexpr std::int32_t BufferSize = 256;
+constexpr auto BufferSize = static_cast<std::int32_t>(sizeof(TermRec::lineBuffer));
 constexpr std::int32_t MaxColumns = 255;
 // The status band's height in the bottom strip and the largest text size it takes.
 constexpr std::int32_t BandHeight = 14;

@@ -32,8 +32,6 @@ bool initialised = false;
 // The host pen mode for each port pen mode: copy, pen OR screen, pen AND screen, not-xor.
 constexpr std::int32_t HostPenModes[4] = {0, 7, 1, 2};
 
-constexpr char PortTag[8] = {'G', 'R', 'A', 'F', 0, 0, 0, 0};
-
 // One axis of a transform. A span below three pixels is taken as three, so that the scale
 // never becomes zero.
 double Span(std::int32_t low, std::int32_t high) {
@@ -276,9 +274,14 @@ void FrameSubPort(GrafPort* sub, GrafPort* port, std::int32_t dx, std::int32_t d
 }
 
 void RefreshPort(GrafPort* port) {
+    // Focusing applies the settings itself when the cache names another port.
+    const bool focusApplies =
+        port != nullptr && !port->offscreen && port->window->focusedPort != port;
     Host::PortRecord* saved = nullptr;
     if (Focus(port, saved)) {
-        ApplySettings(port);
+        if (!focusApplies) {
+            ApplySettings(port);
+        }
         Unfocus(port, saved);
     }
 }

@@ -20,6 +20,9 @@ void Init();
 
 using RGBColor = Host::RGBColor;
 
+// The tag of a live port: "GRAF" and NULs.
+constexpr char PortTag[8] = {'G', 'R', 'A', 'F', 0, 0, 0, 0};
+
 // A drawing port of one window: the root port covers the client area, sub-ports in a tree
 // under it cover pixel rectangles of it. Allocated from the window record's heap.
 struct GrafPort {

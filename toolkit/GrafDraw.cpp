@@ -41,6 +41,19 @@ Host::Rect CircleRect(GrafPort* port, double x, double y, double r) {
     return {px - radius, py - radius, px + radius, py + radius};
 }
 
+// Draws the pixel rectangle of a world rectangle with `draw` in the focused port.
+void DrawRectWorld(GrafPort* port, double x0, double y0, double x1, double y1,
+                   void (*draw)(const Host::Rect& rect)) {
+    Host::PortRecord* saved = nullptr;
+    if (!Focus(port, saved)) {
+        return;
+    }
+    Host::Rect r;
+    WorldRectToRect(port, x0, y0, x1, y1, r);
+    draw(r);
+    Unfocus(port, saved);
+}
+
 } // namespace
 
 // --- Lines, shapes and text -------------------------------------------------------------------
@@ -63,25 +76,11 @@ void DrawLineReal(GrafPort* port, float x0, float y0, float x1, float y1) {
 }
 
 void FrameRectWorld(GrafPort* port, double x0, double y0, double x1, double y1) {
-    Host::PortRecord* saved = nullptr;
-    if (!Focus(port, saved)) {
-        return;
-    }
-    Host::Rect r;
-    WorldRectToRect(port, x0, y0, x1, y1, r);
-    Host::FrameRectangle(r);
-    Unfocus(port, saved);
+    DrawRectWorld(port, x0, y0, x1, y1, Host::FrameRectangle);
 }
 
 void PaintRectWorld(GrafPort* port, double x0, double y0, double x1, double y1) {
-    Host::PortRecord* saved = nullptr;
-    if (!Focus(port, saved)) {
-        return;
-    }
-    Host::Rect r;
-    WorldRectToRect(port, x0, y0, x1, y1, r);
-    Host::PaintRectangle(r);
-    Unfocus(port, saved);
+    DrawRectWorld(port, x0, y0, x1, y1, Host::PaintRectangle);
 }
 
 void FrameCircleWorld(GrafPort* port, double x, double y, double r) {

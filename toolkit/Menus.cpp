@@ -72,6 +72,14 @@ bool Usable(const MenuRec& rec, std::int32_t item) {
     return rec.enabled[item] && rec.procedures[item] != nullptr && rec.level[item] <= LevelLimit;
 }
 
+// While the menus are off (outside mode 2) the File menu's last item, `last` being its item
+// count, stays on when it is enabled and has a procedure: it quits.
+bool LastFileItemStaysOn(std::int32_t menu, std::int32_t last) {
+    const MenuRec& rec = MenuTable[menu];
+    return menu == FileMenu && Mode != 2 && IsItem(last) && rec.enabled[last] &&
+           rec.procedures[last] != nullptr;
+}
+
 void HostEnable(std::int32_t menu, std::int32_t item, bool on) {
     if (on) {
         Host::EnableItem(MenuTable[menu].hostMenu, item);
@@ -89,8 +97,7 @@ void UpdateMenu(std::int32_t menu) {
     std::int32_t first = 1;
     bool updateItems = on;
 
-    if (menu == FileMenu && Mode != 2 && !on && count >= 1 && count <= ItemLimit &&
-        rec.enabled[count] && rec.procedures[count] != nullptr) {
+    if (!on && LastFileItemStaysOn(menu, count)) {
         title = true;
         for (std::int32_t item = 1; item < count; ++item) {
             Host::DisableItem(rec.hostMenu, item);
@@ -276,9 +283,7 @@ void DiscardAllMenus() {
         std::int32_t menu = number;
         DiscardMenu(menu);
     }
-    for (MenuRec& rec : MenuTable) {
-        ClearRecord(rec);
-    }
+    ClearAllMenus();
     FileMenu = 0;
     EditMenu = 0;
     PartialMenu = 0;
@@ -428,8 +433,7 @@ bool MenuEntryEnabled(std::int32_t& menu, std::int32_t item) {
     const MenuRec& rec = MenuTable[menu];
     // A command key reaches a menu whose title is greyed: the mode decides here too.
     bool on = rec.menuEnabled && Mode == 0;
-    if (!on && menu == FileMenu && Mode != 2 && item == MenuEntryCount(menu) && rec.enabled[item] &&
-        rec.procedures[item] != nullptr) {
+    if (!on && item == MenuEntryCount(menu) && LastFileItemStaysOn(menu, item)) {
         on = true;
     }
     return on && Usable(rec, item);

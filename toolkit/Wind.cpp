@@ -23,7 +23,6 @@ namespace {
 bool initialised = false;
 
 constexpr char WindTag[8] = {'W', 'I', 'N', 'D', 0, 0, 0, 0};
-constexpr char PortTag[8] = {'G', 'R', 'A', 'F', 0, 0, 0, 0};
 
 void Release(Buffer::Handle heap, std::int32_t size, void* memory) {
     if (memory != nullptr) {
@@ -197,7 +196,7 @@ Graf::GrafPort* OpenWind(std::int32_t titleAgain, WindowBounds& bounds, std::int
     Host::SetWindowOwnerValue(window, reinterpret_cast<std::uintptr_t>(record));
 
     std::memset(port, 0, sizeof *port);
-    std::memcpy(port->tag, PortTag, sizeof PortTag);
+    std::memcpy(port->tag, Graf::PortTag, sizeof Graf::PortTag);
     port->hostPort = window;
     port->clipRegion = region;
     port->window = record;

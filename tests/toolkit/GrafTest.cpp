@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "host/HostPorts.h"
@@ -39,30 +40,33 @@ struct PointCase {
     std::int32_t px, py;
 };
 
+using WorldConversion = void (*)(Graf::GrafPort* port, double x, double y, std::int32_t& px,
+                                 std::int32_t& py);
+
+template <std::size_t N>
+void ExpectPixels(WorldConversion convert, Graf::GrafPort* port, const PointCase (&cases)[N]) {
+    for (const PointCase& c : cases) {
+        std::int32_t px = -99, py = -99;
+        convert(port, c.x, c.y, px, py);
+        EXPECT_EQ(px, c.px) << c.x << "," << c.y;
+        EXPECT_EQ(py, c.py) << c.x << "," << c.y;
+    }
+}
+
 // --- Both worlds ------------------------------------------------------------------------------
 
 TEST(GrafWorld, CornersLandOnePixelInsideWithYUp) {
     LoosePort p(0, 0, 102, 52);
     const PointCase cases[] = {
         {0, 0, 1, 51}, {1, 1, 101, 1}, {0.5, 0.5, 51, 26}, {0, 1, 1, 1}, {1, 0, 101, 51}};
-    for (const PointCase& c : cases) {
-        std::int32_t px = -99, py = -99;
-        Graf::WorldToPixel(&p.port, c.x, c.y, px, py);
-        EXPECT_EQ(px, c.px) << c.x << "," << c.y;
-        EXPECT_EQ(py, c.py) << c.x << "," << c.y;
-    }
+    ExpectPixels(Graf::WorldToPixel, &p.port, cases);
 }
 
 TEST(GrafWorld, SecondWorldSpansTheSixteenBitRange) {
     LoosePort p(0, 0, 102, 52);
     const PointCase cases[] = {
         {-32767, -32767, 1, 51}, {32767, 32767, 101, 1}, {0, 0, 51, 26}, {-32767, 32767, 1, 1}};
-    for (const PointCase& c : cases) {
-        std::int32_t px = -99, py = -99;
-        Graf::World2ToPixel(&p.port, c.x, c.y, px, py);
-        EXPECT_EQ(px, c.px) << c.x << "," << c.y;
-        EXPECT_EQ(py, c.py) << c.x << "," << c.y;
-    }
+    ExpectPixels(Graf::World2ToPixel, &p.port, cases);
 }
 
 TEST(GrafWorld, HalvesRoundAwayFromZero) {
