@@ -109,8 +109,7 @@ void SetUpItems(DialogRecord& dialog) {
             continue;
         }
         const auto kk = static_cast<std::int16_t>(k);
-        DialSupport::SetupItem(kk);
-        DialSupport::CenterItemText(kk);
+        DialSupport::SetupItem(kk); // also places the text (CenterItemText)
         if (IsListKind(item->kind) && item->tail.list.menu != nullptr) {
             item->tail.list.entryCount =
                 static_cast<std::int16_t>(Host::CountMenuItems(item->tail.list.menu));
