@@ -8,6 +8,7 @@
 
 #include "dialogs/DialArrays.h"
 #include "dialogs/DialEdit.h"
+#include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
 #include "dialogs/DialogFiles.h"
 #include "dialogs/DialogPopup.h"
@@ -37,10 +38,6 @@ bool initialised = false;
 constexpr std::int32_t BusyA = 1;
 constexpr std::int32_t IconWidth = 136;
 
-bool IsOpen(const DialogRecord* dialog) {
-    return dialog != nullptr && dialog != &EmptyDialog && dialog->open;
-}
-
 Host::Rect ToRect(const Wind::WindowBounds& b) {
     return {b.left, b.top, b.right, b.bottom};
 }
@@ -68,11 +65,6 @@ void ScaleRect(DialDef::ItemRect& r, double factor) {
 
 bool SameColor(const Graf::RGBColor& a, const Graf::RGBColor& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
-
-bool IsListKind(std::uint8_t kind) {
-    return kind == DialDef::TrueFalseItem || kind == DialDef::HighLowItem ||
-           kind == DialDef::ListItem;
 }
 
 bool IsPortKind(std::uint8_t kind) {
@@ -110,7 +102,7 @@ void SetUpItems(DialogRecord& dialog) {
         }
         const auto kk = static_cast<std::int16_t>(k);
         DialSupport::SetupItem(kk); // also places the text (CenterItemText)
-        if (IsListKind(item->kind) && item->tail.list.menu != nullptr) {
+        if (DialDef::IsListKind(item->kind) && item->tail.list.menu != nullptr) {
             item->tail.list.entryCount =
                 static_cast<std::int16_t>(Host::CountMenuItems(item->tail.list.menu));
         } else if (item->kind == DialDef::ArrayItem) {
@@ -131,7 +123,7 @@ void ReleaseItems(DialogRecord& dialog) {
         if (item == nullptr) {
             continue;
         }
-        if (IsListKind(item->kind) && item->tail.list.menu != nullptr) {
+        if (DialDef::IsListKind(item->kind) && item->tail.list.menu != nullptr) {
             Host::DisposeMenu(item->tail.list.menu);
             item->tail.list.menu = nullptr;
             item->tail.list.entryCount = 0;
@@ -178,10 +170,6 @@ void ReportTakenIdChar(const DialogRecord& dialog, char idChar) {
         InOut::WriteString(entry);
         InOut::WriteLn();
     }
-}
-
-char Cap(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 } // namespace
@@ -305,7 +293,7 @@ void SetDialogProcs(DialogRecord& dialog, DialDef::ItemQueryProc itemFilter,
                     DialDef::ItemQueryProc query, DialDef::ItemQueryProc itemAction, char idChar) {
     if (idChar != '\0') {
         for (DialogRecord* d = EmptyDialog.next; d != nullptr && d != &EmptyDialog; d = d->next) {
-            if (d->open && Cap(d->idChar) == Cap(idChar)) {
+            if (d->open && DialDef::Cap(d->idChar) == DialDef::Cap(idChar)) {
                 ReportTakenIdChar(dialog, idChar);
                 break;
             }
@@ -362,7 +350,7 @@ void CloseDialog(DialogRecord* dialog) {
         Host::DisposeRegion(dialog->clipRegion);
     }
     DialDef::InitDialogRecord(*dialog);
-    Engine.dialog = EmptyDialog.next != nullptr ? EmptyDialog.next : &EmptyDialog;
+    Engine.dialog = HeadDialog();
 }
 
 bool CloseRequest(DialogRecord* dialog) {

@@ -9,6 +9,7 @@
 #include "dialogs/Dial.h"
 #include "dialogs/DialDraw.h"
 #include "dialogs/DialEdit.h"
+#include "dialogs/DialShared.h"
 #include "host/HostPorts.h"
 #include "runtime/NumberText.h"
 #include "runtime/Strings.h"
@@ -47,10 +48,6 @@ ConstCharArray Literal(const char* s) {
 
 bool IsTextKind(std::uint8_t kind) {
     return kind == TextItem || kind == FramedTextItem || kind == EditTextItem;
-}
-
-bool IsListKind(std::uint8_t kind) {
-    return kind == TrueFalseItem || kind == HighLowItem || kind == ListItem;
 }
 
 // Item k of 1..N, or NIL.

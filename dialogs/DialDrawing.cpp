@@ -5,6 +5,7 @@
 #include "dialogs/DialDef.h"
 #include "dialogs/DialDraw.h"
 #include "dialogs/DialEdit.h"
+#include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
@@ -16,6 +17,7 @@
 namespace Dial {
 
 using DialDef::DialogItem;
+using DialDef::IsTrue;
 using DialDraw::FocusedPort;
 using DialDraw::HostRect;
 
@@ -28,14 +30,6 @@ constexpr std::int32_t TransparentText = 1;
 constexpr std::int32_t NormalText = 0;
 constexpr std::int32_t DarkBackLimit = 39000;
 constexpr std::int32_t OwnTextLimit = 79;
-
-DialogItem* CurrentDialogItem(std::int16_t k) {
-    return k >= 1 ? DialDef::Item(*Engine.dialog, k) : nullptr;
-}
-
-bool IsTrue(const DialogItem& item) {
-    return item.value != nullptr && *static_cast<const std::uint8_t*>(item.value) != 0;
-}
 
 bool IsValueKind(std::uint8_t kind) {
     switch (kind) {

@@ -6,6 +6,7 @@
 
 #include "dialogs/DialArrays.h"
 #include "dialogs/DialEdit.h"
+#include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
 #include "dialogs/DialogPopup.h"
 #include "host/HostSystem.h"
@@ -16,7 +17,10 @@
 
 namespace Dial {
 
+using DialDef::Cap;
+using DialDef::Contains;
 using DialDef::DialogItem;
+using DialDef::IsListKind;
 using namespace TerminalInput;
 
 EngineState Engine = {&EmptyDialog, 0, 0, '\0', 0, 0};
@@ -43,23 +47,6 @@ void NoItemHit(DialogRecord*, std::int16_t) {}
 
 bool AnyItem(DialogRecord*, std::int16_t) {
     return true;
-}
-
-bool IsOpen(const DialogRecord* dialog) {
-    return dialog != nullptr && dialog != &EmptyDialog && dialog->open;
-}
-
-bool IsListKind(std::uint8_t kind) {
-    return kind == DialDef::TrueFalseItem || kind == DialDef::HighLowItem ||
-           kind == DialDef::ListItem;
-}
-
-char Cap(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool Contains(const DialDef::ItemRect& r, const Host::Point& p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 void SetKey(KeyCode code, char ch, ModifierSet modifiers) {
@@ -738,7 +725,7 @@ void DoItem(DialogRecord* dialog, std::int16_t k) {
     }
     Engine = saved;
     if (Engine.dialog != &EmptyDialog && !IsOpen(Engine.dialog)) {
-        Engine.dialog = EmptyDialog.next != nullptr ? EmptyDialog.next : &EmptyDialog;
+        Engine.dialog = HeadDialog();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDraw.h"
+#include "dialogs/DialShared.h"
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "toolkit/Graf.h"
@@ -45,7 +46,7 @@ void MakeList(std::int16_t k, ConstCharArray first, ConstCharArray second) {
 } // namespace
 
 bool EnterDialog(SavedState& save, DialogRecord* dialog) {
-    if (dialog == nullptr || dialog == &Dial::EmptyDialog || !dialog->open) {
+    if (!Dial::IsOpen(dialog)) {
         return false;
     }
     SavedState s = {};
@@ -76,7 +77,7 @@ void LeaveDialog(SavedState& save) {
     DialogRecord* previous = save.previousDialog;
     if (previous == nullptr || (previous != &Dial::EmptyDialog && !previous->open)) {
         // Closed inside the bracket: the head of the open list is current, as after a close.
-        previous = Dial::EmptyDialog.next != nullptr ? Dial::EmptyDialog.next : &Dial::EmptyDialog;
+        previous = Dial::HeadDialog();
     }
     Dial::Engine.dialog = previous;
     Dial::OpenListItem = save.openListItem;
