@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "dialogs/DialArrays.h"
+#include "dialogs/DialDraw.h"
 #include "dialogs/DialEdit.h"
 #include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
@@ -49,16 +50,12 @@ void SetEdges(Wind::WindowBounds& b, const Host::Rect& r) {
     b.bottom = r.bottom;
 }
 
-Host::Rect ToRect(const DialDef::ItemRect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 DialDef::ItemRect ToItemRect(const Host::Rect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
 void ScaleRect(DialDef::ItemRect& r, double factor) {
-    Host::Rect scaled = ToRect(r);
+    Host::Rect scaled = DialDraw::HostRect(r);
     DialEdit::ScaleRect(scaled, factor);
     r = ToItemRect(scaled);
 }
@@ -573,7 +570,7 @@ bool IsItemVisible(DialogRecord* dialog, std::int32_t k) {
         if (!IsItemShown(dialog, k)) {
             return false;
         }
-        r = ToRect(DialDef::Item(*dialog, k)->rect);
+        r = DialDraw::HostRect(DialDef::Item(*dialog, k)->rect);
     }
     Host::PortRecord* previous = nullptr;
     Host::GetPort(previous);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dialogs/DialArrays.h"
+#include "dialogs/DialDraw.h"
 #include "dialogs/DialEdit.h"
 #include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
@@ -664,8 +665,8 @@ void EditItem(std::int16_t k) {
     }
     MakeItemEvent(dialog, k, dialog->startValues, false);
     dialog->current = k;
-    const Host::Rect rect = {item->rect.left, item->rect.top, item->rect.right, item->rect.bottom};
-    if (DialEdit::EditItemText(k, rect, item->kind == DialDef::EditTextItem, true)) {
+    if (DialEdit::EditItemText(k, DialDraw::HostRect(item->rect),
+                               item->kind == DialDef::EditTextItem, true)) {
         if (ExecuteItemProcs) {
             Engine.eventState = 3;
             DialSupport::DoItemAction(k, item->Action);
