@@ -323,9 +323,6 @@ void DrawItemBody(std::int16_t k, std::int32_t xOffset) {
     if (!text.empty()) {
         Host::Rect clip;
         Host::GetClipRect(clip);
-        if (dialog->clipRegion != nullptr) {
-            Host::RectToRegion(dialog->clipRegion, clip);
-        }
         Host::ClipRect(HostRect(item->rect));
         DialDef::SetPortFont(dialog->port, item->font, item->size, item->style);
         Host::SetPortTextMode(TransparentText);
@@ -333,9 +330,6 @@ void DrawItemBody(std::int16_t k, std::int32_t xOffset) {
             Host::SetForeColorRGB(Graf::Grey);
         }
         DrawLines(*item, xOffset, text);
-        if (dialog->clipRegion != nullptr) {
-            Host::RegionBounds(dialog->clipRegion, clip);
-        }
         Host::ClipRect(clip);
         Host::SetPortTextMode(NormalText);
     }
