@@ -369,20 +369,7 @@ void RequestClose(DialogRecord* dialog) {
 }
 
 bool AnyDialogRefuses(std::int16_t arg) {
-    DialogRecord* d = EmptyDialog.next;
-    while (d != nullptr && d != &EmptyDialog) {
-        DialogRecord* next = d->next;
-        DialSupport::SavedState save;
-        if (DialSupport::EnterDialog(save, d)) {
-            const bool answer = d->Query(arg);
-            DialSupport::LeaveDialog(save);
-            if (!answer) {
-                return true;
-            }
-        }
-        d = next;
-    }
-    return false;
+    return DialSupport::AnyDialog([arg](DialogRecord* d) { return !d->Query(arg); });
 }
 
 bool SelectDialog(DialogRecord* dialog) {

@@ -113,21 +113,8 @@ bool StepListValue(DialogRecord& dialog, std::int16_t k, bool forward, std::uint
 
 // A shortcut in every other open dialog, from the head of the list; TRUE when one took it.
 bool ShortcutInOtherDialogs(DialogRecord* dialog, KeyCode code, char ch, ModifierSet modifiers) {
-    for (DialogRecord* d = EmptyDialog.next; d != nullptr && d != &EmptyDialog;) {
-        DialogRecord* next = d->next;
-        if (d != dialog) {
-            DialSupport::SavedState save;
-            if (DialSupport::EnterDialog(save, d)) {
-                const bool taken = d->keysOn && ShortcutKey(code, ch, modifiers);
-                DialSupport::LeaveDialog(save);
-                if (taken) {
-                    return true;
-                }
-            }
-        }
-        d = next;
-    }
-    return false;
+    return DialSupport::AnyDialog(
+        [=](DialogRecord* d) { return d->keysOn && ShortcutKey(code, ch, modifiers); }, dialog);
 }
 
 } // namespace

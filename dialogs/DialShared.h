@@ -1,10 +1,12 @@
-// Inside the dialog modules only: the small tests on dialogs and items that several of them make.
+// Inside the dialog modules only: the small tests on dialogs and items, and the walk over the open
+// dialogs, that several of them share.
 #pragma once
 
 #include <cstdint>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
+#include "dialogs/DialSupport.h"
 #include "host/HostTypes.h"
 
 namespace DialDef {
@@ -49,3 +51,27 @@ inline DialDef::DialogItem* CurrentDialogItem(std::int32_t k) {
 }
 
 } // namespace Dial
+
+namespace DialSupport {
+
+// From the head of the open-dialog list, inside each dialog that can be entered (skip left
+// out): TRUE as soon as test (dialog) answers TRUE. The test may close the dialog it is given.
+template <typename Test>
+bool AnyDialog(Test test, const DialDef::DialogRecord* skip = nullptr) {
+    DialDef::DialogRecord* d = Dial::EmptyDialog.next;
+    while (d != nullptr && d != &Dial::EmptyDialog) {
+        DialDef::DialogRecord* next = d->next;
+        SavedState save;
+        if (d != skip && EnterDialog(save, d)) {
+            const bool found = test(d);
+            LeaveDialog(save);
+            if (found) {
+                return true;
+            }
+        }
+        d = next;
+    }
+    return false;
+}
+
+} // namespace DialSupport

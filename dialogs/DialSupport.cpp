@@ -90,16 +90,10 @@ void LeaveDialog(SavedState& save) {
 }
 
 void ForEachDialog(DialogProc proc) {
-    DialogRecord* d = Dial::EmptyDialog.next;
-    while (d != nullptr && d != &Dial::EmptyDialog) {
-        DialogRecord* next = d->next;
-        SavedState save;
-        if (EnterDialog(save, d)) {
-            proc(d);
-            LeaveDialog(save);
-        }
-        d = next;
-    }
+    AnyDialog([proc](DialogRecord* d) {
+        proc(d);
+        return false;
+    });
 }
 
 DialogRecord* DialogOfWindow(Host::WindowRecord* window) {
