@@ -153,8 +153,7 @@ void ReportTakenIdChar(const DialogRecord& dialog, char idChar) {
     Strings::Append(line, "\" (");
     Strings::Append(line, dialog.name);
     Strings::Append(line, ") is already taken: ");
-    InOut::WriteString(line);
-    InOut::WriteLn();
+    InOut::WriteStringLn(line);
     for (DialogRecord* d = EmptyDialog.next; d != nullptr && d != &EmptyDialog; d = d->next) {
         if (d->idChar == '\0') {
             continue;
@@ -164,8 +163,7 @@ void ReportTakenIdChar(const DialogRecord& dialog, char idChar) {
         Strings::Append(entry, c);
         Strings::Append(entry, " -> ");
         Strings::Append(entry, d->name);
-        InOut::WriteString(entry);
-        InOut::WriteLn();
+        InOut::WriteStringLn(entry);
     }
 }
 
