@@ -137,15 +137,6 @@ void ReleaseItems(DialogRecord& dialog) {
     }
 }
 
-// Frame-client to window coordinates with the window's port current.
-void ToLocal(DialDef::ItemRect& r) {
-    Host::Point topLeft = {r.left, r.top};
-    Host::Point bottomRight = {r.right, r.bottom};
-    Host::GlobalToLocal(topLeft);
-    Host::GlobalToLocal(bottomRight);
-    r = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-}
-
 void ReportTakenIdChar(const DialogRecord& dialog, char idChar) {
     char line[DialDef::TextSize + 48] = "IDchar \"";
     const char ch[2] = {idChar, '\0'};
@@ -229,7 +220,7 @@ bool OpenDialog(DialogRecord& dialog, std::int32_t kind, DefineProc define, Defi
     }
     // The content rectangle: the client area the window was given.
     item0->rect = ToItemRect(ToRect(b));
-    ToLocal(item0->rect);
+    DialDef::ToLocal(item0->rect);
     ANSITerm::TermRec* terminal = ANSITerm::NewTerminal(true, port);
     if (terminal == nullptr) {
         Graf::Unfocus(port, focusSaved);

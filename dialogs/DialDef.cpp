@@ -910,15 +910,13 @@ void StoreDialogBounds(DialogRecord* dialog) {
     if (content == nullptr) {
         return;
     }
-    Host::Point topLeft = {b.left, b.top};
-    Host::Point bottomRight = {b.right, b.bottom};
+    ItemRect r = {b.left, b.top, b.right, b.bottom};
     Host::PortRecord* saved = nullptr;
     if (Graf::Focus(dialog->port, saved)) {
-        Host::GlobalToLocal(topLeft);
-        Host::GlobalToLocal(bottomRight);
+        ToLocal(r);
         Graf::Unfocus(dialog->port, saved);
     }
-    content->rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    content->rect = r;
 }
 
 void GetDialogBounds(DialogRecord& dialog, std::int32_t& x, std::int32_t& y, std::int32_t& w,

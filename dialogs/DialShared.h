@@ -1,5 +1,5 @@
-// Inside the dialog modules only: the small tests on dialogs and items, and the walk over the open
-// dialogs, that several of them share.
+// Inside the dialog modules only: the small tests and conversions on dialogs and items, and the
+// walk over the open dialogs, that several of them share.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
 #include "dialogs/DialSupport.h"
+#include "host/HostPorts.h"
 #include "host/HostTypes.h"
 
 namespace DialDef {
@@ -24,6 +25,15 @@ inline bool IsTrue(const DialogItem& item) {
 // As Windows hit-tests: left and top inside, right and bottom outside.
 inline bool Contains(const ItemRect& r, const Host::Point& p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// Frame-client to window coordinates in the current host port.
+inline void ToLocal(ItemRect& r) {
+    Host::Point topLeft = {r.left, r.top};
+    Host::Point bottomRight = {r.right, r.bottom};
+    Host::GlobalToLocal(topLeft);
+    Host::GlobalToLocal(bottomRight);
+    r = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 // An ASCII letter in upper case; any other character as it is.
