@@ -2,7 +2,6 @@
 #include "dialogs/DialDef.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -505,7 +504,7 @@ void SetItemKey(DialogRecord& dialog, std::int32_t k, std::uint8_t code, char ch
     }
     if (anyModifier) {
         if (code == TerminalInput::KeyCharacter) {
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            ch = Cap(ch);
         }
         mods = 0;
     }
@@ -539,14 +538,11 @@ void SetListKeys(DialogRecord& dialog, std::int32_t k, std::uint8_t code1, char 
         return;
     }
     if (anyModifier) {
-        auto upper = [](char c) {
-            return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        };
         if (code1 == TerminalInput::KeyCharacter) {
-            char1 = upper(char1);
+            char1 = Cap(char1);
         }
         if (code2 == TerminalInput::KeyCharacter) {
-            char2 = upper(char2);
+            char2 = Cap(char2);
         }
         mods = 0;
     }
