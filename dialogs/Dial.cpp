@@ -377,8 +377,7 @@ bool SelectDialogEx(DialogRecord* dialog, bool restore) {
     }
     DialogRecord* front = nullptr;
     const bool dialogInFront = FrontDialog(front);
-    if (!dialogInFront || !front->modal || !front->shown || front == dialog ||
-        (front->modal && dialog->modal)) {
+    if (!dialogInFront || !front->modal || !front->shown || front == dialog || dialog->modal) {
         Wind::SelectWind(dialog->port);
     } else {
         ShowDialog(dialog);
