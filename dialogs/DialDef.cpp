@@ -391,7 +391,7 @@ void DefineItem(DialogRecord& dialog, std::int32_t k, std::uint8_t kind, ConstCh
             item->length = 5;
             item->digits = 4;
         } else {
-            item->length = 79;
+            item->length = OwnTextLength;
         }
         break;
     case EditTextItem:
@@ -457,7 +457,7 @@ void SetItemTextVar(DialogRecord& dialog, std::int32_t k, char* text, std::int32
     }
     if (text == nullptr) {
         item->value = item->text;
-        item->length = 79;
+        item->length = OwnTextLength;
     } else if (high >= 1) {
         item->value = text;
         item->length = ToInt16(high);
@@ -474,7 +474,7 @@ void SetItemNumber(DialogRecord& dialog, std::int32_t k, ConstCharArray unit, st
     CopyString(unit.chars, unit.high, item->unit, UnitSize, UnitSize);
     item->format = format;
     item->valueType = type;
-    if (length < 79) {
+    if (length < OwnTextLength) {
         length++;
     }
     // Number kinds format into the item's own text.

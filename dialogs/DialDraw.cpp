@@ -186,7 +186,7 @@ void FirstMove(std::int32_t shape, std::int32_t c, std::int32_t d) {
 void MakeLabel(DialogItem& item, const DialDef::ItemRect& rect) {
     item.kind = DialDef::TextItem;
     item.value = item.text;
-    item.length = 79;
+    item.length = DialDef::OwnTextLength;
     item.color = Graf::White;
     item.active = true;
     item.font = 16;

@@ -29,7 +29,6 @@ constexpr std::int32_t EraseWithBack = 5;
 constexpr std::int32_t TransparentText = 1;
 constexpr std::int32_t NormalText = 0;
 constexpr std::int32_t DarkBackLimit = 39000;
-constexpr std::int32_t OwnTextLimit = 79;
 
 bool IsValueKind(std::uint8_t kind) {
     switch (kind) {
@@ -82,14 +81,15 @@ std::string BodyText(const DialogItem& item) {
     case DialDef::SwitchItem:
     case DialDef::Drag2Item:
     case DialDef::PaneItem:
-        return TextCopy(item.tail.textPointer, OwnTextLimit);
+        return TextCopy(item.tail.textPointer, DialDef::OwnTextLength);
     case DialDef::TextItem:
     case DialDef::FramedTextItem:
         return TextCopy(value, item.length);
     case DialDef::EditTextItem: {
         std::string text = TextCopy(value, item.length);
         if (item.hiddenText) {
-            text.assign(text.size() < OwnTextLimit ? text.size() : OwnTextLimit, '*');
+            text.assign(text.size() < DialDef::OwnTextLength ? text.size() : DialDef::OwnTextLength,
+                        '*');
         }
         return text;
     }
@@ -97,7 +97,7 @@ std::string BodyText(const DialogItem& item) {
         if (item.valueType == DialDef::StringValue) {
             return TextCopy(value, item.length);
         }
-        return TextCopy(item.text, OwnTextLimit);
+        return TextCopy(item.text, DialDef::OwnTextLength);
     }
 }
 

@@ -12,6 +12,9 @@
 
 namespace DialDef {
 
+// The characters of an item's own text, its NUL not counted.
+constexpr std::int16_t OwnTextLength = TextSize - 1;
+
 // True-false, high-low and list items: the kinds with a pop-up list.
 inline bool IsListKind(std::uint8_t kind) {
     return kind == TrueFalseItem || kind == HighLowItem || kind == ListItem;

@@ -20,20 +20,18 @@ namespace {
 
 bool initialised = false;
 
-constexpr std::int16_t OwnTextLength = 79;
-
 DialogItem* CurrentItem(std::int16_t k) {
     return DialDef::Item(*Dial::Engine.dialog, k);
 }
 
 void SetOwnText(DialogItem& item) {
     item.value = item.text;
-    item.length = OwnTextLength;
+    item.length = DialDef::OwnTextLength;
 }
 
 void SetTextPointer(DialogItem& item) {
     item.tail.textPointer = item.text;
-    item.length = OwnTextLength;
+    item.length = DialDef::OwnTextLength;
 }
 
 void MakeList(std::int16_t k, ConstCharArray first, ConstCharArray second) {
@@ -183,7 +181,7 @@ void SetupItem(std::int16_t k) {
     case DialDef::MultiCheckItem:
         item->Draw = DialDraw::DrawMulticheck;
         item->valueType = DialDef::Set16Value;
-        item->length = OwnTextLength;
+        item->length = DialDef::OwnTextLength;
         item->digits = 16;
         break;
     case DialDef::TextItem:
