@@ -164,6 +164,16 @@ void AppendLimit(double limit, CharArray text, std::uint8_t format) {
     }
 }
 
+// The name between the two parts of the message, in a note after a beep.
+void NoteRefusal(ConstCharArray before, ConstCharArray name, ConstCharArray after) {
+    char message[TextSize + 40] = "";
+    Strings::Append(message, before);
+    Strings::Append(message, name);
+    Strings::Append(message, after);
+    Alerts::Beep();
+    Alerts::NoteAlert(message);
+}
+
 } // namespace
 
 void NoSlot() {}
@@ -249,19 +259,11 @@ bool NewDialog(DialogRecord& dialog, ItemArray items, bool configurable, bool st
         }
     }
     if (Buffer::Find(bufferName) != nullptr) {
-        char message[TextSize + 40] = "Dialog buffer \"";
-        Strings::Append(message, bufferName);
-        Strings::Append(message, "\" already exists!");
-        Alerts::Beep();
-        Alerts::NoteAlert(message);
+        NoteRefusal("Dialog buffer \"", bufferName, "\" already exists!");
         return false;
     }
     if (dialog.open) {
-        char message[TextSize + 40] = "Cannot initialize \"";
-        Strings::Append(message, name);
-        Strings::Append(message, "\": already open!");
-        Alerts::Beep();
-        Alerts::NoteAlert(message);
+        NoteRefusal("Cannot initialize \"", name, "\": already open!");
         return false;
     }
     // The application's array must hold every pointer the items take.
