@@ -510,7 +510,7 @@ namespace {
 bool ClickItem(std::int16_t k, KeyCode code, char ch, ModifierSet modifiers, bool edit,
                bool useHooks, std::int32_t x, std::int32_t y, bool takeStartValues) {
     DialogRecord* dialog = Engine.dialog;
-    DialogItem* item = k >= 1 ? DialDef::Item(*dialog, k) : nullptr;
+    DialogItem* item = CurrentDialogItem(k);
     if (item == nullptr || !item->enabled || !item->active ||
         (useHooks && !MayUseItem(dialog, k))) {
         return false;
@@ -589,7 +589,7 @@ bool ClickItem(std::int16_t k, KeyCode code, char ch, ModifierSet modifiers, boo
 
 void ExecuteItem(bool changeValue, Host::Point& point, std::int16_t& k) {
     DialogRecord* dialog = Engine.dialog;
-    DialogItem* item = k >= 1 ? DialDef::Item(*dialog, k) : nullptr;
+    DialogItem* item = CurrentDialogItem(k);
     if (item == nullptr) {
         return;
     }
@@ -646,7 +646,7 @@ void ExecuteItem(bool changeValue, Host::Point& point, std::int16_t& k) {
 
 void EditItem(std::int16_t k) {
     DialogRecord* dialog = Engine.dialog;
-    DialogItem* item = k >= 1 ? DialDef::Item(*dialog, k) : nullptr;
+    DialogItem* item = CurrentDialogItem(k);
     if (item == nullptr) {
         return;
     }
@@ -735,8 +735,8 @@ bool TrackingList() {
     if (Engine.eventState != 1 || !IsOpen(Engine.dialog)) {
         return false;
     }
-    const DialogItem* item = DialDef::Item(*Engine.dialog, CurrentItem(Engine.dialog));
-    return item != nullptr && Engine.item >= 1 && item->kind == DialDef::ListItem;
+    const DialogItem* item = CurrentDialogItem(Engine.item);
+    return item != nullptr && item->kind == DialDef::ListItem;
 }
 
 } // namespace Dial
