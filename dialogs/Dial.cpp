@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "dialogs/DialArrays.h"
+#include "dialogs/DialDraw.h"
 #include "dialogs/DialEdit.h"
+#include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
 #include "dialogs/DialogFiles.h"
 #include "dialogs/DialogPopup.h"
@@ -37,10 +39,6 @@ bool initialised = false;
 constexpr std::int32_t BusyA = 1;
 constexpr std::int32_t IconWidth = 136;
 
-bool IsOpen(const DialogRecord* dialog) {
-    return dialog != nullptr && dialog != &EmptyDialog && dialog->open;
-}
-
 Host::Rect ToRect(const Wind::WindowBounds& b) {
     return {b.left, b.top, b.right, b.bottom};
 }
@@ -52,27 +50,18 @@ void SetEdges(Wind::WindowBounds& b, const Host::Rect& r) {
     b.bottom = r.bottom;
 }
 
-Host::Rect ToRect(const DialDef::ItemRect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 DialDef::ItemRect ToItemRect(const Host::Rect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
 void ScaleRect(DialDef::ItemRect& r, double factor) {
-    Host::Rect scaled = ToRect(r);
+    Host::Rect scaled = DialDraw::HostRect(r);
     DialEdit::ScaleRect(scaled, factor);
     r = ToItemRect(scaled);
 }
 
 bool SameColor(const Graf::RGBColor& a, const Graf::RGBColor& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
-
-bool IsListKind(std::uint8_t kind) {
-    return kind == DialDef::TrueFalseItem || kind == DialDef::HighLowItem ||
-           kind == DialDef::ListItem;
 }
 
 bool IsPortKind(std::uint8_t kind) {
@@ -109,9 +98,8 @@ void SetUpItems(DialogRecord& dialog) {
             continue;
         }
         const auto kk = static_cast<std::int16_t>(k);
-        DialSupport::SetupItem(kk);
-        DialSupport::CenterItemText(kk);
-        if (IsListKind(item->kind) && item->tail.list.menu != nullptr) {
+        DialSupport::SetupItem(kk); // also places the text (CenterItemText)
+        if (DialDef::IsListKind(item->kind) && item->tail.list.menu != nullptr) {
             item->tail.list.entryCount =
                 static_cast<std::int16_t>(Host::CountMenuItems(item->tail.list.menu));
         } else if (item->kind == DialDef::ArrayItem) {
@@ -132,7 +120,7 @@ void ReleaseItems(DialogRecord& dialog) {
         if (item == nullptr) {
             continue;
         }
-        if (IsListKind(item->kind) && item->tail.list.menu != nullptr) {
+        if (DialDef::IsListKind(item->kind) && item->tail.list.menu != nullptr) {
             Host::DisposeMenu(item->tail.list.menu);
             item->tail.list.menu = nullptr;
             item->tail.list.entryCount = 0;
@@ -149,15 +137,6 @@ void ReleaseItems(DialogRecord& dialog) {
     }
 }
 
-// Frame-client to window coordinates with the window's port current.
-void ToLocal(DialDef::ItemRect& r) {
-    Host::Point topLeft = {r.left, r.top};
-    Host::Point bottomRight = {r.right, r.bottom};
-    Host::GlobalToLocal(topLeft);
-    Host::GlobalToLocal(bottomRight);
-    r = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-}
-
 void ReportTakenIdChar(const DialogRecord& dialog, char idChar) {
     char line[DialDef::TextSize + 48] = "IDchar \"";
     const char ch[2] = {idChar, '\0'};
@@ -165,8 +144,7 @@ void ReportTakenIdChar(const DialogRecord& dialog, char idChar) {
     Strings::Append(line, "\" (");
     Strings::Append(line, dialog.name);
     Strings::Append(line, ") is already taken: ");
-    InOut::WriteString(line);
-    InOut::WriteLn();
+    InOut::WriteStringLn(line);
     for (DialogRecord* d = EmptyDialog.next; d != nullptr && d != &EmptyDialog; d = d->next) {
         if (d->idChar == '\0') {
             continue;
@@ -176,13 +154,8 @@ void ReportTakenIdChar(const DialogRecord& dialog, char idChar) {
         Strings::Append(entry, c);
         Strings::Append(entry, " -> ");
         Strings::Append(entry, d->name);
-        InOut::WriteString(entry);
-        InOut::WriteLn();
+        InOut::WriteStringLn(entry);
     }
-}
-
-char Cap(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 } // namespace
@@ -247,7 +220,7 @@ bool OpenDialog(DialogRecord& dialog, std::int32_t kind, DefineProc define, Defi
     }
     // The content rectangle: the client area the window was given.
     item0->rect = ToItemRect(ToRect(b));
-    ToLocal(item0->rect);
+    DialDef::ToLocal(item0->rect);
     ANSITerm::TermRec* terminal = ANSITerm::NewTerminal(true, port);
     if (terminal == nullptr) {
         Graf::Unfocus(port, focusSaved);
@@ -306,7 +279,7 @@ void SetDialogProcs(DialogRecord& dialog, DialDef::ItemQueryProc itemFilter,
                     DialDef::ItemQueryProc query, DialDef::ItemQueryProc itemAction, char idChar) {
     if (idChar != '\0') {
         for (DialogRecord* d = EmptyDialog.next; d != nullptr && d != &EmptyDialog; d = d->next) {
-            if (d->open && Cap(d->idChar) == Cap(idChar)) {
+            if (d->open && DialDef::Cap(d->idChar) == DialDef::Cap(idChar)) {
                 ReportTakenIdChar(dialog, idChar);
                 break;
             }
@@ -363,7 +336,7 @@ void CloseDialog(DialogRecord* dialog) {
         Host::DisposeRegion(dialog->clipRegion);
     }
     DialDef::InitDialogRecord(*dialog);
-    Engine.dialog = EmptyDialog.next != nullptr ? EmptyDialog.next : &EmptyDialog;
+    Engine.dialog = HeadDialog();
 }
 
 bool CloseRequest(DialogRecord* dialog) {
@@ -385,20 +358,7 @@ void RequestClose(DialogRecord* dialog) {
 }
 
 bool AnyDialogRefuses(std::int16_t arg) {
-    DialogRecord* d = EmptyDialog.next;
-    while (d != nullptr && d != &EmptyDialog) {
-        DialogRecord* next = d->next;
-        DialSupport::SavedState save;
-        if (DialSupport::EnterDialog(save, d)) {
-            const bool answer = d->Query(arg);
-            DialSupport::LeaveDialog(save);
-            if (!answer) {
-                return true;
-            }
-        }
-        d = next;
-    }
-    return false;
+    return DialSupport::AnyDialog([arg](DialogRecord* d) { return !d->Query(arg); });
 }
 
 bool SelectDialog(DialogRecord* dialog) {
@@ -417,8 +377,7 @@ bool SelectDialogEx(DialogRecord* dialog, bool restore) {
     }
     DialogRecord* front = nullptr;
     const bool dialogInFront = FrontDialog(front);
-    if (!dialogInFront || !front->modal || !front->shown || front == dialog ||
-        (front->modal && dialog->modal)) {
+    if (!dialogInFront || !front->modal || !front->shown || front == dialog || dialog->modal) {
         Wind::SelectWind(dialog->port);
     } else {
         ShowDialog(dialog);
@@ -586,7 +545,7 @@ bool IsItemVisible(DialogRecord* dialog, std::int32_t k) {
         if (!IsItemShown(dialog, k)) {
             return false;
         }
-        r = ToRect(DialDef::Item(*dialog, k)->rect);
+        r = DialDraw::HostRect(DialDef::Item(*dialog, k)->rect);
     }
     Host::PortRecord* previous = nullptr;
     Host::GetPort(previous);

@@ -3,17 +3,15 @@
 // built yet: a click acts on the item it hits.
 #include "dialogs/Dial.h"
 
+#include "dialogs/DialShared.h"
 #include "toolkit/TerminalInput.h"
 
 namespace Dial {
 
 namespace {
 
+using DialDef::Contains;
 using namespace TerminalInput;
-
-bool Contains(const DialDef::ItemRect& r, const Host::Point& p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 // The first item that the point hits, from N down to 1 or from 1 up to N; 0 none.
 std::int16_t HitItem(const DialogRecord& dialog, const Host::Point& p, bool downwards,
@@ -44,7 +42,7 @@ void Unhilite(DialogRecord* dialog, std::int16_t k) {
 
 bool Click(char, ModifierSet modifiers, bool configClicks, bool isDouble, RedrawProc) {
     DialogRecord* dialog = Engine.dialog;
-    if (dialog == nullptr || dialog == &EmptyDialog || !dialog->open) {
+    if (!IsOpen(dialog)) {
         return false;
     }
     const bool optionDown = configClicks && (modifiers & option) != 0;

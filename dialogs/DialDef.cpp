@@ -2,13 +2,13 @@
 #include "dialogs/DialDef.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDraw.h"
 #include "dialogs/DialEdit.h"
+#include "dialogs/DialShared.h"
 #include "host/HostPorts.h"
 #include "runtime/NumberText.h"
 #include "runtime/Strings.h"
@@ -47,10 +47,6 @@ ConstCharArray Literal(const char* s) {
 
 bool IsTextKind(std::uint8_t kind) {
     return kind == TextItem || kind == FramedTextItem || kind == EditTextItem;
-}
-
-bool IsListKind(std::uint8_t kind) {
-    return kind == TrueFalseItem || kind == HighLowItem || kind == ListItem;
 }
 
 // Item k of 1..N, or NIL.
@@ -168,6 +164,16 @@ void AppendLimit(double limit, CharArray text, std::uint8_t format) {
     }
 }
 
+// The name between the two parts of the message, in a note after a beep.
+void NoteRefusal(ConstCharArray before, ConstCharArray name, ConstCharArray after) {
+    char message[TextSize + 40] = "";
+    Strings::Append(message, before);
+    Strings::Append(message, name);
+    Strings::Append(message, after);
+    Alerts::Beep();
+    Alerts::NoteAlert(message);
+}
+
 } // namespace
 
 void NoSlot() {}
@@ -253,19 +259,11 @@ bool NewDialog(DialogRecord& dialog, ItemArray items, bool configurable, bool st
         }
     }
     if (Buffer::Find(bufferName) != nullptr) {
-        char message[TextSize + 40] = "Dialog buffer \"";
-        Strings::Append(message, bufferName);
-        Strings::Append(message, "\" already exists!");
-        Alerts::Beep();
-        Alerts::NoteAlert(message);
+        NoteRefusal("Dialog buffer \"", bufferName, "\" already exists!");
         return false;
     }
     if (dialog.open) {
-        char message[TextSize + 40] = "Cannot initialize \"";
-        Strings::Append(message, name);
-        Strings::Append(message, "\": already open!");
-        Alerts::Beep();
-        Alerts::NoteAlert(message);
+        NoteRefusal("Cannot initialize \"", name, "\": already open!");
         return false;
     }
     // The application's array must hold every pointer the items take.
@@ -395,7 +393,7 @@ void DefineItem(DialogRecord& dialog, std::int32_t k, std::uint8_t kind, ConstCh
             item->length = 5;
             item->digits = 4;
         } else {
-            item->length = 79;
+            item->length = OwnTextLength;
         }
         break;
     case EditTextItem:
@@ -461,7 +459,7 @@ void SetItemTextVar(DialogRecord& dialog, std::int32_t k, char* text, std::int32
     }
     if (text == nullptr) {
         item->value = item->text;
-        item->length = 79;
+        item->length = OwnTextLength;
     } else if (high >= 1) {
         item->value = text;
         item->length = ToInt16(high);
@@ -478,7 +476,7 @@ void SetItemNumber(DialogRecord& dialog, std::int32_t k, ConstCharArray unit, st
     CopyString(unit.chars, unit.high, item->unit, UnitSize, UnitSize);
     item->format = format;
     item->valueType = type;
-    if (length < 79) {
+    if (length < OwnTextLength) {
         length++;
     }
     // Number kinds format into the item's own text.
@@ -508,7 +506,7 @@ void SetItemKey(DialogRecord& dialog, std::int32_t k, std::uint8_t code, char ch
     }
     if (anyModifier) {
         if (code == TerminalInput::KeyCharacter) {
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            ch = Cap(ch);
         }
         mods = 0;
     }
@@ -542,14 +540,11 @@ void SetListKeys(DialogRecord& dialog, std::int32_t k, std::uint8_t code1, char 
         return;
     }
     if (anyModifier) {
-        auto upper = [](char c) {
-            return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        };
         if (code1 == TerminalInput::KeyCharacter) {
-            char1 = upper(char1);
+            char1 = Cap(char1);
         }
         if (code2 == TerminalInput::KeyCharacter) {
-            char2 = upper(char2);
+            char2 = Cap(char2);
         }
         mods = 0;
     }
@@ -913,15 +908,13 @@ void StoreDialogBounds(DialogRecord* dialog) {
     if (content == nullptr) {
         return;
     }
-    Host::Point topLeft = {b.left, b.top};
-    Host::Point bottomRight = {b.right, b.bottom};
+    ItemRect r = {b.left, b.top, b.right, b.bottom};
     Host::PortRecord* saved = nullptr;
     if (Graf::Focus(dialog->port, saved)) {
-        Host::GlobalToLocal(topLeft);
-        Host::GlobalToLocal(bottomRight);
+        ToLocal(r);
         Graf::Unfocus(dialog->port, saved);
     }
-    content->rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    content->rect = r;
 }
 
 void GetDialogBounds(DialogRecord& dialog, std::int32_t& x, std::int32_t& y, std::int32_t& w,

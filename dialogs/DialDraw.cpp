@@ -7,6 +7,7 @@
 #include "dialogs/Dial.h"
 #include "dialogs/DialArrays.h"
 #include "dialogs/DialEdit.h"
+#include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
@@ -16,8 +17,10 @@
 
 namespace DialDraw {
 
+using Dial::CurrentDialogItem;
 using DialDef::DialogItem;
 using DialDef::DialogRecord;
+using DialDef::IsTrue;
 
 namespace {
 
@@ -28,14 +31,6 @@ constexpr std::int32_t BlackIndex = 0;
 constexpr std::int32_t WhiteIndex = 7;
 constexpr char LeftRightKey = '\xFE';
 constexpr char UpDownKey = '\xFF';
-
-DialogItem* ItemOf(std::int16_t k) {
-    return k >= 1 ? DialDef::Item(*Dial::Engine.dialog, k) : nullptr;
-}
-
-bool IsTrue(const DialogItem& item) {
-    return item.value != nullptr && *static_cast<const std::uint8_t*>(item.value) != 0;
-}
 
 std::uint16_t SetValue(const DialogItem& item) {
     std::uint16_t set = 0;
@@ -191,7 +186,7 @@ void FirstMove(std::int32_t shape, std::int32_t c, std::int32_t d) {
 void MakeLabel(DialogItem& item, const DialDef::ItemRect& rect) {
     item.kind = DialDef::TextItem;
     item.value = item.text;
-    item.length = 79;
+    item.length = DialDef::OwnTextLength;
     item.color = Graf::White;
     item.active = true;
     item.font = 16;
@@ -235,7 +230,7 @@ Host::Rect HostRect(const DialDef::ItemRect& r) {
 // --- Draw procedures --------------------------------------------------------------------------
 
 void DrawButton(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     FocusedPort focus;
     if (item == nullptr || !focus.Ok()) {
         return;
@@ -245,7 +240,7 @@ void DrawButton(std::int16_t k) {
 }
 
 void DrawDefaultButton(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     FocusedPort focus;
     if (item == nullptr || !focus.Ok()) {
         return;
@@ -261,7 +256,7 @@ void DrawDefaultButton(std::int16_t k) {
 }
 
 void DrawRadioButton(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     FocusedPort focus;
     if (item == nullptr || !focus.Ok()) {
         return;
@@ -277,7 +272,7 @@ void DrawRadioButton(std::int16_t k) {
 }
 
 void DrawCheckbox(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     FocusedPort focus;
     if (item == nullptr || !focus.Ok()) {
         return;
@@ -297,7 +292,7 @@ void DrawCheckbox(std::int16_t k) {
 }
 
 void DrawMulticheck(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     FocusedPort focus;
     if (item == nullptr || !focus.Ok()) {
         return;
@@ -315,7 +310,7 @@ void DrawMulticheck(std::int16_t k) {
 }
 
 void DrawNumberedBoxes(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     FocusedPort focus;
     if (item == nullptr || !focus.Ok()) {
         return;
@@ -345,7 +340,7 @@ void DrawFramedText(std::int16_t k) {
 }
 
 void DrawFramedNumber(std::int16_t k) {
-    DialogItem* item = ItemOf(k);
+    DialogItem* item = CurrentDialogItem(k);
     if (item == nullptr) {
         return;
     }
@@ -358,7 +353,7 @@ void DrawFramedNumber(std::int16_t k) {
 }
 
 void DrawDrag(std::int16_t k) {
-    if (ItemOf(k) == nullptr) {
+    if (CurrentDialogItem(k) == nullptr) {
         return;
     }
     DialEdit::FormatItemValue(k);
@@ -376,7 +371,7 @@ void DrawList(std::int16_t k) {
 }
 
 void DrawArray(std::int16_t k) {
-    if (ItemOf(k) == nullptr) {
+    if (CurrentDialogItem(k) == nullptr) {
         return;
     }
     DialArrays::DrawArray(k);
@@ -384,14 +379,14 @@ void DrawArray(std::int16_t k) {
 }
 
 void DrawPortItem(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     if (item != nullptr) {
         Graf::FrameSubPort(item->tail.itemPort, Dial::Engine.dialog->port, 1, 1);
     }
 }
 
 void DrawPane(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     FocusedPort focus;
     if (item == nullptr || !focus.Ok()) {
         return;
@@ -410,7 +405,7 @@ void DrawPane(std::int16_t k) {
 }
 
 void DrawLetterE(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     FocusedPort focus;
     if (item == nullptr || !focus.Ok()) {
         return;
@@ -466,7 +461,7 @@ void DrawLetterE(std::int16_t k) {
 // --- Arrows -----------------------------------------------------------------------------------
 
 void DrawArrow(std::int16_t k, std::int32_t shape) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     FocusedPort focus;
     if (item == nullptr || !focus.Ok() || shape < 0 || shape > 9) {
         return;
@@ -535,7 +530,7 @@ void RightTriangle(std::int16_t k) {
 // --- Auxiliary procedures ---------------------------------------------------------------------
 
 void DrawEditFrame(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     FocusedPort focus;
     if (item == nullptr || !focus.Ok()) {
         return;
@@ -558,7 +553,7 @@ void DrawEditFrame(std::int16_t k) {
 }
 
 void FrameItem(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     FocusedPort focus;
     if (item == nullptr || !focus.Ok()) {
         return;
@@ -569,7 +564,7 @@ void FrameItem(std::int16_t k) {
 }
 
 void DrawPaneLines(std::int16_t k) {
-    const DialogItem* item = ItemOf(k);
+    const DialogItem* item = CurrentDialogItem(k);
     const DialogItem* item0 = DialDef::Item(*Dial::Engine.dialog, 0);
     FocusedPort focus;
     if (item == nullptr || item0 == nullptr || !focus.Ok()) {
@@ -597,7 +592,7 @@ void DrawPaneLines(std::int16_t k) {
 }
 
 void ListItemText(std::int16_t k) {
-    DialogItem* item = ItemOf(k);
+    DialogItem* item = CurrentDialogItem(k);
     if (item == nullptr || item->value == nullptr) {
         return;
     }
@@ -611,7 +606,7 @@ void FormatValue(std::int16_t k) {
 
 void ShowItemKey(std::int16_t k, bool show) {
     DialogRecord* dialog = Dial::Engine.dialog;
-    DialogItem* item = ItemOf(k);
+    DialogItem* item = CurrentDialogItem(k);
     const DialogItem* item0 = DialDef::Item(*dialog, 0);
     if (item == nullptr || item0 == nullptr || !item->visible || item->value == nullptr ||
         item->kind == DialDef::NotKnownItem) {
@@ -644,9 +639,7 @@ void ShowItemKey(std::int16_t k, bool show) {
         MakeLabel(*item, {copy.rect.left + 3 + boxOffset, top, copy.rect.right, top + 11});
         DrawLabel(k, *item, limit, true);
     }
-    const bool isList =
-        kind == DialDef::ListItem || kind == DialDef::TrueFalseItem || kind == DialDef::HighLowItem;
-    if (isList) {
+    if (DialDef::IsListKind(kind)) {
         const std::int32_t left = item->keyCode > 1 && item->kind == DialDef::TextItem
                                       ? item->rect.right
                                       : copy.rect.left + 3 + boxOffset;

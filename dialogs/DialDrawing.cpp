@@ -5,6 +5,7 @@
 #include "dialogs/DialDef.h"
 #include "dialogs/DialDraw.h"
 #include "dialogs/DialEdit.h"
+#include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
@@ -16,6 +17,7 @@
 namespace Dial {
 
 using DialDef::DialogItem;
+using DialDef::IsTrue;
 using DialDraw::FocusedPort;
 using DialDraw::HostRect;
 
@@ -27,15 +29,6 @@ constexpr std::int32_t EraseWithBack = 5;
 constexpr std::int32_t TransparentText = 1;
 constexpr std::int32_t NormalText = 0;
 constexpr std::int32_t DarkBackLimit = 39000;
-constexpr std::int32_t OwnTextLimit = 79;
-
-DialogItem* CurrentDialogItem(std::int16_t k) {
-    return k >= 1 ? DialDef::Item(*Engine.dialog, k) : nullptr;
-}
-
-bool IsTrue(const DialogItem& item) {
-    return item.value != nullptr && *static_cast<const std::uint8_t*>(item.value) != 0;
-}
 
 bool IsValueKind(std::uint8_t kind) {
     switch (kind) {
@@ -56,6 +49,11 @@ bool IsValueKind(std::uint8_t kind) {
     default:
         return false;
     }
+}
+
+// A shown pane whose value is set: drawn after every other item.
+bool IsSelectedPane(const DialogRecord* dialog, std::int32_t k, const DialogItem& item) {
+    return item.kind == DialDef::PaneItem && IsItemShown(dialog, k) && IsTrue(item);
 }
 
 bool IsButtonKind(std::uint8_t kind) {
@@ -83,14 +81,15 @@ std::string BodyText(const DialogItem& item) {
     case DialDef::SwitchItem:
     case DialDef::Drag2Item:
     case DialDef::PaneItem:
-        return TextCopy(item.tail.textPointer, OwnTextLimit);
+        return TextCopy(item.tail.textPointer, DialDef::OwnTextLength);
     case DialDef::TextItem:
     case DialDef::FramedTextItem:
         return TextCopy(value, item.length);
     case DialDef::EditTextItem: {
         std::string text = TextCopy(value, item.length);
         if (item.hiddenText) {
-            text.assign(text.size() < OwnTextLimit ? text.size() : OwnTextLimit, '*');
+            text.assign(text.size() < DialDef::OwnTextLength ? text.size() : DialDef::OwnTextLength,
+                        '*');
         }
         return text;
     }
@@ -98,7 +97,7 @@ std::string BodyText(const DialogItem& item) {
         if (item.valueType == DialDef::StringValue) {
             return TextCopy(value, item.length);
         }
-        return TextCopy(item.text, OwnTextLimit);
+        return TextCopy(item.text, DialDef::OwnTextLength);
     }
 }
 
@@ -238,7 +237,7 @@ void DrawDialog(DialogRecord* dialog) {
     for (std::int32_t k = dialog->itemCount; k >= 1; --k) {
         const DialogItem* item = DialDef::Item(*dialog, k);
         const auto n = static_cast<std::int16_t>(k);
-        if (item->kind == DialDef::PaneItem && IsItemShown(dialog, k) && IsTrue(*item)) {
+        if (IsSelectedPane(dialog, k, *item)) {
             DialDraw::DrawPaneLines(n);
             selectedPane = true;
         } else {
@@ -248,7 +247,7 @@ void DrawDialog(DialogRecord* dialog) {
     if (selectedPane) {
         for (std::int32_t k = dialog->itemCount; k >= 1; --k) {
             const DialogItem* item = DialDef::Item(*dialog, k);
-            if (item->kind == DialDef::PaneItem && IsItemShown(dialog, k) && IsTrue(*item)) {
+            if (IsSelectedPane(dialog, k, *item)) {
                 DrawItem(static_cast<std::int16_t>(k), true);
             }
         }
@@ -329,9 +328,6 @@ void DrawItemBody(std::int16_t k, std::int32_t xOffset) {
     if (!text.empty()) {
         Host::Rect clip;
         Host::GetClipRect(clip);
-        if (dialog->clipRegion != nullptr) {
-            Host::RectToRegion(dialog->clipRegion, clip);
-        }
         Host::ClipRect(HostRect(item->rect));
         DialDef::SetPortFont(dialog->port, item->font, item->size, item->style);
         Host::SetPortTextMode(TransparentText);
@@ -339,9 +335,6 @@ void DrawItemBody(std::int16_t k, std::int32_t xOffset) {
             Host::SetForeColorRGB(Graf::Grey);
         }
         DrawLines(*item, xOffset, text);
-        if (dialog->clipRegion != nullptr) {
-            Host::RegionBounds(dialog->clipRegion, clip);
-        }
         Host::ClipRect(clip);
         Host::SetPortTextMode(NormalText);
     }
@@ -533,7 +526,7 @@ void SelectPane(DialogRecord* dialog, std::int16_t pane, std::int16_t group) {
     dialog->currentGroup = group;
     for (std::int32_t k = 1; k <= dialog->itemCount; ++k) {
         DialogItem* item = DialDef::Item(*dialog, k);
-        if (item->kind == DialDef::PaneItem && IsItemShown(dialog, k) && IsTrue(*item)) {
+        if (IsSelectedPane(dialog, k, *item)) {
             *static_cast<std::uint8_t*>(item->value) = 0;
         }
     }

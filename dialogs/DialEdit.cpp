@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dialogs/Dial.h"
+#include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
@@ -38,14 +39,11 @@ bool IsUnity(double factor) {
     return factor >= 0.999 && factor <= 1.001;
 }
 
+using Dial::CurrentDialogItem;
 using DialDef::DialogItem;
 
 constexpr std::int32_t TraceLineSize = 80;
 constexpr double EngineeringZero = 1e-18;
-
-DialogItem* CurrentDialogItem(std::int16_t k) {
-    return k >= 1 ? DialDef::Item(*Dial::Engine.dialog, k) : nullptr;
-}
 
 // The value rounded half away from zero, when it is a whole number of 32 bits.
 bool RoundedInt(double v, std::int32_t& result) {
@@ -83,7 +81,7 @@ void InsertBlanksTo(CharArray text, std::int32_t width) {
 }
 
 bool IsHexLetter(char ch) {
-    const char up = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+    const char up = DialDef::Cap(ch);
     return up >= 'A' && up <= 'F';
 }
 

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "dialogs/DialArrays.h"
+#include "dialogs/DialDraw.h"
 #include "dialogs/DialEdit.h"
+#include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
 #include "dialogs/DialogPopup.h"
 #include "host/HostSystem.h"
@@ -16,7 +18,10 @@
 
 namespace Dial {
 
+using DialDef::Cap;
+using DialDef::Contains;
 using DialDef::DialogItem;
+using DialDef::IsListKind;
 using namespace TerminalInput;
 
 EngineState Engine = {&EmptyDialog, 0, 0, '\0', 0, 0};
@@ -43,23 +48,6 @@ void NoItemHit(DialogRecord*, std::int16_t) {}
 
 bool AnyItem(DialogRecord*, std::int16_t) {
     return true;
-}
-
-bool IsOpen(const DialogRecord* dialog) {
-    return dialog != nullptr && dialog != &EmptyDialog && dialog->open;
-}
-
-bool IsListKind(std::uint8_t kind) {
-    return kind == DialDef::TrueFalseItem || kind == DialDef::HighLowItem ||
-           kind == DialDef::ListItem;
-}
-
-char Cap(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool Contains(const DialDef::ItemRect& r, const Host::Point& p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 void SetKey(KeyCode code, char ch, ModifierSet modifiers) {
@@ -125,21 +113,8 @@ bool StepListValue(DialogRecord& dialog, std::int16_t k, bool forward, std::uint
 
 // A shortcut in every other open dialog, from the head of the list; TRUE when one took it.
 bool ShortcutInOtherDialogs(DialogRecord* dialog, KeyCode code, char ch, ModifierSet modifiers) {
-    for (DialogRecord* d = EmptyDialog.next; d != nullptr && d != &EmptyDialog;) {
-        DialogRecord* next = d->next;
-        if (d != dialog) {
-            DialSupport::SavedState save;
-            if (DialSupport::EnterDialog(save, d)) {
-                const bool taken = d->keysOn && ShortcutKey(code, ch, modifiers);
-                DialSupport::LeaveDialog(save);
-                if (taken) {
-                    return true;
-                }
-            }
-        }
-        d = next;
-    }
-    return false;
+    return DialSupport::AnyDialog(
+        [=](DialogRecord* d) { return d->keysOn && ShortcutKey(code, ch, modifiers); }, dialog);
 }
 
 } // namespace
@@ -535,7 +510,7 @@ namespace {
 bool ClickItem(std::int16_t k, KeyCode code, char ch, ModifierSet modifiers, bool edit,
                bool useHooks, std::int32_t x, std::int32_t y, bool takeStartValues) {
     DialogRecord* dialog = Engine.dialog;
-    DialogItem* item = k >= 1 ? DialDef::Item(*dialog, k) : nullptr;
+    DialogItem* item = CurrentDialogItem(k);
     if (item == nullptr || !item->enabled || !item->active ||
         (useHooks && !MayUseItem(dialog, k))) {
         return false;
@@ -614,7 +589,7 @@ bool ClickItem(std::int16_t k, KeyCode code, char ch, ModifierSet modifiers, boo
 
 void ExecuteItem(bool changeValue, Host::Point& point, std::int16_t& k) {
     DialogRecord* dialog = Engine.dialog;
-    DialogItem* item = k >= 1 ? DialDef::Item(*dialog, k) : nullptr;
+    DialogItem* item = CurrentDialogItem(k);
     if (item == nullptr) {
         return;
     }
@@ -671,14 +646,14 @@ void ExecuteItem(bool changeValue, Host::Point& point, std::int16_t& k) {
 
 void EditItem(std::int16_t k) {
     DialogRecord* dialog = Engine.dialog;
-    DialogItem* item = k >= 1 ? DialDef::Item(*dialog, k) : nullptr;
+    DialogItem* item = CurrentDialogItem(k);
     if (item == nullptr) {
         return;
     }
     MakeItemEvent(dialog, k, dialog->startValues, false);
     dialog->current = k;
-    const Host::Rect rect = {item->rect.left, item->rect.top, item->rect.right, item->rect.bottom};
-    if (DialEdit::EditItemText(k, rect, item->kind == DialDef::EditTextItem, true)) {
+    if (DialEdit::EditItemText(k, DialDraw::HostRect(item->rect),
+                               item->kind == DialDef::EditTextItem, true)) {
         if (ExecuteItemProcs) {
             Engine.eventState = 3;
             DialSupport::DoItemAction(k, item->Action);
@@ -738,7 +713,7 @@ void DoItem(DialogRecord* dialog, std::int16_t k) {
     }
     Engine = saved;
     if (Engine.dialog != &EmptyDialog && !IsOpen(Engine.dialog)) {
-        Engine.dialog = EmptyDialog.next != nullptr ? EmptyDialog.next : &EmptyDialog;
+        Engine.dialog = HeadDialog();
     }
 }
 
@@ -760,8 +735,8 @@ bool TrackingList() {
     if (Engine.eventState != 1 || !IsOpen(Engine.dialog)) {
         return false;
     }
-    const DialogItem* item = DialDef::Item(*Engine.dialog, CurrentItem(Engine.dialog));
-    return item != nullptr && Engine.item >= 1 && item->kind == DialDef::ListItem;
+    const DialogItem* item = CurrentDialogItem(Engine.item);
+    return item != nullptr && item->kind == DialDef::ListItem;
 }
 
 } // namespace Dial

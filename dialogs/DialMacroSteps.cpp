@@ -3,6 +3,7 @@
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialEdit.h"
+#include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
 #include "runtime/Strings.h"
 #include "toolkit/Menus.h"
@@ -10,6 +11,7 @@
 namespace Dial {
 
 using DialDef::DialogItem;
+using DialDef::IsListKind;
 using DialDef::MacroEntry;
 
 namespace {
@@ -19,15 +21,6 @@ constexpr std::int16_t MenuStep = -2;
 constexpr std::int32_t FirstMenu = 2;
 constexpr std::uint8_t ByteLimit = 255;
 constexpr std::uint8_t ByteOverflow = 173;
-
-bool IsOpen(const DialogRecord* dialog) {
-    return dialog != nullptr && dialog != &EmptyDialog && dialog->open;
-}
-
-bool IsListKind(std::uint8_t kind) {
-    return kind == DialDef::TrueFalseItem || kind == DialDef::HighLowItem ||
-           kind == DialDef::ListItem;
-}
 
 template <typename T>
 T Read(const void* from) {
@@ -222,10 +215,8 @@ void PlayItemStep(DialogRecord* dialog, const MacroEntry& step, bool execute) {
     }
     if (step.keyAssignment) {
         if (IsListKind(item->kind)) {
-            const bool upper = item->anyModifier && step.keyCode == TerminalInput::KeyCharacter &&
-                               step.character >= 'a' && step.character <= 'z';
-            item->tail.list.secondKeyChar =
-                upper ? static_cast<char>(step.character - 'a' + 'A') : step.character;
+            const bool upper = item->anyModifier && step.keyCode == TerminalInput::KeyCharacter;
+            item->tail.list.secondKeyChar = upper ? DialDef::Cap(step.character) : step.character;
             item->tail.list.secondKeyCode = step.keyCode;
         }
         return;

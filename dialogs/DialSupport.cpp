@@ -6,6 +6,7 @@
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDraw.h"
+#include "dialogs/DialShared.h"
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "toolkit/Graf.h"
@@ -19,20 +20,18 @@ namespace {
 
 bool initialised = false;
 
-constexpr std::int16_t OwnTextLength = 79;
-
 DialogItem* CurrentItem(std::int16_t k) {
     return DialDef::Item(*Dial::Engine.dialog, k);
 }
 
 void SetOwnText(DialogItem& item) {
     item.value = item.text;
-    item.length = OwnTextLength;
+    item.length = DialDef::OwnTextLength;
 }
 
 void SetTextPointer(DialogItem& item) {
     item.tail.textPointer = item.text;
-    item.length = OwnTextLength;
+    item.length = DialDef::OwnTextLength;
 }
 
 void MakeList(std::int16_t k, ConstCharArray first, ConstCharArray second) {
@@ -45,7 +44,7 @@ void MakeList(std::int16_t k, ConstCharArray first, ConstCharArray second) {
 } // namespace
 
 bool EnterDialog(SavedState& save, DialogRecord* dialog) {
-    if (dialog == nullptr || dialog == &Dial::EmptyDialog || !dialog->open) {
+    if (!Dial::IsOpen(dialog)) {
         return false;
     }
     SavedState s = {};
@@ -76,7 +75,7 @@ void LeaveDialog(SavedState& save) {
     DialogRecord* previous = save.previousDialog;
     if (previous == nullptr || (previous != &Dial::EmptyDialog && !previous->open)) {
         // Closed inside the bracket: the head of the open list is current, as after a close.
-        previous = Dial::EmptyDialog.next != nullptr ? Dial::EmptyDialog.next : &Dial::EmptyDialog;
+        previous = Dial::HeadDialog();
     }
     Dial::Engine.dialog = previous;
     Dial::OpenListItem = save.openListItem;
@@ -89,16 +88,10 @@ void LeaveDialog(SavedState& save) {
 }
 
 void ForEachDialog(DialogProc proc) {
-    DialogRecord* d = Dial::EmptyDialog.next;
-    while (d != nullptr && d != &Dial::EmptyDialog) {
-        DialogRecord* next = d->next;
-        SavedState save;
-        if (EnterDialog(save, d)) {
-            proc(d);
-            LeaveDialog(save);
-        }
-        d = next;
-    }
+    AnyDialog([proc](DialogRecord* d) {
+        proc(d);
+        return false;
+    });
 }
 
 DialogRecord* DialogOfWindow(Host::WindowRecord* window) {
@@ -188,7 +181,7 @@ void SetupItem(std::int16_t k) {
     case DialDef::MultiCheckItem:
         item->Draw = DialDraw::DrawMulticheck;
         item->valueType = DialDef::Set16Value;
-        item->length = OwnTextLength;
+        item->length = DialDef::OwnTextLength;
         item->digits = 16;
         break;
     case DialDef::TextItem:

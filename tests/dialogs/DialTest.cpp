@@ -68,10 +68,7 @@ class Dialogs : public testing::Test {
     }
     void TearDown() override {
         for (Probe* p : {&a, &b, &c}) {
-            Dial::CloseDialog(&p->dialog);
-            if (p->dialog.itemBuffer != nullptr) { // set up but never opened
-                Buffer::Delete(p->dialog.itemBuffer);
-            }
+            DialogTests::CloseOrRelease(p->dialog);
         }
         Application::ScreenFactor = savedScreen;
         Application::FontFactor = savedFont;

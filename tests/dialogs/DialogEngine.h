@@ -22,4 +22,12 @@ inline bool StartDialogEngine() {
     return true;
 }
 
+// Closes the dialog, or releases the items of one set up but never opened.
+inline void CloseOrRelease(DialDef::DialogRecord& dialog) {
+    Dial::CloseDialog(&dialog);
+    if (dialog.itemBuffer != nullptr) {
+        Buffer::Delete(dialog.itemBuffer);
+    }
+}
+
 } // namespace DialogTests

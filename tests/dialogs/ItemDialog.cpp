@@ -142,10 +142,7 @@ bool Open(TestDialog& t, const char* name, char idChar, int x) {
 }
 
 void Close(TestDialog& t) {
-    Dial::CloseDialog(&t.dialog);
-    if (t.dialog.itemBuffer != nullptr) { // set up but never opened
-        Buffer::Delete(t.dialog.itemBuffer);
-    }
+    DialogTests::CloseOrRelease(t.dialog);
 }
 
 void Drain() {
