@@ -361,7 +361,10 @@ bool DialogEvent(DialogRecord*& dialog, KeyCode code, char ch, ModifierSet modif
             Engine.keyCode = 0;
         }
     }
-    DialSupport::ForEachDialog(DialSupport::ClearPending);
+    // Only a flag: no dialog needs entering (focusing its port) for it.
+    for (DialogRecord* d = EmptyDialog.next; d != nullptr && d != &EmptyDialog; d = d->next) {
+        DialSupport::ClearPending(d);
+    }
     return handled;
 }
 
