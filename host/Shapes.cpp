@@ -331,29 +331,14 @@ void CopyBits(PortRecord* source, PortRecord* destination, const Rect& sourceRec
     if (source == nullptr || destination == nullptr || mode < 0 || mode > 7) {
         return;
     }
-    HDC from = source->dc;
-    bool ownFrom = false;
-    if (from == nullptr && source->kind == PortWindow) {
-        from = GetDC(source->window);
-        ownFrom = true;
-    }
-    HDC to = RecordingPicture != nullptr ? RecordingPicture->dc : destination->dc;
-    bool ownTo = false;
-    if (to == nullptr && RecordingPicture == nullptr && destination->kind == PortWindow) {
-        to = GetDC(destination->window);
-        ownTo = true;
-    }
-    if (from != nullptr && to != nullptr) {
-        BitBlt(to, destinationRect.left, destinationRect.top,
+    PortDevice from(source);
+    // A picture port is never borrowed: while one records, everything is drawn into it.
+    PortDevice to(RecordingPicture != nullptr ? RecordingPicture : destination);
+    if (from.Get() != nullptr && to.Get() != nullptr) {
+        BitBlt(to.Get(), destinationRect.left, destinationRect.top,
                destinationRect.right - destinationRect.left,
-               destinationRect.bottom - destinationRect.top, from, sourceRect.left, sourceRect.top,
-               RasterOperations[mode]);
-    }
-    if (ownFrom) {
-        ReleaseDC(source->window, from);
-    }
-    if (ownTo) {
-        ReleaseDC(destination->window, to);
+               destinationRect.bottom - destinationRect.top, from.Get(), sourceRect.left,
+               sourceRect.top, RasterOperations[mode]);
     }
 }
 
