@@ -101,26 +101,31 @@ void EraseRoundRectangle(const Rect& r, std::int32_t cornerWidth, std::int32_t c
     EraseShape(r, true, cornerWidth, cornerHeight);
 }
 
-void FrameRectangle(const Rect& r) {
+namespace {
+
+// Draws an outline with the current pen and a hollow brush, then selects the current brush again.
+template <typename Draw>
+void Outline(Draw draw) {
     HDC dc = CurrentDC();
     if (dc == nullptr) {
         return;
     }
     ApplyPen();
     SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    draw(dc);
     SelectCurrentBrush(dc);
 }
 
+} // namespace
+
+void FrameRectangle(const Rect& r) {
+    Outline([&](HDC dc) { Rectangle(dc, r.left, r.top, r.right, r.bottom); });
+}
+
 void FrameRoundRectangle(const Rect& r, std::int32_t cornerWidth, std::int32_t cornerHeight) {
-    HDC dc = CurrentDC();
-    if (dc == nullptr) {
-        return;
-    }
-    ApplyPen();
-    SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-    RoundRect(dc, r.left, r.top, r.right, r.bottom, cornerWidth, cornerHeight);
-    SelectCurrentBrush(dc);
+    Outline([&](HDC dc) {
+        RoundRect(dc, r.left, r.top, r.right, r.bottom, cornerWidth, cornerHeight);
+    });
 }
 
 void PaintRectangle(const Rect& r) {
@@ -195,14 +200,7 @@ void DrawLogoBitmap(PortRecord* port, const Rect& r) {
 }
 
 void FrameOval(const Rect& r) {
-    HDC dc = CurrentDC();
-    if (dc == nullptr) {
-        return;
-    }
-    ApplyPen();
-    SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-    Ellipse(dc, r.left, r.top, r.right, r.bottom);
-    SelectCurrentBrush(dc);
+    Outline([&](HDC dc) { Ellipse(dc, r.left, r.top, r.right, r.bottom); });
 }
 
 namespace {
