@@ -5,6 +5,7 @@
 #include "host/HostEvents.h"
 #include "host/HostPorts.h"
 #include "host/PortRecord.h"
+#include "host/WindowProcs.h"
 #include "runtime/Strings.h"
 
 namespace Host {
@@ -138,7 +139,7 @@ void SelectNextVisibleWindow() {
     HWND top = GetWindow(FrameHwnd(), GW_CHILD);
     HWND w = top != nullptr ? GetWindow(top, GW_HWNDNEXT) : nullptr;
     for (; w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
-        auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+        WindowRecord* record = RecordOf(w);
         if (record != nullptr && IsWindowVisible(w)) {
             SelectWindow(record);
             return;

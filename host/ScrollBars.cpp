@@ -3,6 +3,7 @@
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "host/PortRecord.h"
+#include "host/WindowProcs.h"
 
 namespace Host {
 
@@ -111,9 +112,7 @@ WindowRecord* ControlOwnerWindow(WindowHandle control) {
         return nullptr;
     }
     HWND parent = GetParent(ToHwnd(control));
-    return parent != nullptr
-               ? reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(parent, GWLP_USERDATA))
-               : nullptr;
+    return parent != nullptr ? RecordOf(parent) : nullptr;
 }
 
 void RedrawControls(WindowRecord* window) {
