@@ -10,6 +10,7 @@
 #include "host/MenuState.h"
 #include "host/RuntimeSupport.h"
 #include "host/WindowProcs.h"
+#include "runtime/Strings.h"
 
 namespace Host {
 
@@ -70,11 +71,10 @@ ItemText ApplyTextRules(const char* source) {
 }
 
 void ToText(const LengthPrefixedString* lps, char (&text)[256]) {
-    std::int32_t length = lps == nullptr ? 0 : lps->bytes[0];
-    if (length > 0) {
-        std::memcpy(text, lps->bytes + 1, static_cast<std::size_t>(length));
+    text[0] = '\0';
+    if (lps != nullptr) {
+        Strings::FromLengthPrefixed(*lps, text);
     }
-    text[length] = '\0';
 }
 
 // The whole text of an item as Windows holds it (with its shortcut column).
@@ -140,6 +140,15 @@ bool FindParent(HMENU parent, HMENU popup, HMENU& holder, UINT& pos) {
     return false;
 }
 
+// The item at Windows position `pos` holds `submenu` (nil: none) and keeps its text and id.
+void SetItemSubmenu(HMENU popup, UINT pos, HMENU submenu) {
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_SUBMENU;
+    info.hSubMenu = submenu;
+    SetMenuItemInfoA(popup, pos, TRUE, &info);
+}
+
 void DetachSubmenus(HMENU popup) {
     int count = GetMenuItemCount(popup);
     for (int i = 0; i < count; ++i) {
@@ -148,11 +157,7 @@ void DetachSubmenus(HMENU popup) {
             continue;
         }
         DetachSubmenus(sub);
-        MENUITEMINFOA info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_SUBMENU;
-        info.hSubMenu = nullptr;
-        SetMenuItemInfoA(popup, static_cast<UINT>(i), TRUE, &info);
+        SetItemSubmenu(popup, static_cast<UINT>(i), nullptr);
     }
 }
 
@@ -413,11 +418,7 @@ void AttachSubmenu(MenuRecord* submenu, MenuRecord* menu, std::int32_t n) {
     if (submenu == nullptr || submenu == menu || !HasItem(menu, n)) {
         return;
     }
-    MENUITEMINFOA info = {};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_SUBMENU;
-    info.hSubMenu = submenu->popup;
-    SetMenuItemInfoA(menu->popup, static_cast<UINT>(n - 1), TRUE, &info);
+    SetItemSubmenu(menu->popup, static_cast<UINT>(n - 1), submenu->popup);
 }
 
 void SetItemCheck(MenuRecord* menu, std::int32_t n, bool on) {
