@@ -17,6 +17,18 @@ namespace {
 WindowRecord* frontWindow = nullptr;
 bool selecting = false;
 
+// The host-move flag set for the length of a scope, then put back as it was.
+class HostMoveScope {
+  public:
+    explicit HostMoveScope(bool hostMade) : was(HostMoveFlag) { HostMoveFlag = hostMade; }
+    ~HostMoveScope() { HostMoveFlag = was; }
+    HostMoveScope(const HostMoveScope&) = delete;
+    HostMoveScope& operator=(const HostMoveScope&) = delete;
+
+  private:
+    bool was;
+};
+
 DWORD StyleOfKind(std::int32_t windowKind, bool closeBox) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
     switch (windowKind) {
@@ -193,10 +205,8 @@ void RestoreFrontIfIconic() {
     if (frontWindow == nullptr || !IsIconic(frontWindow->window)) {
         return;
     }
-    bool was = HostMoveFlag;
-    HostMoveFlag = false;
+    HostMoveScope hostMade(false);
     ShowWindow(frontWindow->window, SW_RESTORE);
-    HostMoveFlag = was;
 }
 
 void ZoomWindow(WindowRecord* window, std::int32_t part) {
@@ -204,10 +214,8 @@ void ZoomWindow(WindowRecord* window, std::int32_t part) {
         return;
     }
     SelectWindow(window);
-    bool was = HostMoveFlag;
-    HostMoveFlag = true;
+    HostMoveScope hostMade(true);
     ShowWindow(window->window, part == 1 ? SW_MAXIMIZE : SW_SHOWNORMAL);
-    HostMoveFlag = was;
 }
 
 WindowRecord* GetFrontWindow() {
@@ -277,11 +285,9 @@ void MoveWindowTo(WindowRecord* window, std::int32_t x, std::int32_t y, bool) {
     GetWindowRect(hwnd, &outer);
     POINT client = {0, 0};
     ClientToScreen(hwnd, &client);
-    bool was = HostMoveFlag;
-    HostMoveFlag = true;
+    HostMoveScope hostMade(true);
     SetWindowPos(hwnd, nullptr, x - (client.x - outer.left), y - (client.y - outer.top), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    HostMoveFlag = was;
 }
 
 void SizeWindowClient(WindowRecord* window, std::int32_t width, std::int32_t height, bool repaint) {
@@ -292,11 +298,9 @@ void SizeWindowClient(WindowRecord* window, std::int32_t width, std::int32_t hei
     GetClientRect(hwnd, &client);
     std::int32_t extraWidth = (outer.right - outer.left) - client.right;
     std::int32_t extraHeight = (outer.bottom - outer.top) - client.bottom;
-    bool was = HostMoveFlag;
-    HostMoveFlag = true;
+    HostMoveScope hostMade(true);
     SetWindowPos(hwnd, nullptr, 0, 0, width + extraWidth, height + extraHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
-    HostMoveFlag = was;
 }
 
 void CenterFrameWindow(std::int32_t width, std::int32_t height) {
