@@ -181,7 +181,7 @@ void DrawLogoBitmap(PortRecord* port, const Rect& r) {
     if (technology != DT_RASDISPLAY && technology != DT_RASPRINTER) {
         return;
     }
-    HBITMAP logo = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    HBITMAP logo = LoadBitmapA(Instance(), MAKEINTRESOURCEA(1));
     if (logo == nullptr) {
         return;
     }
