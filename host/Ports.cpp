@@ -394,17 +394,10 @@ void GetPenState(PenState& state) {
 }
 
 void SetPenState(const PenState& state) {
-    PortRecord* port = CurrentPort;
-    if (port == nullptr) {
-        return;
-    }
     MovePenTo(state.x, state.y);
-    ChangePen(port->penWidth, state.width);
-    ChangePen(port->penHeight, state.height);
-    ChangePen(port->penMode, state.mode);
-    if (state.style >= 0 && state.style <= 3) {
-        ChangePen(port->penStyle, state.style);
-    }
+    SetPenSize(state.width, state.height);
+    SetPenMode(state.mode);
+    SetPenStyle(state.style);
 }
 
 void SetForeColorRGB(const RGBColor& rgb) {
