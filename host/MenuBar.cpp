@@ -53,11 +53,10 @@ ItemText ApplyTextRules(const char* source) {
     while (i < length && source[i] == ' ') {
         ++i;
     }
-    std::size_t out = 0;
     for (; i < length && !(source[i] == ' ' && i + 1 < length && source[i + 1] == ' '); ++i) {
     }
     std::memcpy(item.text, source, i);
-    out = i;
+    std::size_t out = i;
     if (i < length) {
         item.text[out++] = '\t';
         while (i < length && source[i] == ' ') {
@@ -470,8 +469,9 @@ void SetItemCtrlKey(MenuRecord* menu, std::int32_t n, char key) {
         entries.push_back({CtrlKeyFlags, static_cast<WORD>(key), static_cast<WORD>(id)});
         ReplaceAccelerators(entries);
     }
-    char text[256];
-    RawItemText(menu, n, text);
+    ItemText item;
+    char* text = item.text;
+    RawItemText(menu, n, item.text);
     CutAtCtrlShortcut(text);
     std::size_t length = std::strlen(text);
     if (length > 255 - 7) {
@@ -480,8 +480,6 @@ void SetItemCtrlKey(MenuRecord* menu, std::int32_t n, char key) {
     std::memcpy(text + length, "\tCtrl+", 6);
     text[length + 6] = key;
     text[length + 7] = '\0';
-    ItemText item;
-    std::memcpy(item.text, text, sizeof item.text);
     SetRawText(menu->popup, static_cast<UINT>(n - 1), item);
     if (key == 'Q') {
         QuitCommand = static_cast<std::int32_t>(id);
