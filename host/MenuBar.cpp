@@ -529,9 +529,10 @@ void HiliteMenuBar(bool) {
 
 void UnhiliteMenuBar() {
     if (FirstTitleHilited()) {
-        HiliteAllTitles(false);
+        HiliteAllTitles(false); // redraws the bar
+    } else {
+        RedrawMenuBar();
     }
-    RedrawMenuBar();
 }
 
 std::int32_t NoMenuMark(MenuRecord*, std::int32_t) {
