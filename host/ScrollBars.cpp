@@ -55,7 +55,6 @@ WindowHandle NewScrollBar(WindowRecord* window, const Rect& rect, LengthPrefixed
     }
     SetScrollRange(control, SB_CTL, min, max, FALSE);
     SetScrollPos(control, SB_CTL, value, TRUE);
-    ShowWindow(control, SW_SHOW);
     DrainMessages();
     return FromHwnd(control);
 }
