@@ -5,6 +5,7 @@
 #include "host/HostEvents.h"
 #include "host/HostPorts.h"
 #include "host/PortRecord.h"
+#include "host/WindowProcs.h"
 #include "runtime/Strings.h"
 
 namespace Host {
@@ -15,6 +16,18 @@ namespace {
 
 WindowRecord* frontWindow = nullptr;
 bool selecting = false;
+
+// The host-move flag set for the length of a scope, then put back as it was.
+class HostMoveScope {
+  public:
+    explicit HostMoveScope(bool hostMade) : was(HostMoveFlag) { HostMoveFlag = hostMade; }
+    ~HostMoveScope() { HostMoveFlag = was; }
+    HostMoveScope(const HostMoveScope&) = delete;
+    HostMoveScope& operator=(const HostMoveScope&) = delete;
+
+  private:
+    bool was;
+};
 
 DWORD StyleOfKind(std::int32_t windowKind, bool closeBox) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
@@ -138,7 +151,7 @@ void SelectNextVisibleWindow() {
     HWND top = GetWindow(FrameHwnd(), GW_CHILD);
     HWND w = top != nullptr ? GetWindow(top, GW_HWNDNEXT) : nullptr;
     for (; w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
-        auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+        WindowRecord* record = RecordOf(w);
         if (record != nullptr && IsWindowVisible(w)) {
             SelectWindow(record);
             return;
@@ -192,10 +205,8 @@ void RestoreFrontIfIconic() {
     if (frontWindow == nullptr || !IsIconic(frontWindow->window)) {
         return;
     }
-    bool was = HostMoveFlag;
-    HostMoveFlag = false;
+    HostMoveScope hostMade(false);
     ShowWindow(frontWindow->window, SW_RESTORE);
-    HostMoveFlag = was;
 }
 
 void ZoomWindow(WindowRecord* window, std::int32_t part) {
@@ -203,10 +214,8 @@ void ZoomWindow(WindowRecord* window, std::int32_t part) {
         return;
     }
     SelectWindow(window);
-    bool was = HostMoveFlag;
-    HostMoveFlag = true;
+    HostMoveScope hostMade(true);
     ShowWindow(window->window, part == 1 ? SW_MAXIMIZE : SW_SHOWNORMAL);
-    HostMoveFlag = was;
 }
 
 WindowRecord* GetFrontWindow() {
@@ -276,11 +285,9 @@ void MoveWindowTo(WindowRecord* window, std::int32_t x, std::int32_t y, bool) {
     GetWindowRect(hwnd, &outer);
     POINT client = {0, 0};
     ClientToScreen(hwnd, &client);
-    bool was = HostMoveFlag;
-    HostMoveFlag = true;
+    HostMoveScope hostMade(true);
     SetWindowPos(hwnd, nullptr, x - (client.x - outer.left), y - (client.y - outer.top), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    HostMoveFlag = was;
 }
 
 void SizeWindowClient(WindowRecord* window, std::int32_t width, std::int32_t height, bool repaint) {
@@ -291,11 +298,9 @@ void SizeWindowClient(WindowRecord* window, std::int32_t width, std::int32_t hei
     GetClientRect(hwnd, &client);
     std::int32_t extraWidth = (outer.right - outer.left) - client.right;
     std::int32_t extraHeight = (outer.bottom - outer.top) - client.bottom;
-    bool was = HostMoveFlag;
-    HostMoveFlag = true;
+    HostMoveScope hostMade(true);
     SetWindowPos(hwnd, nullptr, 0, 0, width + extraWidth, height + extraHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
-    HostMoveFlag = was;
 }
 
 void CenterFrameWindow(std::int32_t width, std::int32_t height) {

@@ -10,6 +10,7 @@
 #include "host/MenuState.h"
 #include "host/RuntimeSupport.h"
 #include "host/WindowProcs.h"
+#include "runtime/Strings.h"
 
 namespace Host {
 
@@ -52,11 +53,10 @@ ItemText ApplyTextRules(const char* source) {
     while (i < length && source[i] == ' ') {
         ++i;
     }
-    std::size_t out = 0;
     for (; i < length && !(source[i] == ' ' && i + 1 < length && source[i + 1] == ' '); ++i) {
     }
     std::memcpy(item.text, source, i);
-    out = i;
+    std::size_t out = i;
     if (i < length) {
         item.text[out++] = '\t';
         while (i < length && source[i] == ' ') {
@@ -70,11 +70,10 @@ ItemText ApplyTextRules(const char* source) {
 }
 
 void ToText(const LengthPrefixedString* lps, char (&text)[256]) {
-    std::int32_t length = lps == nullptr ? 0 : lps->bytes[0];
-    if (length > 0) {
-        std::memcpy(text, lps->bytes + 1, static_cast<std::size_t>(length));
+    text[0] = '\0';
+    if (lps != nullptr) {
+        Strings::FromLengthPrefixed(*lps, text);
     }
-    text[length] = '\0';
 }
 
 // The whole text of an item as Windows holds it (with its shortcut column).
@@ -140,6 +139,15 @@ bool FindParent(HMENU parent, HMENU popup, HMENU& holder, UINT& pos) {
     return false;
 }
 
+// The item at Windows position `pos` holds `submenu` (nil: none) and keeps its text and id.
+void SetItemSubmenu(HMENU popup, UINT pos, HMENU submenu) {
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_SUBMENU;
+    info.hSubMenu = submenu;
+    SetMenuItemInfoA(popup, pos, TRUE, &info);
+}
+
 void DetachSubmenus(HMENU popup) {
     int count = GetMenuItemCount(popup);
     for (int i = 0; i < count; ++i) {
@@ -148,11 +156,7 @@ void DetachSubmenus(HMENU popup) {
             continue;
         }
         DetachSubmenus(sub);
-        MENUITEMINFOA info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_SUBMENU;
-        info.hSubMenu = nullptr;
-        SetMenuItemInfoA(popup, static_cast<UINT>(i), TRUE, &info);
+        SetItemSubmenu(popup, static_cast<UINT>(i), nullptr);
     }
 }
 
@@ -413,11 +417,7 @@ void AttachSubmenu(MenuRecord* submenu, MenuRecord* menu, std::int32_t n) {
     if (submenu == nullptr || submenu == menu || !HasItem(menu, n)) {
         return;
     }
-    MENUITEMINFOA info = {};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_SUBMENU;
-    info.hSubMenu = submenu->popup;
-    SetMenuItemInfoA(menu->popup, static_cast<UINT>(n - 1), TRUE, &info);
+    SetItemSubmenu(menu->popup, static_cast<UINT>(n - 1), submenu->popup);
 }
 
 void SetItemCheck(MenuRecord* menu, std::int32_t n, bool on) {
@@ -469,8 +469,9 @@ void SetItemCtrlKey(MenuRecord* menu, std::int32_t n, char key) {
         entries.push_back({CtrlKeyFlags, static_cast<WORD>(key), static_cast<WORD>(id)});
         ReplaceAccelerators(entries);
     }
-    char text[256];
-    RawItemText(menu, n, text);
+    ItemText item;
+    char* text = item.text;
+    RawItemText(menu, n, item.text);
     CutAtCtrlShortcut(text);
     std::size_t length = std::strlen(text);
     if (length > 255 - 7) {
@@ -479,8 +480,6 @@ void SetItemCtrlKey(MenuRecord* menu, std::int32_t n, char key) {
     std::memcpy(text + length, "\tCtrl+", 6);
     text[length + 6] = key;
     text[length + 7] = '\0';
-    ItemText item;
-    std::memcpy(item.text, text, sizeof item.text);
     SetRawText(menu->popup, static_cast<UINT>(n - 1), item);
     if (key == 'Q') {
         QuitCommand = static_cast<std::int32_t>(id);
@@ -530,9 +529,10 @@ void HiliteMenuBar(bool) {
 
 void UnhiliteMenuBar() {
     if (FirstTitleHilited()) {
-        HiliteAllTitles(false);
+        HiliteAllTitles(false); // redraws the bar
+    } else {
+        RedrawMenuBar();
     }
-    RedrawMenuBar();
 }
 
 std::int32_t NoMenuMark(MenuRecord*, std::int32_t) {

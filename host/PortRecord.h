@@ -47,6 +47,35 @@ struct PortRecord {
 // Resets the pen, font and colour fields of a new window, offscreen or picture port.
 void SetNewPortDefaults(PortRecord& port);
 
+// A port's device context for the length of a scope: its own, or for a window port that is not
+// current the window's, borrowed and released at the end. Nil for a port without either.
+class PortDevice {
+  public:
+    explicit PortDevice(const PortRecord* port) : window(nullptr), dc(nullptr) {
+        if (port == nullptr) {
+            return;
+        }
+        dc = port->dc;
+        if (dc == nullptr && port->kind == PortWindow) {
+            window = port->window;
+            dc = GetDC(window);
+        }
+    }
+    ~PortDevice() {
+        if (window != nullptr) {
+            ReleaseDC(window, dc);
+        }
+    }
+    PortDevice(const PortDevice&) = delete;
+    PortDevice& operator=(const PortDevice&) = delete;
+
+    HDC Get() const { return dc; }
+
+  private:
+    HWND window; // set while the window's context is borrowed
+    HDC dc;
+};
+
 // The drawing state shared by ports, shapes and text.
 extern PortRecord* CurrentPort;
 extern HPEN CurrentPen;

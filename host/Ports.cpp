@@ -84,7 +84,7 @@ RGBColor RGBFromColor(COLORREF color) {
             static_cast<std::uint16_t>(GetBValue(color) * 256)};
 }
 
-// Where a relative pen move starts: the device's position, a picture port's stored one.
+// The pen position: the device's, or a picture port's stored one. Relative moves start here.
 Point PenStart() {
     PortRecord* port = CurrentPort;
     if (port == nullptr) {
@@ -229,25 +229,14 @@ std::int32_t NewOffscreenPort(PortRecord* base, PortRecord*& port, const Rect& r
     if (base == nullptr) {
         return -1;
     }
-    HDC baseDC = base->dc;
-    bool borrowed = false;
-    if (baseDC == nullptr && base->kind == PortWindow) {
-        baseDC = GetDC(base->window);
-        borrowed = true;
-    }
-    auto giveBack = [&] {
-        if (borrowed) {
-            ReleaseDC(base->window, baseDC);
-        }
-    };
+    PortDevice baseDevice(base);
+    HDC baseDC = baseDevice.Get();
     if (baseDC == nullptr || (GetDeviceCaps(baseDC, RASTERCAPS) & RC_BITBLT) == 0) {
-        giveBack();
         return -1;
     }
     auto* made =
         static_cast<PortRecord*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(PortRecord)));
     if (made == nullptr) {
-        giveBack();
         return 8;
     }
     std::int32_t width = rect.right - rect.left;
@@ -261,7 +250,6 @@ std::int32_t NewOffscreenPort(PortRecord* base, PortRecord*& port, const Rect& r
     // A bitmap of no pixels would come back as a 1 x 1 one: an empty rectangle fails.
     HDC memory = width > 0 && height > 0 ? CreateCompatibleDC(baseDC) : nullptr;
     HBITMAP bitmap = memory != nullptr ? CreateCompatibleBitmap(baseDC, width, height) : nullptr;
-    giveBack();
     if (bitmap == nullptr) {
         if (memory != nullptr) {
             DeleteDC(memory);
@@ -398,29 +386,18 @@ void GetPenState(PenState& state) {
     if (port == nullptr) {
         return;
     }
-    if (port->kind != PortPicture && port->dc != nullptr) {
-        POINT at;
-        if (GetCurrentPositionEx(port->dc, &at)) {
-            port->penX = at.x;
-            port->penY = at.y;
-        }
-    }
+    Point at = PenStart();
+    port->penX = at.x;
+    port->penY = at.y;
     state = {port->penX,      port->penY,    port->penWidth,
              port->penHeight, port->penMode, port->penStyle};
 }
 
 void SetPenState(const PenState& state) {
-    PortRecord* port = CurrentPort;
-    if (port == nullptr) {
-        return;
-    }
     MovePenTo(state.x, state.y);
-    ChangePen(port->penWidth, state.width);
-    ChangePen(port->penHeight, state.height);
-    ChangePen(port->penMode, state.mode);
-    if (state.style >= 0 && state.style <= 3) {
-        ChangePen(port->penStyle, state.style);
-    }
+    SetPenSize(state.width, state.height);
+    SetPenMode(state.mode);
+    SetPenStyle(state.style);
 }
 
 void SetForeColorRGB(const RGBColor& rgb) {

@@ -3,6 +3,7 @@
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "host/PortRecord.h"
+#include "host/WindowProcs.h"
 
 namespace Host {
 
@@ -54,7 +55,6 @@ WindowHandle NewScrollBar(WindowRecord* window, const Rect& rect, LengthPrefixed
     }
     SetScrollRange(control, SB_CTL, min, max, FALSE);
     SetScrollPos(control, SB_CTL, value, TRUE);
-    ShowWindow(control, SW_SHOW);
     DrainMessages();
     return FromHwnd(control);
 }
@@ -111,9 +111,7 @@ WindowRecord* ControlOwnerWindow(WindowHandle control) {
         return nullptr;
     }
     HWND parent = GetParent(ToHwnd(control));
-    return parent != nullptr
-               ? reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(parent, GWLP_USERDATA))
-               : nullptr;
+    return parent != nullptr ? RecordOf(parent) : nullptr;
 }
 
 void RedrawControls(WindowRecord* window) {

@@ -101,26 +101,31 @@ void EraseRoundRectangle(const Rect& r, std::int32_t cornerWidth, std::int32_t c
     EraseShape(r, true, cornerWidth, cornerHeight);
 }
 
-void FrameRectangle(const Rect& r) {
+namespace {
+
+// Draws an outline with the current pen and a hollow brush, then selects the current brush again.
+template <typename Draw>
+void Outline(Draw draw) {
     HDC dc = CurrentDC();
     if (dc == nullptr) {
         return;
     }
     ApplyPen();
     SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    draw(dc);
     SelectCurrentBrush(dc);
 }
 
+} // namespace
+
+void FrameRectangle(const Rect& r) {
+    Outline([&](HDC dc) { Rectangle(dc, r.left, r.top, r.right, r.bottom); });
+}
+
 void FrameRoundRectangle(const Rect& r, std::int32_t cornerWidth, std::int32_t cornerHeight) {
-    HDC dc = CurrentDC();
-    if (dc == nullptr) {
-        return;
-    }
-    ApplyPen();
-    SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-    RoundRect(dc, r.left, r.top, r.right, r.bottom, cornerWidth, cornerHeight);
-    SelectCurrentBrush(dc);
+    Outline([&](HDC dc) {
+        RoundRect(dc, r.left, r.top, r.right, r.bottom, cornerWidth, cornerHeight);
+    });
 }
 
 void PaintRectangle(const Rect& r) {
@@ -176,7 +181,7 @@ void DrawLogoBitmap(PortRecord* port, const Rect& r) {
     if (technology != DT_RASDISPLAY && technology != DT_RASPRINTER) {
         return;
     }
-    HBITMAP logo = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    HBITMAP logo = LoadBitmapA(Instance(), MAKEINTRESOURCEA(1));
     if (logo == nullptr) {
         return;
     }
@@ -195,14 +200,7 @@ void DrawLogoBitmap(PortRecord* port, const Rect& r) {
 }
 
 void FrameOval(const Rect& r) {
-    HDC dc = CurrentDC();
-    if (dc == nullptr) {
-        return;
-    }
-    ApplyPen();
-    SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-    Ellipse(dc, r.left, r.top, r.right, r.bottom);
-    SelectCurrentBrush(dc);
+    Outline([&](HDC dc) { Ellipse(dc, r.left, r.top, r.right, r.bottom); });
 }
 
 namespace {
@@ -331,29 +329,14 @@ void CopyBits(PortRecord* source, PortRecord* destination, const Rect& sourceRec
     if (source == nullptr || destination == nullptr || mode < 0 || mode > 7) {
         return;
     }
-    HDC from = source->dc;
-    bool ownFrom = false;
-    if (from == nullptr && source->kind == PortWindow) {
-        from = GetDC(source->window);
-        ownFrom = true;
-    }
-    HDC to = RecordingPicture != nullptr ? RecordingPicture->dc : destination->dc;
-    bool ownTo = false;
-    if (to == nullptr && RecordingPicture == nullptr && destination->kind == PortWindow) {
-        to = GetDC(destination->window);
-        ownTo = true;
-    }
-    if (from != nullptr && to != nullptr) {
-        BitBlt(to, destinationRect.left, destinationRect.top,
+    PortDevice from(source);
+    // A picture port is never borrowed: while one records, everything is drawn into it.
+    PortDevice to(RecordingPicture != nullptr ? RecordingPicture : destination);
+    if (from.Get() != nullptr && to.Get() != nullptr) {
+        BitBlt(to.Get(), destinationRect.left, destinationRect.top,
                destinationRect.right - destinationRect.left,
-               destinationRect.bottom - destinationRect.top, from, sourceRect.left, sourceRect.top,
-               RasterOperations[mode]);
-    }
-    if (ownFrom) {
-        ReleaseDC(source->window, from);
-    }
-    if (ownTo) {
-        ReleaseDC(destination->window, to);
+               destinationRect.bottom - destinationRect.top, from.Get(), sourceRect.left,
+               sourceRect.top, RasterOperations[mode]);
     }
 }
 

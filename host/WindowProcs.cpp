@@ -19,6 +19,10 @@ namespace Host {
 
 std::int32_t LastPopUpChoice = 0;
 
+WindowRecord* RecordOf(HWND hwnd) {
+    return reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
 namespace {
 
 constexpr UINT_PTR NullEventTimer = 1;
@@ -44,10 +48,6 @@ void PostBuilt() {
 void PostWindowEvent(WindowRecord* window, std::int32_t subCode) {
     Build(EventKindWindow, window, subCode);
     PostBuilt();
-}
-
-WindowRecord* RecordOf(HWND hwnd) {
-    return reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
 // A point of the window's client area in frame-client coordinates.

@@ -13,4 +13,7 @@ LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 // The item number (low byte of the command id) of the last menu command a document window saw.
 extern std::int32_t LastPopUpChoice;
 
+// The record a document window keeps in its window data.
+WindowRecord* RecordOf(HWND hwnd);
+
 } // namespace Host

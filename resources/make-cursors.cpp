@@ -93,14 +93,7 @@ void Hourglass(Ink& ink, int fallen) {
 // Ink black; the pixels around it white; everything else transparent.
 std::vector<std::uint8_t> CursorFile(const Ink& ink) {
     std::vector<std::uint8_t> image;
-    Put32(image, 40);
-    Put32(image, Size);
-    Put32(image, Size * 2);
-    Put16(image, 1);
-    Put16(image, 1);
-    for (int i = 0; i < 6; ++i) {
-        Put32(image, 0);
-    }
+    PutImageHeader(image, Size, 1);
     Put32(image, 0x00000000); // black
     Put32(image, 0x00FFFFFF); // white
     auto edge = [&](int x, int y) {
@@ -131,20 +124,7 @@ std::vector<std::uint8_t> CursorFile(const Ink& ink) {
     }
     image.insert(image.end(), xorMask.begin(), xorMask.end());
     image.insert(image.end(), andMask.begin(), andMask.end());
-    std::vector<std::uint8_t> file;
-    Put16(file, 0);
-    Put16(file, 2); // a cursor
-    Put16(file, 1);
-    file.push_back(Size);
-    file.push_back(Size);
-    file.push_back(2);
-    file.push_back(0);
-    Put16(file, Hot); // hot spot x
-    Put16(file, Hot); // hot spot y
-    Put32(file, static_cast<std::uint32_t>(image.size()));
-    Put32(file, 22);
-    file.insert(file.end(), image.begin(), image.end());
-    return file;
+    return SingleImageFile(2, Size, 2, Hot, Hot, image);
 }
 
 bool Write(const std::string& name, const Ink& ink) {

@@ -30,17 +30,7 @@ int main() {
         {255, 255, 255, 0}, {255, 0, 0, 0}, {128, 0, 0, 0}, // BGRx: white, blue, dark blue
     };
     std::vector<std::uint8_t> image;
-    Put32(image, 40);
-    Put32(image, size);
-    Put32(image, size * 2);
-    Put16(image, 1);
-    Put16(image, 4);
-    Put32(image, 0);
-    Put32(image, 0);
-    Put32(image, 0);
-    Put32(image, 0);
-    Put32(image, 0);
-    Put32(image, 0);
+    PutImageHeader(image, size, 4);
     for (const auto& c : palette) {
         image.insert(image.end(), c, c + 4);
     }
@@ -52,19 +42,7 @@ int main() {
     for (int row = 0; row < size; ++row) { // AND mask: all opaque
         Put32(image, 0);
     }
-    std::vector<std::uint8_t> file;
-    Put16(file, 0);
-    Put16(file, 1);
-    Put16(file, 1);
-    file.push_back(size);
-    file.push_back(size);
-    file.push_back(16);
-    file.push_back(0);
-    Put16(file, 1);
-    Put16(file, 4);
-    Put32(file, static_cast<std::uint32_t>(image.size()));
-    Put32(file, 22);
-    file.insert(file.end(), image.begin(), image.end());
+    std::vector<std::uint8_t> file = SingleImageFile(1, size, 16, 1, 4, image);
     std::FILE* out = std::fopen("Kestrin.ico", "wb");
     if (out == nullptr) {
         return 1;

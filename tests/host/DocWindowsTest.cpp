@@ -47,6 +47,22 @@ std::vector<Host::HostEventRecord> Pumped() {
     return kept;
 }
 
+// Where a window's client area lies in the frame's client area, and its size.
+struct ClientPlace {
+    LONG x;
+    LONG y;
+    LONG width;
+    LONG height;
+};
+
+ClientPlace PlaceOf(const WindowRecord* w) {
+    POINT origin = {0, 0};
+    MapWindowPoints(HwndOf(w), TestSupport::Frame(), &origin, 1);
+    RECT client;
+    GetClientRect(HwndOf(w), &client);
+    return {origin.x, origin.y, client.right, client.bottom};
+}
+
 // Windows made in a test and disposed at its end, whatever it left in front.
 class DocWindows : public testing::Test {
   protected:
@@ -97,14 +113,11 @@ TEST_F(DocWindows, WindowsMadeBehindKeepTheFrontWindow) {
 
 TEST_F(DocWindows, TheClientAreaIsTheRectangleGiven) {
     WindowRecord* w = Make({40, 30, 240, 180});
-    POINT origin = {0, 0};
-    MapWindowPoints(HwndOf(w), TestSupport::Frame(), &origin, 1);
-    RECT client;
-    GetClientRect(HwndOf(w), &client);
-    EXPECT_EQ(origin.x, 40);
-    EXPECT_EQ(origin.y, 30);
-    EXPECT_EQ(client.right, 200);
-    EXPECT_EQ(client.bottom, 150);
+    ClientPlace place = PlaceOf(w);
+    EXPECT_EQ(place.x, 40);
+    EXPECT_EQ(place.y, 30);
+    EXPECT_EQ(place.width, 200);
+    EXPECT_EQ(place.height, 150);
     EXPECT_EQ(w->portRect.right, 200);
     EXPECT_EQ(w->portRect.bottom, 150);
 }
@@ -221,14 +234,11 @@ TEST_F(DocWindows, HostMadeMovesAndSizesPostNoEventsButAUsersDo) {
     std::vector<Host::HostEventRecord> events = Pumped();
     EXPECT_EQ(CountWindowEvents(events, w, Host::SubCodeMoved), 0);
     EXPECT_EQ(CountWindowEvents(events, w, Host::SubCodeResized), 0);
-    POINT origin = {0, 0};
-    MapWindowPoints(HwndOf(w), TestSupport::Frame(), &origin, 1);
-    RECT client;
-    GetClientRect(HwndOf(w), &client);
-    EXPECT_EQ(origin.x, 50);
-    EXPECT_EQ(origin.y, 40);
-    EXPECT_EQ(client.right, 150);
-    EXPECT_EQ(client.bottom, 120);
+    ClientPlace place = PlaceOf(w);
+    EXPECT_EQ(place.x, 50);
+    EXPECT_EQ(place.y, 40);
+    EXPECT_EQ(place.width, 150);
+    EXPECT_EQ(place.height, 120);
 
     SetWindowPos(HwndOf(w), nullptr, 70, 60, 200, 160, SWP_NOZORDER | SWP_NOACTIVATE);
     events = Pumped();
@@ -246,10 +256,9 @@ TEST_F(DocWindows, ZoomAndRestore) {
     Host::ZoomWindow(w, 2);
 
     EXPECT_FALSE(IsZoomed(HwndOf(w)));
-    RECT client;
-    GetClientRect(HwndOf(w), &client);
-    EXPECT_EQ(client.right, 200);
-    EXPECT_EQ(client.bottom, 150);
+    ClientPlace place = PlaceOf(w);
+    EXPECT_EQ(place.width, 200);
+    EXPECT_EQ(place.height, 150);
     std::vector<Host::HostEventRecord> events = Pumped();
     EXPECT_EQ(CountWindowEvents(events, w, Host::SubCodeResized), 0);
     EXPECT_EQ(CountWindowEvents(events, back, Host::SubCodeResized), 0);

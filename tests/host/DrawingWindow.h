@@ -79,11 +79,15 @@ class Fixture : public testing::Test {
     HWND hwnd = nullptr;
 };
 
-// A bitmap pixel as 0x00RRGGBB, like the window reads.
-inline std::uint32_t BitmapPixel(const Host::PortRecord* port, int x, int y) {
-    COLORREF c = GetPixel(port->dc, x, y);
+// A Windows colour as 0x00RRGGBB, the form in which the window's pixels are read.
+inline std::uint32_t AsPixel(COLORREF c) {
     return (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
            (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+// A bitmap pixel as 0x00RRGGBB, like the window reads.
+inline std::uint32_t BitmapPixel(const Host::PortRecord* port, int x, int y) {
+    return AsPixel(GetPixel(port->dc, x, y));
 }
 
 } // namespace DrawingWindow

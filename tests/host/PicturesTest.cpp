@@ -35,6 +35,46 @@ bool FileExists(const std::string& name) {
     return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The names of the files (not folders) in the folder.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                names.emplace_back(found.cFileName);
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    return names;
+}
+
+// The vertical resolution of the screen, which a picture file's header gives.
+int ScreenPixelsPerInch() {
+    HDC screen = GetDC(nullptr);
+    int ppi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return ppi;
+}
+
+Host::PortRecord* Current() {
+    Host::PortRecord* current = nullptr;
+    Host::GetPort(current);
+    return current;
+}
+
+// A right triangle with its corner at (10, 10), traced as a closed polygon.
+void TraceTriangle() {
+    ASSERT_TRUE(Host::OpenPolygon());
+    Host::PolygonMoveTo(10, 10);
+    Host::PolygonLineTo(50, 10);
+    Host::PolygonLineTo(10, 50);
+    Host::PolygonLineTo(10, 10);
+    Host::ClosePolygon();
+}
+
 // A window to be current before recording, two white bitmaps and a scratch folder.
 class Pictures : public DrawingWindow::Fixture {
   protected:
@@ -54,13 +94,8 @@ class Pictures : public DrawingWindow::Fixture {
         Host::SetPort(nullptr);
         Host::DisposeOffscreenPort(direct);
         Host::DisposeOffscreenPort(played);
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                DeleteFileA((folder + "\\" + found.cFileName).c_str());
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
+        for (const std::string& file : FilesIn(folder)) {
+            DeleteFileA((folder + "\\" + file).c_str());
         }
         RemoveDirectoryA(folder.c_str());
         DrawingWindow::Fixture::TearDown();
@@ -87,19 +122,15 @@ class Pictures : public DrawingWindow::Fixture {
 TEST_F(Pictures, WhileRecordingOnlyThePicturePortCanBeMadeCurrent) {
     Host::PortRecord* port = Host::OpenPicture(nullptr, {0, 0, Side, Side});
     ASSERT_NE(port, nullptr);
-    Host::PortRecord* current = nullptr;
     for (Host::PortRecord* other : {static_cast<Host::PortRecord*>(window), direct,
                                     static_cast<Host::PortRecord*>(nullptr)}) {
         Host::SetPort(other);
-        Host::GetPort(current);
-        EXPECT_EQ(current, port);
+        EXPECT_EQ(Current(), port);
     }
     Host::ClosePicture();
-    Host::GetPort(current);
-    EXPECT_EQ(current, window);
+    EXPECT_EQ(Current(), window);
     Host::SetPort(direct);
-    Host::GetPort(current);
-    EXPECT_EQ(current, direct);
+    EXPECT_EQ(Current(), direct);
 }
 
 TEST_F(Pictures, ABitCopyGoesIntoTheRecordingNotTheDestination) {
@@ -130,9 +161,7 @@ TEST_F(Pictures, AKilledPictureWithANameIsWrittenAsAPlaceableMetafile) {
 
     std::vector<std::uint8_t> bytes = ReadFileBytes(name);
     ASSERT_GT(bytes.size(), 22u);
-    HDC screen = GetDC(nullptr);
-    int ppi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    int ppi = ScreenPixelsPerInch();
     const std::uint16_t expected[] = {
         0xCDD7, 0x9AC6, 0, 0xFFFD, 5, 640, 480, static_cast<std::uint16_t>(ppi), 0, 0};
     std::uint16_t sum = 0;
@@ -154,9 +183,7 @@ TEST_F(Pictures, AKilledPictureWithANameIsWrittenAsAPlaceableMetafile) {
 
 // The header of a 640 x 480 frame at 96 pixels per inch, byte for byte.
 TEST_F(Pictures, TheHeaderOfAScreenSizedFrame) {
-    HDC screen = GetDC(nullptr);
-    int ppi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    int ppi = ScreenPixelsPerInch();
     if (ppi != 96) {
         GTEST_SKIP() << "the screen has " << ppi << " pixels per inch";
     }
@@ -227,16 +254,7 @@ TEST_F(Pictures, WithoutANameOrAWritableFileNothingIsWritten) {
         Host::PaintRectangle({0, 0, 5, 5});
         Host::ClosePicture();
         EXPECT_EQ(Host::KillPicture(), c.written);
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((folder + "\\*.*").c_str(), &found);
-        int files = 0;
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                files += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        EXPECT_EQ(files, 0);
+        EXPECT_EQ(FilesIn(folder).size(), 0u);
     }
 }
 
@@ -340,12 +358,7 @@ TEST_F(Pictures, TheRecordingIsNotClipped) {
 TEST_F(Pictures, APolygonPaintedWhileRecordingIsFilledOnPlayback) {
     ASSERT_NE(Host::OpenPicture(nullptr, {0, 0, Side, Side}), nullptr);
     Host::SetForeColorIndex(0);
-    ASSERT_TRUE(Host::OpenPolygon());
-    Host::PolygonMoveTo(10, 10);
-    Host::PolygonLineTo(50, 10);
-    Host::PolygonLineTo(10, 50);
-    Host::PolygonLineTo(10, 10);
-    Host::ClosePolygon();
+    ASSERT_NO_FATAL_FAILURE(TraceTriangle());
     Host::PaintPolygon();
     Host::DisposePolygon();
     Host::ClosePicture();
@@ -355,12 +368,7 @@ TEST_F(Pictures, APolygonPaintedWhileRecordingIsFilledOnPlayback) {
     // The window was left alone, and it paints polygons through a path again.
     Host::SetPort(window);
     EXPECT_EQ(Pixel(20, 20), White);
-    ASSERT_TRUE(Host::OpenPolygon());
-    Host::PolygonMoveTo(10, 10);
-    Host::PolygonLineTo(50, 10);
-    Host::PolygonLineTo(10, 50);
-    Host::PolygonLineTo(10, 10);
-    Host::ClosePolygon();
+    ASSERT_NO_FATAL_FAILURE(TraceTriangle());
     EXPECT_EQ(Pixel(20, 10), White);
     Host::PaintPolygon();
     Host::DisposePolygon();
@@ -370,12 +378,9 @@ TEST_F(Pictures, APolygonPaintedWhileRecordingIsFilledOnPlayback) {
 TEST_F(Pictures, ANameTooLongForTheFileNameRecordsNothing) {
     std::string name = Path("") + std::string(Host::PictureNameLength, 'p');
     EXPECT_EQ(Host::OpenPicture(name.c_str(), {0, 0, 10, 10}), nullptr);
-    Host::PortRecord* current = nullptr;
-    Host::GetPort(current);
-    EXPECT_EQ(current, window);
+    EXPECT_EQ(Current(), window);
     Host::SetPort(direct);
-    Host::GetPort(current);
-    EXPECT_EQ(current, direct);
+    EXPECT_EQ(Current(), direct);
 }
 
 TEST_F(Pictures, KillingARecordingPictureEndsItFirst) {
@@ -384,9 +389,7 @@ TEST_F(Pictures, KillingARecordingPictureEndsItFirst) {
     Host::PaintRectangle({0, 0, 5, 5});
     EXPECT_TRUE(Host::KillPicture());
     EXPECT_TRUE(FileExists(name));
-    Host::PortRecord* current = nullptr;
-    Host::GetPort(current);
-    EXPECT_EQ(current, window);
+    EXPECT_EQ(Current(), window);
 }
 
 struct ChecksumCase {

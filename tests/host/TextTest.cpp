@@ -16,6 +16,7 @@
 
 namespace {
 
+using DrawingWindow::AsPixel;
 using DrawingWindow::White;
 
 constexpr std::int32_t Outline = 8;
@@ -263,11 +264,6 @@ LOGFONTA CurrentLogFont() {
         GetObjectA(Host::CurrentFont, sizeof font, &font);
     }
     return font;
-}
-
-std::uint32_t AsPixel(COLORREF c) {
-    return (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
-           (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
 }
 
 int InkCount(const TestSupport::Image& image) {
