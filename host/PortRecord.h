@@ -98,4 +98,7 @@ bool PaletteApplies();
 // A Windows colour from the high bytes of an RGB colour (palette-relative where it applies).
 COLORREF ColorFromRGB(const RGBColor& rgb);
 
+// Frees the pen, brush and clip region that erasing and clipping keep between calls.
+void ReleaseShapeTools();
+
 } // namespace Host

@@ -184,6 +184,7 @@ void ReleaseDrawing() {
     LeaveCurrentPort();
     CurrentPort = nullptr;
     DeleteCurrentObjects();
+    ReleaseShapeTools();
     if (Palette != nullptr) {
         DeleteObject(Palette);
         Palette = nullptr;

@@ -52,6 +52,7 @@ struct EraseTools {
 };
 
 EraseTools eraseTools;
+HRGN clipRegion = nullptr;
 
 const EraseTools& ToolsFor(COLORREF color) {
     if (eraseTools.brush == nullptr || eraseTools.color != color) {
@@ -293,6 +294,18 @@ void RegionBounds(const RegionRecord* region, Rect& rect) {
     rect = region != nullptr ? region->bounds : Rect{0, 0, 0, 0};
 }
 
+void ReleaseShapeTools() {
+    for (HGDIOBJ object :
+         {static_cast<HGDIOBJ>(eraseTools.pen), static_cast<HGDIOBJ>(eraseTools.brush),
+          static_cast<HGDIOBJ>(clipRegion)}) {
+        if (object != nullptr) {
+            DeleteObject(object);
+        }
+    }
+    eraseTools = {};
+    clipRegion = nullptr;
+}
+
 void ClipRect(const Rect& rect) {
     PortRecord* port = CurrentPort;
     if (port == nullptr || port->kind == PortPicture) {
@@ -304,9 +317,11 @@ void ClipRect(const Rect& rect) {
         return;
     }
     // The device context takes a copy of the region, so one region serves every call.
-    static HRGN clip = CreateRectRgn(0, 0, 0, 0);
-    SetRectRgn(clip, rect.left, rect.top, rect.right, rect.bottom);
-    SelectClipRgn(dc, clip);
+    if (clipRegion == nullptr) {
+        clipRegion = CreateRectRgn(0, 0, 0, 0);
+    }
+    SetRectRgn(clipRegion, rect.left, rect.top, rect.right, rect.bottom);
+    SelectClipRgn(dc, clipRegion);
 }
 
 void SetClipRect(const Rect& rect) {
