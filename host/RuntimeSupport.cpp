@@ -1,13 +1,11 @@
 // Run-time support: length-prefixed strings, traps, integer operations, reals as text.
 #include "host/RuntimeSupport.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "host/HostEntry.h"
 #include "host/Win32.h"
@@ -25,57 +23,94 @@ constexpr std::int32_t RealTextLimit = 40;
     Halt();
 }
 
-// A formatted text; long ones (beyond the inline room) go to the heap.
-class FormattedText {
+// A real as the C runtime's "%f" and "%E" write it: a blank flag, a minimum width (negative:
+// left-aligned) and a precision (negative: 6). Infinities and not-a-numbers are "inf" and "nan"
+// ("INF" and "NAN" for "%E"), a not-a-number never with a sign. Digits beyond every double's
+// exact ones (all zeros) and blanks beyond the cut are left out: the text holds at least the
+// first RealTextLimit characters of the whole one, and all of it when that is shorter.
+class RealText {
   public:
-    const char* Data() const { return heap_.empty() ? inline_ : heap_.data(); }
+    const char* Data() const { return text_; }
     std::size_t Size() const { return size_; }
 
-    void Format(const char* format, ...) {
-        va_list args;
-        va_start(args, format);
-        va_list again;
-        va_copy(again, args);
-        int needed = std::vsnprintf(inline_, sizeof inline_, format, args);
-        va_end(args);
-        size_ = needed > 0 ? static_cast<std::size_t>(needed) : 0;
-        if (size_ >= sizeof inline_) {
-            heap_.resize(size_ + 1);
-            std::vsnprintf(heap_.data(), heap_.size(), format, again);
-            heap_.resize(size_);
+    void Format(double value, bool exponentForm, bool blank, std::int64_t width,
+                std::int32_t precision) {
+        if (precision < 0) {
+            precision = 6;
         }
-        va_end(again);
+        char number[NumberRoom];
+        char* end = number;
+        // Zeros the text stands for beyond the digits written.
+        std::int64_t unwritten = 0;
+        if (!std::isfinite(value)) {
+            const bool nan = std::isnan(value);
+            if (!nan && value < 0.0) {
+                *end++ = '-';
+            } else if (blank) {
+                *end++ = ' ';
+            }
+            const char* word =
+                nan ? (exponentForm ? "NAN" : "nan") : (exponentForm ? "INF" : "inf");
+            end = std::copy(word, word + 3, end);
+        } else {
+            if (blank && !std::signbit(value)) {
+                *end++ = ' ';
+            }
+            // Digits beyond these are zeros, and the text is then longer than the cut anyway.
+            const std::int32_t digits = precision < ExactDigits ? precision : ExactDigits;
+            unwritten = precision - digits;
+            end = std::to_chars(end, number + NumberRoom, value,
+                                exponentForm ? std::chars_format::scientific
+                                             : std::chars_format::fixed,
+                                digits)
+                      .ptr;
+            if (exponentForm) {
+                // to_chars writes "e" and at least two exponent digits.
+                *std::find(number, end, 'e') = 'E';
+            }
+        }
+        const auto length = static_cast<std::int64_t>(end - number);
+        const bool left = width < 0;
+        std::int64_t pad = (left ? -width : width) - length - unwritten;
+        if (pad > RealTextLimit) {
+            pad = RealTextLimit;
+        }
+        size_ = 0;
+        if (!left) {
+            Blanks(pad);
+        }
+        std::memcpy(text_ + size_, number, static_cast<std::size_t>(length));
+        size_ += static_cast<std::size_t>(length);
+        if (left) {
+            Blanks(pad);
+        }
     }
 
-    // Exponents keep a sign and at least two digits: "E+003" becomes "E+03", "E+100" stays.
-    void TrimExponent() {
-        char* text = heap_.empty() ? inline_ : heap_.data();
-        const char* e = static_cast<const char*>(std::memchr(text, 'E', size_));
-        if (e == nullptr) {
-            return;
-        }
-        std::size_t digits = static_cast<std::size_t>(e - text) + 1;
-        if (digits < size_ && (text[digits] == '+' || text[digits] == '-')) {
-            ++digits;
-        }
-        std::size_t zeros = 0;
-        while (size_ - digits - zeros > 2 && text[digits + zeros] == '0') {
-            ++zeros;
-        }
-        if (zeros > 0) {
-            std::memmove(text + digits, text + digits + zeros, size_ - digits - zeros);
-            size_ -= zeros;
-        }
+    // "E" and the exponent in as many digits as it needs.
+    void AppendExponent(std::int32_t exponent) {
+        text_[size_++] = 'E';
+        size_ = static_cast<std::size_t>(
+            std::to_chars(text_ + size_, text_ + sizeof text_, exponent).ptr - text_);
     }
 
   private:
-    char inline_[128];
-    std::string heap_;
+    // A double has at most 767 significant and 1074 fractional digits.
+    static constexpr std::int32_t ExactDigits = 1100;
+    // Sign, 309 integer digits, point, digits (or one digit, point, digits and exponent).
+    static constexpr std::int32_t NumberRoom = 1 + 309 + 1 + ExactDigits + 8;
+
+    void Blanks(std::int64_t n) {
+        for (; n > 0; --n) {
+            text_[size_++] = ' ';
+        }
+    }
+
+    char text_[NumberRoom + RealTextLimit + 16];
     std::size_t size_ = 0;
 };
 
 // At most min(HIGH + 1, 40) characters, then a NUL when there is room.
-void CutInto(const FormattedText& source, CharArray text) {
+void CutInto(const RealText& source, CharArray text) {
     std::int32_t n = static_cast<std::int32_t>(
         source.Size() < static_cast<std::size_t>(RealTextLimit) ? source.Size() : RealTextLimit);
     if (n > text.Size()) {
@@ -100,6 +135,103 @@ double Mantissa(double value, std::int32_t q) {
         return value * 1e300 * std::pow(10.0, -q - 300);
     }
     return value * std::pow(10.0, -q);
+}
+
+// A printf precision: negative ones mean the default.
+std::int32_t Precision(std::int64_t p) {
+    return p < 0 ? -1 : static_cast<std::int32_t>(p < INT32_MAX ? p : INT32_MAX);
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Whether a number (decimal, or hexadecimal with a binary exponent) that from_chars found out
+// of range is too large rather than too small: its first significant digit's place plus its
+// exponent, which is far from 0 for every number out of range.
+bool TooLarge(const char* first, const char* last, bool hex) {
+    const char marker = hex ? 'p' : 'e';
+    // The place of the first significant digit: digits before the point, or minus the zeros
+    // that lead after it.
+    std::int64_t place = 0;
+    bool point = false;
+    bool significant = false;
+    const char* p = first;
+    for (; p != last && (*p | 0x20) != marker; ++p) {
+        if (*p == '.') {
+            point = true;
+        } else if (*p != '0' || significant) {
+            significant = true;
+            place += point ? 0 : 1;
+        } else if (point) {
+            --place;
+        }
+    }
+    std::int64_t exponent = 0;
+    if (p != last && ++p != last) {
+        const bool negative = *p == '-';
+        if (*p == '+' || *p == '-') {
+            ++p;
+        }
+        for (; p != last && *p >= '0' && *p <= '9' && exponent < 100000000; ++p) {
+            exponent = exponent * 10 + (*p - '0');
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    return (hex ? 4 * place : place) + exponent > 0;
+}
+
+// Reads a real from [first, last) as the C runtime's strtod does: leading white space, a sign,
+// then a decimal number, a hexadecimal one after "0x", or an infinity or not-a-number. Returns
+// where reading stopped (first when there is no number, value then 0 with the sign read). A
+// result that overflows, or underflows to zero or below the smallest normal real, is out of
+// range; the value is then an infinity, a zero or the subnormal.
+const char* ReadReal(const char* first, const char* last, double& value, bool& outOfRange) {
+    outOfRange = false;
+    const char* p = first;
+    while (p != last && IsSpace(*p)) {
+        ++p;
+    }
+    bool negative = false;
+    if (p != last && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // A sign alone reads as +0.
+    value = negative && p != last ? -0.0 : 0.0;
+    if (p == last || *p == '-') {
+        return first;
+    }
+    double magnitude = 0.0;
+    std::from_chars_result read{};
+    bool hex = false;
+    if (last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        const char* digits = p + 2;
+        hex = digits != last && (IsHexDigit(*digits) ||
+                                 (*digits == '.' && digits + 1 != last && IsHexDigit(digits[1])));
+        if (!hex) {
+            // "0x" without digits is the number 0 followed by the "x".
+            return p + 1;
+        }
+        read = std::from_chars(digits, last, magnitude, std::chars_format::hex);
+    } else {
+        read = std::from_chars(p, last, magnitude, std::chars_format::general);
+    }
+    if (read.ec == std::errc::invalid_argument) {
+        return first;
+    }
+    if (read.ec == std::errc::result_out_of_range) {
+        outOfRange = true;
+        magnitude = TooLarge(hex ? p + 2 : p, read.ptr, hex) ? HUGE_VAL : 0.0;
+    } else if (std::fpclassify(magnitude) == FP_SUBNORMAL) {
+        outOfRange = true;
+    }
+    value = negative ? -magnitude : magnitude;
+    return read.ptr;
 }
 
 } // namespace
@@ -182,19 +314,12 @@ void StringToReal(ConstCharArray text, double& value, std::int32_t& status) {
         status = 3;
         return;
     }
-    // strtod needs a NUL: a full array is read from a copy.
-    std::string copy;
-    const char* start = text.chars;
-    if (length == text.Size()) {
-        copy.assign(text.chars, static_cast<std::size_t>(length));
-        start = copy.c_str();
-    }
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(start, &end);
-    if (*end != '\0') {
+    const char* last = text.chars + length;
+    bool outOfRange = false;
+    const char* end = ReadReal(text.chars, last, value, outOfRange);
+    if (end != last) {
         status = 2;
-    } else if (errno == ERANGE) {
+    } else if (outOfRange) {
         status = 1;
     } else {
         status = 0;
@@ -202,31 +327,32 @@ void StringToReal(ConstCharArray text, double& value, std::int32_t& status) {
 }
 
 void RealToExpText(double value, std::int32_t digits, CharArray text) {
-    FormattedText formatted;
-    formatted.Format("% .*E", digits - 1, value);
-    formatted.TrimExponent();
+    RealText formatted;
+    formatted.Format(value, true, true, 0, Precision(static_cast<std::int64_t>(digits) - 1));
     CutInto(formatted, text);
 }
 
 void RealToFixText(double value, std::int32_t decimals, CharArray text) {
-    FormattedText formatted;
-    formatted.Format("% .*f", decimals, value);
+    RealText formatted;
+    formatted.Format(value, false, true, 0, decimals);
     CutInto(formatted, text);
 }
 
 void RealToEngText(double value, std::int32_t decimals, CharArray text) {
-    FormattedText formatted;
+    RealText formatted;
     if (value == 0.0) {
-        formatted.Format("%*.*fE0", decimals + 2, decimals, value);
+        formatted.Format(value, false, false, static_cast<std::int64_t>(decimals) + 2, decimals);
+        formatted.AppendExponent(0);
     } else if (!std::isfinite(value)) {
         // No exponent to speak of: the value as the C runtime writes it.
-        formatted.Format("%.*f", decimals, value);
+        formatted.Format(value, false, false, 0, decimals);
     } else {
         auto e = static_cast<std::int32_t>(std::floor(std::log10(std::fabs(value))));
         std::int32_t q = FloorDiv3(e) * 3;
         std::int32_t r = e - q == 0 ? 3 : e - q;
-        std::int32_t width = r + decimals + 1 + (value < 0.0 ? 1 : 0);
-        formatted.Format("%*.*fE%1d", width, decimals, Mantissa(value, q), q);
+        std::int64_t width = static_cast<std::int64_t>(r) + decimals + 1 + (value < 0.0 ? 1 : 0);
+        formatted.Format(Mantissa(value, q), false, false, width, decimals);
+        formatted.AppendExponent(q);
     }
     CutInto(formatted, text);
 }

@@ -30,9 +30,13 @@ std::uint32_t Shift32(std::uint32_t value, std::int32_t n);
 // The same on a 16-bit value extended with zeros to 32 bits.
 std::uint32_t Shift16(std::uint16_t value, std::int32_t n);
 
-// status 0 ok, 1 out of range, 2 characters follow the number, 3 nil (chars null) or empty.
+// Reads as the C runtime's strtod does in any locale (white space, a sign, a decimal or "0x"
+// hexadecimal number, an infinity or a not-a-number). status 0 ok, 1 out of range (overflow, or
+// a result below the smallest normal real), 2 characters follow the number, 3 nil (chars null)
+// or empty.
 void StringToReal(ConstCharArray text, double& value, std::int32_t& status);
-// Texts are cut to min(HIGH + 1, 40) characters; exponents have a sign and at least two digits.
+// The texts of printf's "% .*E" (digits - 1 decimals), "% .*f" and the engineering form, cut to
+// min(HIGH + 1, 40) characters; exponents have a sign and at least two digits.
 void RealToExpText(double value, std::int32_t digits, CharArray text);
 void RealToFixText(double value, std::int32_t decimals, CharArray text);
 void RealToEngText(double value, std::int32_t decimals, CharArray text);
