@@ -1,5 +1,5 @@
 // A million integers and a million reals written as text and read back through NumberText and
-// TextNumber, against snprintf, strtol and strtod on the same values.
+// TextNumber, against snprintf, strtol and strtod on the same values, each the best of three runs.
 #include <windows.h>
 
 #include <cmath>
@@ -51,6 +51,17 @@ struct Texts {
     char* At(int i) { return chars.data() + static_cast<std::size_t>(i) * 32; }
 };
 
+// The best of three runs: a run that the shared machine slowed down does not count.
+template <typename Body>
+double Best(Body body) {
+    double best = Timed(body);
+    for (int run = 1; run < 3; ++run) {
+        double t = Timed(body);
+        best = t < best ? t : best;
+    }
+    return best;
+}
+
 void Report(const char* what, double framework, double runtime) {
     std::printf("%-14s framework %.3f s  C runtime %.3f s  ratio %.2f\n", what, framework, runtime,
                 framework / runtime);
@@ -67,26 +78,26 @@ int main() {
     Texts theirs{std::vector<char>(static_cast<std::size_t>(Count) * 32)};
     std::int64_t mismatches = 0;
 
-    double writeInts = Timed([&] {
+    double writeInts = Best([&] {
         for (int i = 0; i < Count; ++i) {
             char* s = ours.At(i);
             s[0] = '\0';
             NumberText::AppendInt(integers[i], CharArray(s, 31), 11);
         }
     });
-    double writeIntsC = Timed([&] {
+    double writeIntsC = Best([&] {
         for (int i = 0; i < Count; ++i) {
             std::snprintf(theirs.At(i), 32, "%11d", integers[i]);
         }
     });
-    double readInts = Timed([&] {
+    double readInts = Best([&] {
         for (int i = 0; i < Count; ++i) {
             std::int32_t v = 0;
             TextNumber::StrToInt(ConstCharArray(ours.At(i), 31), v);
             mismatches += v != integers[i];
         }
     });
-    double readIntsC = Timed([&] {
+    double readIntsC = Best([&] {
         for (int i = 0; i < Count; ++i) {
             char* end = nullptr;
             long v = std::strtol(theirs.At(i), &end, 10);
@@ -94,26 +105,26 @@ int main() {
         }
     });
 
-    double writeReals = Timed([&] {
+    double writeReals = Best([&] {
         for (int i = 0; i < Count; ++i) {
             char* s = ours.At(i);
             s[0] = '\0';
             NumberText::AppendReal(reals[i], CharArray(s, 31), RealWidth);
         }
     });
-    double writeRealsC = Timed([&] {
+    double writeRealsC = Best([&] {
         for (int i = 0; i < Count; ++i) {
             std::snprintf(theirs.At(i), 32, "% .16E", reals[i]);
         }
     });
-    double readReals = Timed([&] {
+    double readReals = Best([&] {
         for (int i = 0; i < Count; ++i) {
             double x = 0.0;
             TextNumber::StrToReal(ConstCharArray(ours.At(i), 31), x);
             mismatches += x != reals[i];
         }
     });
-    double readRealsC = Timed([&] {
+    double readRealsC = Best([&] {
         for (int i = 0; i < Count; ++i) {
             char* end = nullptr;
             double x = std::strtod(theirs.At(i), &end);
