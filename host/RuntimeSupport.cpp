@@ -187,9 +187,9 @@ bool TooLarge(const char* first, const char* last, bool hex) {
 
 // Reads a real from [first, last) as the C runtime's strtod does: leading white space, a sign,
 // then a decimal number, a hexadecimal one after "0x", or an infinity or not-a-number. Returns
-// where reading stopped (first when there is no number, value then 0 with the sign read). A
-// result that overflows, or underflows to zero or below the smallest normal real, is out of
-// range; the value is then an infinity, a zero or the subnormal.
+// where reading stopped (first when there is no number; the value is then 0, negative when a
+// "-" is followed by anything). A result that overflows, or underflows to zero or below the
+// smallest normal real, is out of range; the value is then an infinity, a zero or the subnormal.
 const char* ReadReal(const char* first, const char* last, double& value, bool& outOfRange) {
     outOfRange = false;
     const char* p = first;
@@ -201,7 +201,6 @@ const char* ReadReal(const char* first, const char* last, double& value, bool& o
         negative = *p == '-';
         ++p;
     }
-    // A sign alone reads as +0.
     value = negative && p != last ? -0.0 : 0.0;
     if (p == last || *p == '-') {
         return first;

@@ -18,22 +18,14 @@ namespace {
 
 // --- The C runtime's conversions, as the runtime support made them before. ---
 
-std::string Printed(const char* format, int width, int precision, double value) {
-    char small[512];
-    int n = width == INT32_MIN
-                ? std::snprintf(small, sizeof small, format, precision, value)
-                : std::snprintf(small, sizeof small, format, width, precision, value);
-    if (n < static_cast<int>(sizeof small)) {
-        return std::string(small, static_cast<std::size_t>(n));
-    }
-    std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    if (width == INT32_MIN) {
-        std::snprintf(big.data(), big.size(), format, precision, value);
-    } else {
-        std::snprintf(big.data(), big.size(), format, width, precision, value);
-    }
-    big.resize(static_cast<std::size_t>(n));
-    return big;
+// What snprintf writes, however long.
+template <typename... Args>
+std::string Printed(const char* format, Args... args) {
+    int n = std::snprintf(nullptr, 0, format, args...);
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, args...);
+    text.resize(static_cast<std::size_t>(n));
+    return text;
 }
 
 // Exponents with a sign and at least two digits.
@@ -61,11 +53,11 @@ std::string Cut(const std::string& text, std::int32_t high) {
 }
 
 std::string ExpReference(double value, std::int32_t digits, std::int32_t high) {
-    return Cut(TrimmedExponent(Printed("% .*E", INT32_MIN, digits - 1, value)), high);
+    return Cut(TrimmedExponent(Printed("% .*E", digits - 1, value)), high);
 }
 
 std::string FixReference(double value, std::int32_t decimals, std::int32_t high) {
-    return Cut(Printed("% .*f", INT32_MIN, decimals, value), high);
+    return Cut(Printed("% .*f", decimals, value), high);
 }
 
 std::string EngReference(double value, std::int32_t decimals, std::int32_t high) {
@@ -73,7 +65,7 @@ std::string EngReference(double value, std::int32_t decimals, std::int32_t high)
         return Cut(Printed("%*.*fE0", decimals + 2, decimals, value), high);
     }
     if (!std::isfinite(value)) {
-        return Cut(Printed("%.*f", INT32_MIN, decimals, value), high);
+        return Cut(Printed("%.*f", decimals, value), high);
     }
     auto e = static_cast<std::int32_t>(std::floor(std::log10(std::fabs(value))));
     std::int32_t q = (e >= 0 ? e / 3 : -((-e + 2) / 3)) * 3;
@@ -460,7 +452,7 @@ TEST(RealConversion, ExactHalfBetweenSubnormalsRoundsToEven) {
 // Results below the smallest normal real are out of range whether or not the text gives them
 // exactly (the C runtime's reading says so for some exact texts and not for others).
 TEST(RealConversion, SubnormalResultsAreOutOfRange) {
-    const std::string exact = Printed("%.*e", INT32_MIN, 760, FromBits(1));
+    const std::string exact = Printed("%.*e", 760, FromBits(1));
     for (const std::string& text : {exact, std::string("0x1p-1074"), std::string("0x1.8p-1073")}) {
         Read read = ReadBack(text);
         EXPECT_EQ(read.status, 1) << text;
@@ -482,8 +474,8 @@ struct Random {
     }
 };
 
-// A decimal numeral: sign, up to 25 digits with leading zeros and a point somewhere, an
-// exponent from -340 to 340.
+// A decimal numeral: sign, up to 25 digits (now and then up to 120) with leading zeros and a
+// point somewhere, an exponent from -340 to 340.
 std::string RandomNumeral(Random& random) {
     std::string text;
     std::int32_t sign = random.Below(4);
@@ -494,7 +486,7 @@ std::string RandomNumeral(Random& random) {
     }
     std::int32_t zeros = random.Below(4) == 0 ? random.Below(4) : 0;
     text.append(static_cast<std::size_t>(zeros), '0');
-    std::int32_t digits = 1 + random.Below(25);
+    std::int32_t digits = 1 + (random.Below(16) == 0 ? random.Below(120) : random.Below(25));
     std::int32_t point = random.Below(3) == 0 ? -1 : random.Below(digits + 1);
     for (std::int32_t i = 0; i < digits; ++i) {
         if (i == point) {
