@@ -32,6 +32,7 @@ enum Item : std::int32_t {
     Armed,
     OffsetLabel,
     Offset,
+    ZeroLine,
     Status,
     CoupledLabel,
     Coupled,
@@ -58,6 +59,7 @@ bool hold = false;
 bool linear = true;
 bool logarithmic = false;
 bool armed = false;
+bool zeroLine = false;
 bool settingsShown = false;
 char status[40] = "Ready";
 std::uint16_t channels = 0x5;
@@ -94,6 +96,7 @@ constexpr Layout layout[] = {
     {Armed, FramedBoolItem, "armed", "Armed", 5, Row(6), 92, 14},
     {OffsetLabel, TextItem, "offsetlabel", "Offset", 5, Row(7), 40, 14},
     {Offset, DragItem, "offset", "", 47, Row(7), 50, 14},
+    {ZeroLine, CheckBoxItem, "zeroline", "Zero line", 5, Row(8), 92, 14},
     {Status, FramedTextItem, "status", "Ready", 5, Row(9), 92, 14},
     {CoupledLabel, TextItem, "coupledlabel", "Coupled", 104, Row(1), 42, 14},
     {Coupled, TrueFalseItem, "coupled", "Coupled", 148, Row(1), 44, 14},
@@ -166,13 +169,16 @@ void DrawPreview(std::int16_t k) {
 }
 
 // The named trace, right of its name: a sine whose height follows the gain, shifted by the
-// offset.
+// offset, and the line it swings about when asked for.
 void DrawScope(std::int16_t k) {
     Graf::GrafPort* port = items[k]->tail.itemPort;
     Graf::ErasePort(port);
     Graf::DrawStringWorld(port, 0.03, 0.35, Text(label));
     const double height = 0.45 * (gain - MinGain) / (MaxGain - MinGain);
     const double middle = 0.5 + 0.25 * offset;
+    if (zeroLine) {
+        Graf::DrawLine(port, 0.45, middle, 1, middle);
+    }
     constexpr int Steps = 40;
     for (int i = 0; i < Steps; ++i) {
         const double x0 = static_cast<double>(i) / Steps;
@@ -236,6 +242,10 @@ void StepOffset() {
     Dial::RedrawItem(&dialog, Scope);
 }
 
+void ToggleZeroLine() {
+    Dial::RedrawItem(&dialog, Scope);
+}
+
 void ToggleArmed() {
     Say(armed ? "Trigger armed" : "Trigger off");
 }
@@ -265,6 +275,7 @@ bool Open() {
     SetItemProcs(dialog, Gain, &gain, StepGain, nullptr);
     SetItemProcs(dialog, Armed, &armed, ToggleArmed, nullptr);
     SetItemProcs(dialog, Offset, &offset, StepOffset, nullptr);
+    SetItemProcs(dialog, ZeroLine, &zeroLine, ToggleZeroLine, nullptr);
     SetItemProcs(dialog, Settings, &settingsShown, ChooseSettings, nullptr);
     SetItemTextVar(dialog, Name, label, sizeof label - 1);
     SetItemTextVar(dialog, Status, status, sizeof status - 1);

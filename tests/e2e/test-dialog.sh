@@ -60,6 +60,7 @@ echo "drawn: Linear's dot $(linear_dot "$shot") dark pixels, Log's $(log_dot "$s
 labels=(
   "Coupled:104 $(row 1) 40 14" "Range:104 $(row 2) 40 14" "Source:104 $(row 3) 40 14"
   "Name:104 $(row 4) 40 14" "Offset:5 $(row 7) 40 14" "channels:58 $(row 4) 38 14"
+  "zeroline:20 $(row 8) 60 14"
   "samples:107 $(($(row 6) + 2)) 60 10" "preview:107 $(($(row 7) + 2)) 30 10"
   "scope:107 $(($(row 8) + 2)) 30 24"
 )
@@ -139,6 +140,7 @@ click_changes Gain 30 "$(($(row 5) + 7))" "5 $(row 5) 56 14" "64 $(row 5) 33 14"
 click_changes Armed 50 "$(($(row 6) + 7))" "5 $(row 6) 92 14" "$status_area"
 click_changes Offset 70 "$(($(row 7) + 7))" "47 $(row 7) 50 14" "104 $(row 8) 88 28" \
   "$status_area"
+click_changes "Zero line" 12 "$(($(row 8) + 7))" "5 $(row 8) 20 14" "104 $(row 8) 88 28"
 click_changes Coupled 170 "$(($(row 1) + 7))" "148 $(row 1) 44 14"
 click_changes Range 170 "$(($(row 2) + 7))" "148 $(row 2) 44 14"
 click_changes Source 170 "$(($(row 3) + 7))" "148 $(row 3) 44 14"
