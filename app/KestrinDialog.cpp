@@ -1,14 +1,17 @@
 // Kestrin's main dialog: one item of every kind, beside the main window.
 #include "app/KestrinDialog.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
+#include "dialogs/DialDraw.h"
 #include "host/HostShapes.h"
 #include "runtime/NumberText.h"
 #include "runtime/Strings.h"
 #include "toolkit/Graf.h"
+#include "toolkit/OffscreenWindows.h"
 
 namespace KestrinDialog {
 
@@ -16,29 +19,37 @@ namespace {
 
 using namespace DialDef;
 
+// The items that the "Settings" pane shows come after the others, and the pane itself last:
+// the dialog draws from the last item down, so the pane's frame lies under its items.
 enum Item : std::int32_t {
     Apply = 1,
     Hold,
     Linear,
     Logarithmic,
     Channels,
-    Caption,
-    Status,
     Gain,
+    Level,
     Armed,
+    OffsetLabel,
     Offset,
+    ZeroLine,
+    Status,
+    CoupledLabel,
     Coupled,
+    RangeLabel,
     Range,
-    Both,
-    Label,
+    SourceLabel,
     Source,
+    NameLabel,
+    Name,
+    Both,
     Samples,
     Preview,
     Scope,
-    Swatch,
     Settings,
     ItemCount = Settings
 };
+constexpr std::int16_t SettingsGroup = 1;
 
 DialogRecord dialog;
 DialogItem* items[ItemCount + 1];
@@ -47,42 +58,64 @@ DialogItem* items[ItemCount + 1];
 bool hold = false;
 bool linear = true;
 bool logarithmic = false;
+bool armed = false;
+bool zeroLine = false;
+bool settingsShown = false;
 char status[40] = "Ready";
 std::uint16_t channels = 0x5;
 std::int32_t gain = 12;
 double offset = 0.25;
 char label[32] = "Trace 1";
 
+constexpr std::int32_t MinGain = -20;
+constexpr std::int32_t MaxGain = 40;
+constexpr std::int32_t GainStep = 6;
+constexpr double OffsetStep = 0.25;
+
 struct Layout {
     Item k;
     std::uint8_t kind;
     const char* name;
     const char* text;
+    std::int32_t x, y, w, h; // layout units, y the bottom edge
 };
 
-// Two columns of ten rows in layout units, below the plot window.
+// Two columns of rows 16 units apart; the right column is the "Settings" pane, whose labels
+// stand left of their items.
+constexpr std::int32_t Row(std::int32_t r) {
+    return 22 + r * 16;
+}
 constexpr Layout layout[] = {
-    {Apply, ButtonItem, "apply", "Apply"},
-    {Hold, SwitchItem, "hold", "Hold"},
-    {Linear, RadioButtonItem, "linear", "Linear"},
-    {Logarithmic, RadioButtonItem, "log", "Log"},
-    {Channels, MultiCheckItem, "channels", "Ch"},
-    {Caption, TextItem, "caption", "Kestrin settings"},
-    {Status, FramedTextItem, "status", "Ready"},
-    {Gain, FramedNumberItem, "gain", "Gain "},
-    {Armed, FramedBoolItem, "armed", "Armed"},
-    {Offset, DragItem, "offset", "Offset"},
-    {Coupled, TrueFalseItem, "coupled", "Coupled"},
-    {Range, HighLowItem, "range", "Range"},
-    {Both, Drag2Item, "both", "+"},
-    {Label, EditTextItem, "label", ""},
-    {Source, ListItem, "source", "Source"},
-    {Samples, ArrayItem, "samples", ""},
-    {Preview, OffscreenItem, "preview", ""},
-    {Scope, GraphicsWindowItem, "scope", ""},
-    {Swatch, UserItem, "swatch", ""},
-    {Settings, PaneItem, "settings", "Settings"},
+    {Apply, ButtonItem, "apply", "Apply", 5, Row(0), 92, 14},
+    {Hold, SwitchItem, "hold", "Hold", 5, Row(1), 92, 14},
+    {Linear, RadioButtonItem, "linear", "Linear", 5, Row(2), 92, 14},
+    {Logarithmic, RadioButtonItem, "log", "Log", 5, Row(3), 92, 14},
+    {Channels, MultiCheckItem, "channels", "Ch 1-4", 5, Row(4), 92, 14},
+    {Gain, FramedNumberItem, "gain", "Gain ", 5, Row(5), 56, 14},
+    {Level, UserItem, "level", "", 64, Row(5), 33, 14},
+    {Armed, FramedBoolItem, "armed", "Armed", 5, Row(6), 92, 14},
+    {OffsetLabel, TextItem, "offsetlabel", "Offset", 5, Row(7), 40, 14},
+    {Offset, DragItem, "offset", "", 47, Row(7), 50, 14},
+    {ZeroLine, CheckBoxItem, "zeroline", "Zero line", 5, Row(8), 92, 14},
+    {Status, FramedTextItem, "status", "Ready", 5, Row(9), 92, 14},
+    {CoupledLabel, TextItem, "coupledlabel", "Coupled", 104, Row(1), 42, 14},
+    {Coupled, TrueFalseItem, "coupled", "Coupled", 148, Row(1), 44, 14},
+    {RangeLabel, TextItem, "rangelabel", "Range", 104, Row(2), 42, 14},
+    {Range, HighLowItem, "range", "Range", 148, Row(2), 44, 14},
+    {SourceLabel, TextItem, "sourcelabel", "Source", 104, Row(3), 42, 14},
+    {Source, ListItem, "source", "Source", 148, Row(3), 44, 14},
+    {NameLabel, TextItem, "namelabel", "Name", 104, Row(4), 42, 14},
+    {Name, EditTextItem, "name", "", 148, Row(4), 44, 14},
+    {Both, Drag2Item, "both", "Drag gain, offset", 104, Row(5), 88, 14},
+    {Samples, ArrayItem, "samples", "Samples: none", 104, Row(6), 88, 14},
+    {Preview, OffscreenItem, "preview", "", 104, Row(7), 88, 14},
+    {Scope, GraphicsWindowItem, "scope", "", 104, 164, 88, 28},
+    {Settings, PaneItem, "settings", "Settings", 104, Row(0), 54, 14},
 };
+// The pane's frame below its head, round the right column.
+constexpr std::int32_t PaneLeft = 100;
+constexpr std::int32_t PaneWidth = 96;
+constexpr std::int32_t PaneBottom = 167;
 
 ConstCharArray Text(const char* s) {
     return ConstCharArray(s, static_cast<std::int32_t>(std::strlen(s)));
@@ -90,36 +123,89 @@ ConstCharArray Text(const char* s) {
 
 void Define() {
     for (const Layout& l : layout) {
-        const std::int32_t row = (l.k - 1) % 10;
-        const std::int32_t column = (l.k - 1) / 10;
-        DefineItem(dialog, l.k, l.kind, Text(l.name), true, Text(l.text), 5 + column * 97,
-                   22 + row * 16, 92, 14);
+        DefineItem(dialog, l.k, l.kind, Text(l.name), true, Text(l.text), l.x, l.y, l.w, l.h);
     }
 }
 
 void SetUp() {
-    SetItemNumber(dialog, Gain, "dB", IntegerFormat, LongIntValue, 6, 0, 1, -20, 40, 1, false, 0);
-    SetItemNumber(dialog, Offset, "V", FixedFormat, LongRealValue, 8, 2, 0.05, -1, 1, 1, false, 0);
-    NewItemList(dialog, Source, 0, "");
+    SetItemNumber(dialog, Gain, "dB", IntegerFormat, LongIntValue, 3, 0, 1, MinGain, MaxGain, 1,
+                  false, 0);
+    SetItemNumber(dialog, Offset, "V", FixedFormat, LongRealValue, 5, 2, 0.05, -1, 1, 1, false, 0);
+    NewItemList(dialog, Source, SourceLabel, "");
     AppendListEntry(dialog, Source, "Input A");
     AppendListEntry(dialog, Source, "Input B");
+    SetPaneInner(dialog, Settings, PaneLeft, PaneWidth, PaneBottom - Row(0));
 }
 
-void DrawSwatch(std::int16_t k) {
-    const DialogItem& item = *items[k];
-    Host::PaintRectangle(
-        {item.rect.left + 2, item.rect.top + 2, item.rect.right - 2, item.rect.bottom - 2});
+Host::Rect PixelRect(const DialogItem& item) {
+    return {item.rect.left, item.rect.top, item.rect.right, item.rect.bottom};
+}
+
+// The gain as a bar: filled from the left in proportion to MinGain..MaxGain.
+void DrawLevel(std::int16_t k) {
+    const Host::Rect r = PixelRect(*items[k]);
+    Host::FrameRectangle(r);
+    const Host::Rect inside = {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+    const std::int32_t fill = (inside.right - inside.left) * (gain - MinGain) / (MaxGain - MinGain);
+    Host::EraseRectangle(inside);
+    Host::PaintRectangle({inside.left, inside.top, inside.left + fill, inside.bottom});
+}
+
+// The scale that Linear and Log choose, named and drawn as a curve.
+void DrawPreview(std::int16_t k) {
+    Graf::GrafPort* port = items[k]->tail.offscreenPort;
+    Graf::ErasePort(port);
+    Graf::DrawStringWorld(port, 0.04, 0.2, linear ? Text("Linear") : Text("Log"));
+    constexpr int Steps = 20;
+    for (int i = 0; i < Steps; ++i) {
+        const double t0 = static_cast<double>(i) / Steps;
+        const double t1 = static_cast<double>(i + 1) / Steps;
+        const auto y = [](double t) { return linear ? t : std::log10(1 + 9 * t); };
+        Graf::DrawLine(port, 0.5 + 0.47 * t0, 0.1 + 0.8 * y(t0), 0.5 + 0.47 * t1,
+                       0.1 + 0.8 * y(t1));
+    }
+    OffscreenWindows::CopyToParent(port);
+    DialDraw::DrawPortItem(k);
+}
+
+// The named trace, right of its name: a sine whose height follows the gain, shifted by the
+// offset, and the line it swings about when asked for.
+void DrawScope(std::int16_t k) {
+    Graf::GrafPort* port = items[k]->tail.itemPort;
+    Graf::ErasePort(port);
+    Graf::DrawStringWorld(port, 0.03, 0.35, Text(label));
+    const double height = 0.45 * (gain - MinGain) / (MaxGain - MinGain);
+    const double middle = 0.5 + 0.25 * offset;
+    if (zeroLine) {
+        Graf::DrawLine(port, 0.45, middle, 1, middle);
+    }
+    constexpr int Steps = 40;
+    for (int i = 0; i < Steps; ++i) {
+        const double x0 = static_cast<double>(i) / Steps;
+        const double x1 = static_cast<double>(i + 1) / Steps;
+        constexpr double Turn = 4 * 3.14159265358979323846;
+        Graf::DrawLine(port, 0.45 + 0.55 * x0, middle + height * std::sin(Turn * x0),
+                       0.45 + 0.55 * x1, middle + height * std::sin(Turn * x1));
+    }
+    DialDraw::DrawPortItem(k);
+}
+
+void Say(const char* what) {
+    Strings::Assign(status, Text(what));
+    Dial::RedrawItem(&dialog, Status);
 }
 
 // The two scales form one radio group: choosing one clears the other.
 void ChooseLinear() {
     logarithmic = false;
     Dial::RedrawItem(&dialog, Logarithmic);
+    Dial::RedrawItem(&dialog, Preview);
 }
 
 void ChooseLogarithmic() {
     linear = false;
     Dial::RedrawItem(&dialog, Linear);
+    Dial::RedrawItem(&dialog, Preview);
 }
 
 // Shows the settings in the status line.
@@ -132,6 +218,42 @@ void ApplySettings() {
     NumberText::AppendInt(gain, status, 0);
     Strings::Append(status, " dB");
     Dial::RedrawItem(&dialog, Status);
+}
+
+// A click on the gain raises it a step, from the top back to the bottom.
+void StepGain() {
+    gain = gain + GainStep > MaxGain ? MinGain : gain + GainStep;
+    char text[40] = "Gain ";
+    NumberText::AppendInt(gain, text, 0);
+    Strings::Append(text, " dB");
+    Say(text);
+    Dial::RedrawItem(&dialog, Level);
+    Dial::RedrawItem(&dialog, Scope);
+}
+
+// A click on the offset steps it likewise; the click alone runs this, so it redraws the item.
+void StepOffset() {
+    offset = offset + OffsetStep > 1 + 1e-9 ? -1 : offset + OffsetStep;
+    char text[40] = "Offset ";
+    NumberText::AppendFixed(offset, text, 0, 2);
+    Strings::Append(text, " V");
+    Say(text);
+    Dial::RedrawItem(&dialog, Offset);
+    Dial::RedrawItem(&dialog, Scope);
+}
+
+void ToggleZeroLine() {
+    Dial::RedrawItem(&dialog, Scope);
+}
+
+void ToggleArmed() {
+    Say(armed ? "Trigger armed" : "Trigger off");
+}
+
+// The pane shows its items while it is chosen; a second click hides them.
+void ChooseSettings() {
+    Dial::SelectPane(&dialog, settingsShown ? Settings : 0, settingsShown ? SettingsGroup : 0);
+    Say(settingsShown ? "Settings shown" : "Settings hidden");
 }
 
 } // namespace
@@ -150,20 +272,40 @@ bool Open() {
     SetItemProcs(dialog, Linear, &linear, ChooseLinear, nullptr);
     SetItemProcs(dialog, Logarithmic, &logarithmic, ChooseLogarithmic, nullptr);
     SetItemProcs(dialog, Channels, &channels, nullptr, nullptr);
-    SetItemProcs(dialog, Gain, &gain, nullptr, nullptr);
-    SetItemProcs(dialog, Offset, &offset, nullptr, nullptr);
-    SetItemTextVar(dialog, Label, label, sizeof label - 1);
+    SetItemProcs(dialog, Gain, &gain, StepGain, nullptr);
+    SetItemProcs(dialog, Armed, &armed, ToggleArmed, nullptr);
+    SetItemProcs(dialog, Offset, &offset, StepOffset, nullptr);
+    SetItemProcs(dialog, ZeroLine, &zeroLine, ToggleZeroLine, nullptr);
+    SetItemProcs(dialog, Settings, &settingsShown, ChooseSettings, nullptr);
+    SetItemTextVar(dialog, Name, label, sizeof label - 1);
     SetItemTextVar(dialog, Status, status, sizeof status - 1);
     SetItemKey(dialog, Apply, TerminalInput::KeyCharacter, '\r', 0, false, true);
     SetItemKey(dialog, Hold, TerminalInput::KeyCharacter, 'H', 0, true, true);
     SetItemKey(dialog, Linear, TerminalInput::KeyCharacter, 'L', 0, true, true);
     SetItemKey(dialog, Logarithmic, TerminalInput::KeyCharacter, 'G', 0, true, true);
-    items[Swatch]->Draw = DrawSwatch;
+    SetItemGroup(dialog, SettingsGroup, CoupledLabel, Scope);
+    // Set-up gave the multicheck 16 boxes; four channels fit beside their label.
+    SetItemNumber(dialog, Channels, "", IntegerFormat, Set16Value, 79, 4, 0, 0, 0, 0, false, 0);
+    // Clicks that act today: the gain and the armed flag are shown framed but take clicks, and
+    // the offset steps on a click. Texts cannot be edited yet, numbers not dragged, and the
+    // array has no procedures: those items show what they hold and take no clicks.
+    items[Gain]->enabled = true;
+    items[Armed]->enabled = true;
+    items[Offset]->alwaysExecute = true;
+    items[Name]->enabled = false;
+    items[Samples]->enabled = false;
+    items[Level]->enabled = false;
+    items[Both]->active = false;
+    items[Level]->Draw = DrawLevel;
+    items[Samples]->Draw = DialDraw::DrawFramedText;
+    items[Preview]->Draw = DrawPreview;
+    items[Scope]->Draw = DrawScope;
     Dial::SetDialogProcs(dialog, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                          nullptr, nullptr, nullptr, nullptr, 'K');
     // Opening made the array item the keyboard's item, which would take RETURN; it has no
     // action here, so RETURN is left to the default button.
     dialog.current = 0;
+    Dial::SelectPane(&dialog, Settings, SettingsGroup);
     return true;
 }
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Kestrin's dialog is drawn with its items and answers the mouse and the keyboard: a click on
-# "Log" moves the radio dot from "Linear" to it, a click on "Hold" turns the switch on, RETURN
-# runs "Apply", whose status line then reads otherwise, and the key L chooses "Linear" again.
+# Kestrin's dialog is drawn with its items and answers the mouse and the keyboard: every box
+# and field carries a label, the "Settings" pane and its frame lie wholly inside the window, a
+# click on "Log" moves the radio dot from "Linear" to it, a click on "Hold" turns the switch on,
+# RETURN runs "Apply", whose status line then reads otherwise, and the key L chooses "Linear"
+# again. Then every item that takes clicks is clicked once and must change what it shows (and
+# the status line where it reports there); the pane hides its items and shows them again.
 # Ctrl+Q ends the program with code 0. The last screenshot is kept as dialog.png.
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -13,69 +16,138 @@ wait_for_frame
 wait_for_terminal
 
 # The dialog's client area lies at (556, 365) of the frame's client area; its items are laid
-# out in units of 1.2 pixels, two columns 97 units apart and rows 16 apart, each 92 x 14.
+# out in units of 1.2 pixels: the left column from x 5, the right one (the pane) from x 104,
+# rows 16 units apart from y 8, each 14 high.
 dx=$((fx + 556))
 dy=$((fy + bar + 365))
 scaled() { echo $((($1 * 12 + 5) / 10)); }
+ux() { echo $((dx + $(scaled "$1"))); }
+uy() { echo $((dy + $(scaled "$1"))); }
+row() { echo $((8 + $1 * 16)); }
 
-# The screen x of unit $2 from the left of column $1's items; the screen y of unit $2 from
-# the top of row $1's items.
-item_x() { echo $((dx + $(scaled $((5 + $1 * 97 + $2))))); }
-item_y() { echo $((dy + $(scaled $((8 + $1 * 16 + $2))))); }
-
-# Dark pixels of the w x h units at ($3, $4) of item ($1, $2) in screenshot $5.
-dark_in() {
-  local x y w h
-  x=$(item_x "$1" "$3") y=$(item_y "$2" "$4") w=$(scaled "$6") h=$(scaled "$7")
-  crop_shot "$5" "${w}x${h}+$x+$y" "$5.part.png"
-  count_dark "$5.part.png"
+# Writes the area of w x h units at unit (x, y) of screenshot $1 to $1.part.png.
+crop_units() {
+  crop_shot "$1" "$(scaled "$4")x$(scaled "$5")+$(ux "$2")+$(uy "$3")" "$1.part.png"
 }
+dark_units() { crop_units "$@" && count_dark "$1.part.png"; }
+white_units() { crop_units "$@" && count_colour "$1.part.png" "255,255,255"; }
+# A digest of the area's pixels: it changes whenever anything drawn there changes.
+area_sum() { crop_units "$@" && convert "$1.part.png" rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 
-# The radio dots: the circle spans units 2 to 12 from the item's left.
-dot() { dark_in 0 "$1" 4 4 "$2" 6 6; }
-linear_dot() { dot 2 "$1"; }
-log_dot() { dot 3 "$1"; }
-# Pixels of the "Hold" switch that are not the white of an off switch.
-switch_colour() {
-  local x y
-  x=$(item_x 0 10) y=$(item_y 1 3)
-  crop_shot "$1" "$(scaled 70)x$(scaled 8)+$x+$y" "$1.switch.png"
-  echo $(($(scaled 70) * $(scaled 8) - $(count_colour "$1.switch.png" "255,255,255")))
-}
-status_dark() { dark_in 0 6 2 2 "$1" 88 10; }
-
-# Waits (at most 5 s) until the check $1 (a shell test on a fresh screenshot in $shot)
-# holds; fails with $2 otherwise.
 shot="$E2E_OUT/dialog.png"
+# Waits (at most 5 s) until the check $1 (a shell test on a fresh screenshot in $shot) holds;
+# fails with $2 otherwise.
 until_shown() {
   wait_until "screenshot \"\$shot\" && { $1; }" || fail "$2"
 }
 
+# The radio dots: the circle spans units 2 to 12 from the item's left.
+linear_dot() { dark_units "$1" 9 $(($(row 2) + 4)) 6 6; }
+log_dot() { dark_units "$1" 9 $(($(row 3) + 4)) 6 6; }
+# Pixels of the "Hold" switch that are not the white of an off switch.
+switch_colour() {
+  echo $(($(scaled 70) * $(scaled 8) - $(white_units "$1" 15 $(($(row 1) + 3)) 70 8)))
+}
+status_area="5 $(row 9) 92 14"
+
 until_shown '[ "$(linear_dot "$shot")" -ge 10 ] && [ "$(log_dot "$shot")" -le 2 ]' \
   "the dialog did not show Linear chosen"
-status_before=$(status_dark "$shot")
-switch_before=$(switch_colour "$shot")
 echo "drawn: Linear's dot $(linear_dot "$shot") dark pixels, Log's $(log_dot "$shot")"
 
-xdotool mousemove "$(item_x 0 7)" "$(item_y 3 7)" click 1
+# Every label shows text: the texts left of the pane's lists and field and of the offset, the
+# multicheck's label right of its four boxes, and the names inside the array, the preview and
+# the scope (their frames left out).
+labels=(
+  "Coupled:104 $(row 1) 40 14" "Range:104 $(row 2) 40 14" "Source:104 $(row 3) 40 14"
+  "Name:104 $(row 4) 40 14" "Offset:5 $(row 7) 40 14" "channels:58 $(row 4) 38 14"
+  "zeroline:20 $(row 8) 60 14"
+  "samples:107 $(($(row 6) + 2)) 60 10" "preview:107 $(($(row 7) + 2)) 30 10"
+  "scope:107 $(($(row 8) + 2)) 30 24"
+)
+for entry in "${labels[@]}"; do
+  name=${entry%%:*}
+  # shellcheck disable=SC2086
+  dark=$(dark_units "$shot" ${entry#*:})
+  [ "${dark:-0}" -ge 12 ] || fail "the label of $name is not drawn ($dark dark pixels)"
+done
+echo "labels: all ${#labels[@]} drawn"
+
+# The pane's frame closes below the scope, and blank rows of the window follow below it: the
+# frame is not cut by the window's edge (left of the grow box, which the front dialog shows). The tab "Settings" on top is closed at its top edge.
+pane_inside() {
+  local line blank tab
+  line=$(dark_units "$1" 110 166 60 2)
+  blank=$(white_units "$1" 101 169 70 2)
+  tab=$(dark_units "$1" 110 8 40 2)
+  [ "${line:-0}" -ge 60 ] && [ "${blank:-0}" -eq $(($(scaled 70) * $(scaled 2))) ] &&
+    [ "${tab:-0}" -ge 40 ]
+}
+until_shown 'pane_inside "$shot"' "the Settings pane is not drawn whole inside the window"
+echo "pane: the Settings tab and its frame lie inside the window"
+
+status_before=$(area_sum "$shot" $status_area)
+switch_before=$(switch_colour "$shot")
+
+xdotool mousemove "$(ux 12)" "$(uy $(($(row 3) + 7)))" click 1
 until_shown '[ "$(log_dot "$shot")" -ge 10 ] && [ "$(linear_dot "$shot")" -le 2 ]' \
   "a click on Log did not move the radio dot"
 echo "click: Log chosen, Linear cleared"
 
-xdotool mousemove "$(item_x 0 46)" "$(item_y 1 7)" click 1
+xdotool mousemove "$(ux 51)" "$(uy $(($(row 1) + 7)))" click 1
 until_shown '[ "$(switch_colour "$shot")" -ge $((switch_before + 200)) ]' \
   "a click on Hold did not turn the switch on"
 echo "click: Hold on ($(switch_colour "$shot") coloured pixels, $switch_before before)"
 
 xdotool key --clearmodifiers Return
-until_shown '[ "$(status_dark "$shot")" -ne "$status_before" ]' \
+until_shown '[ "$(area_sum "$shot" $status_area)" != "$status_before" ]' \
   "RETURN did not apply (status line unchanged)"
-echo "RETURN: the status line changed ($status_before to $(status_dark "$shot") dark pixels)"
+echo "RETURN: the status line changed"
 
 xdotool key --clearmodifiers l
 until_shown '[ "$(linear_dot "$shot")" -ge 10 ] && [ "$(log_dot "$shot")" -le 2 ]' \
   "the key L did not choose Linear"
 echo "key L: Linear chosen again"
 
+# Clicks the item $1 at unit ($2, $3) and waits until each area given after it ("x y w h" in
+# units) shows something else than before.
+areas=()
+before=()
+click_changes() {
+  local name=$1 x=$2 y=$3 area
+  shift 3
+  areas=("$@")
+  before=()
+  screenshot "$shot"
+  for area in "${areas[@]}"; do
+    # shellcheck disable=SC2086
+    before+=("$(area_sum "$shot" $area)")
+  done
+  xdotool mousemove "$(ux "$x")" "$(uy "$y")" click 1
+  until_shown 'areas_changed' "a click on $name did not change what the dialog shows"
+  echo "click: $name changed what it shows"
+}
+areas_changed() {
+  local i
+  for i in "${!areas[@]}"; do
+    # shellcheck disable=SC2086
+    [ "$(area_sum "$shot" ${areas[$i]})" != "${before[$i]}" ] || return 1
+  done
+}
+
+click_changes Apply 50 "$(($(row 0) + 7))" "$status_area"
+click_changes "the second channel box" 23 "$(($(row 4) + 7))" "5 $(row 4) 50 14"
+click_changes Gain 30 "$(($(row 5) + 7))" "5 $(row 5) 56 14" "64 $(row 5) 33 14" "$status_area"
+click_changes Armed 50 "$(($(row 6) + 7))" "5 $(row 6) 92 14" "$status_area"
+click_changes Offset 70 "$(($(row 7) + 7))" "47 $(row 7) 50 14" "104 $(row 8) 88 28" \
+  "$status_area"
+click_changes "Zero line" 12 "$(($(row 8) + 7))" "5 $(row 8) 20 14" "104 $(row 8) 88 28"
+click_changes Coupled 170 "$(($(row 1) + 7))" "148 $(row 1) 44 14"
+click_changes Range 170 "$(($(row 2) + 7))" "148 $(row 2) 44 14"
+click_changes Source 170 "$(($(row 3) + 7))" "148 $(row 3) 44 14"
+click_changes "Settings (hiding)" 130 "$(($(row 0) + 7))" "104 $(row 1) 88 80" "$status_area"
+[ "$(dark_units "$shot" 104 "$(row 1)" 88 80)" -le 2 ] || fail "the hidden pane still shows items"
+click_changes "Settings (showing)" 130 "$(($(row 0) + 7))" "104 $(row 1) 88 80" "$status_area"
+until_shown 'pane_inside "$shot"' "the Settings pane shown again is not drawn whole"
+
 quit_with_key ctrl+q "quitting"
-echo "PASS: the dialog answers clicks and keys; exit code 0"
+echo "PASS: the dialog's labels show, its items answer clicks and keys; exit code 0"
