@@ -39,23 +39,26 @@ about_and_back() {
   wait_until 'red=$(about_red); [ "${red:-0}" -eq 0 ]' 60 || fail "$1: the about box stayed"
 }
 
+# Two lines of twenty x, then RETURN: the greeting and both lines fill the three lines that
+# darkest_lines looks at, and the caret waits on the fourth.
 greeting=$(darkest_lines greeting 6)
 for ((i = 0; i < 5; i++)); do
-  xdotool type --clearmodifiers --delay 20 "hello"
+  xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
   xdotool key --clearmodifiers Return
-  xdotool type --clearmodifiers --delay 20 "world"
-  typed=$(darkest_lines typed 6)
-  [ $((typed - greeting)) -ge 150 ] && break
+  xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
+  xdotool key --clearmodifiers Return
+  typed=$(darkest_lines typed 4)
+  [ $((typed - greeting)) -ge 400 ] && break
   xdotool windowfocus "$frame" 2>/dev/null
   sleep 0.2
 done
-[ $((typed - greeting)) -ge 150 ] || fail "the typed lines were not echoed ($greeting, $typed)"
+[ $((typed - greeting)) -ge 400 ] || fail "the typed lines were not echoed ($greeting, $typed)"
 
-# What typing added must come back whole (the caret may be missing from a shot: 250 pixels).
+# Every line typed comes back.
 lines_back() {
   local now
-  now=$(darkest_lines "$1" 6)
-  [ "$now" -ge $((typed - 250)) ] || fail "$2: the typed lines were lost ($typed dark pixels, now $now)"
+  now=$(darkest_lines "$1" 4)
+  [ "$now" -ge $((typed - 40)) ] || fail "$2: the typed lines were lost ($typed dark pixels, now $now)"
 }
 
 about_and_back "typed lines"
