@@ -1,16 +1,14 @@
 // Kestrin: the application module linked with the framework. Its main window, the Shell
-// window's terminal, echoes the keys typed into it and marks where it was clicked; its plot window
-// draws a picture in world coordinates through a graphics port.
+// window's terminal, echoes the keys typed into it and marks where it was clicked
+// (KestrinTerminal); its plot window draws a picture in world coordinates through a graphics
+// port.
 #include <cmath>
-#include <cstring>
 
 #include "app/KestrinDialog.h"
 #include "app/KestrinMenus.h"
+#include "app/KestrinTerminal.h"
 #include "host/HostPorts.h"
-#include "host/HostShapes.h"
-#include "host/HostText.h"
 #include "host/HostWindows.h"
-#include "runtime/NumberText.h"
 #include "runtime/Strings.h"
 #include "shell/ShellGlobals.h"
 #include "toolkit/ANSITerm.h"
@@ -23,85 +21,7 @@
 namespace {
 
 bool initialised = false;
-
-// Colours of the host's eight-colour table.
-constexpr std::int32_t Blue = 6;
-
-constexpr std::int32_t MarkSize = 8;
-constexpr char Greeting[] = "Kestrin: type into this window.";
-
-ANSITerm::TermRec* terminal = nullptr;
 bool done = false;
-
-// The line being typed, kept for redrawing; its length follows the terminal's column.
-char typed[256] = "";
-std::int32_t clicks = 0;
-Host::Point lastClick = {0, 0};
-
-void DrawMark() {
-    Host::PortRecord* saved = nullptr;
-    if (clicks == 0 || !Graf::Focus(terminal->grafPort, saved)) {
-        return;
-    }
-    Host::SetForeColorIndex(Blue);
-    Host::PaintRectangle({lastClick.x - MarkSize / 2, lastClick.y - MarkSize / 2,
-                          lastClick.x + MarkSize / 2, lastClick.y + MarkSize / 2});
-    Graf::Unfocus(terminal->grafPort, saved);
-    // The terminal's text colours come back with its text mode.
-    ANSITerm::SetTextMode(terminal, 0);
-}
-
-void RedrawTerminal(ANSITerm::TermRec* term) {
-    ANSITerm::ClearScreen(term);
-    ANSITerm::WriteTerm(term, Greeting);
-    ANSITerm::NewLine(term);
-    ANSITerm::WriteTerm(term, typed);
-    ANSITerm::FlushTerminal(term);
-    DrawMark();
-}
-
-void Echo(char ch) {
-    std::int32_t rows = 0;
-    std::int32_t columns = 0;
-    ANSITerm::GetSize(terminal, rows, columns);
-    std::int32_t length = Strings::Length(typed);
-    if (ch == '\r' || length >= columns || length >= static_cast<std::int32_t>(sizeof typed) - 1) {
-        ANSITerm::NewLine(terminal);
-        typed[0] = '\0';
-        length = 0;
-        if (ch == '\r') {
-            return;
-        }
-    }
-    char text[2] = {ch, '\0'};
-    typed[length] = ch;
-    typed[length + 1] = '\0';
-    ANSITerm::WriteTerm(terminal, text);
-    ANSITerm::FlushTerminal(terminal);
-}
-
-void Rubout() {
-    std::int32_t length = Strings::Length(typed);
-    if (length > 0) {
-        typed[length - 1] = '\0';
-        ANSITerm::CursorLeft(terminal, 1);
-        ANSITerm::EraseChars(terminal, 1);
-    }
-}
-
-void ShowClick() {
-    std::int32_t row = 0;
-    std::int32_t column = 0;
-    ANSITerm::GetMouseCell(terminal, row, column);
-    char line[64] = "Click: row";
-    NumberText::AppendInt(row, line, 4);
-    Strings::Append(line, ", column");
-    NumberText::AppendInt(column, line, 4);
-    ANSITerm::OpenStatusLine(terminal);
-    ANSITerm::WriteTerm(terminal, line);
-    ANSITerm::CloseStatusLine(terminal);
-    DrawMark();
-}
 
 // --- The plot window: one period of a sine and a cosine over axes, with a few shapes -------
 
@@ -161,66 +81,86 @@ void DrawPlot() {
 
 void OpenPlotWindow() {
     Wind::WindowBounds bounds = {556, 20, 796, 340, 22, 12};
-    plotPort = Wind::OpenWind(0, bounds, 8, "Kestrin Plot", false, false, true);
+    plotPort = Wind::OpenWind(0, bounds, 8, "Kestrin Plot", false, true, true);
     if (plotPort != nullptr) {
         DrawPlot();
     }
 }
 
+// The plot's close box hides it; the Windows menu shows it again.
+void ShowPlot() {
+    Wind::SelectWind(plotPort);
+}
+
+bool IsPlot(Host::WindowRecord* window) {
+    return plotPort != nullptr && window == Wind::WindHost(plotPort);
+}
+
+// Kestrin's own windows: the terminal and the plot. Keys go to the terminal only while it is in
+// front; a click on either window brings it there.
 void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char& ch,
                 TerminalInput::ModifierSet&, bool) {
+    ANSITerm::TermRec* terminal = KestrinTerminal::Terminal();
+    Host::WindowRecord* window = ANSITerm::EventWindow();
+    const bool onTerminal = window != nullptr && window == terminal->hostWindow;
     switch (code) {
     case TerminalInput::KeyCharacter:
-        Echo(ch);
+        if (KestrinTerminal::InFront()) {
+            KestrinTerminal::Type(ch);
+        }
         break;
     case TerminalInput::KeyBackspace:
-        Rubout();
+        if (KestrinTerminal::InFront()) {
+            KestrinTerminal::Rubout();
+        }
         break;
     case TerminalInput::KeyMouse:
     case TerminalInput::KeyDoubleMouse:
     case TerminalInput::KeyTripleMouse:
-        if (ANSITerm::EventWindow() == terminal->hostWindow) {
-            ++clicks;
-            lastClick = {TerminalInput::HostEvent.x, TerminalInput::HostEvent.y};
+        if (onTerminal) {
+            Host::Point point = {TerminalInput::HostEvent.x, TerminalInput::HostEvent.y};
             Host::SetPort(terminal->hostWindow);
-            Host::GlobalToLocal(lastClick);
-            ShowClick();
+            Host::GlobalToLocal(point);
+            KestrinTerminal::Click(point);
+        }
+        break;
+    case TerminalInput::KeyWindow:
+    case TerminalInput::KeyActivate:
+        if (onTerminal) {
+            if (code == TerminalInput::KeyWindow) {
+                ANSITerm::SelectTerminal(terminal);
+            }
+            // Events are read for the terminal in front, so that its caret and cells follow.
+            EventLoop::CurrentWindow = terminal;
+        } else if (IsPlot(window) && code == TerminalInput::KeyWindow) {
+            Wind::SelectWind(plotPort);
+        }
+        break;
+    case TerminalInput::KeyWindowClose:
+        if (IsPlot(window)) {
+            Wind::HideWind(plotPort);
         }
         break;
     case TerminalInput::KeyUpdate:
-        if (plotPort != nullptr && ANSITerm::EventWindow() == Wind::WindHost(plotPort)) {
+        if (IsPlot(window)) {
             DrawPlot();
         }
         break;
     default:
         break;
     }
-}
-
-// The Shell window's terminal, shown in front with the greeting; its updates redraw it.
-bool OpenMainWindow() {
-    terminal = ShellGlobals::ShellTerminal;
-    if (terminal == nullptr) {
-        return false;
-    }
-    Wind::SetWindTitle(terminal->grafPort, "Kestrin");
-    ANSITerm::SetTermProcs(terminal, RedrawTerminal, nullptr, terminal->userValue);
-    ANSITerm::SelectTerminal(terminal);
-    terminal->needsLayout = true;
-    RedrawTerminal(terminal);
-    ANSITerm::EnableCaret(terminal);
-    return true;
+    KestrinTerminal::Idle();
 }
 
 void KestrinMain() {
     EventLoop::StartChain();
-    KestrinMenus::Install();
-    if (OpenMainWindow()) {
+    KestrinMenus::Install(ShowPlot);
+    if (KestrinTerminal::Open(ShellGlobals::ShellTerminal)) {
         OpenPlotWindow();
         KestrinDialog::Open();
-        ANSITerm::SelectTerminal(terminal);
+        ANSITerm::SelectTerminal(KestrinTerminal::Terminal());
         done = false;
-        EventLoop::RunModal(terminal, nullptr, MainFilter, done);
+        EventLoop::RunModal(KestrinTerminal::Terminal(), nullptr, MainFilter, done);
     }
     KestrinDialog::Close();
     EventLoop::QuitChain();

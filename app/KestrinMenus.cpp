@@ -1,12 +1,12 @@
-// Kestrin's menus: About, File with Quit, Edit, and Terminal for the Shell window's terminal.
+// Kestrin's menus: About, File with Quit, Edit, Terminal for the Shell window's terminal, and
+// Windows, which brings the plot back.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
 
+#include "app/KestrinTerminal.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
-#include "shell/ShellGlobals.h"
-#include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
 #include "toolkit/Menus.h"
 
@@ -21,23 +21,13 @@ std::int32_t terminalMenu = 0;
 constexpr std::int32_t ClearItem = 1;
 constexpr std::int32_t CaretItem = 3;
 
-void ClearScreen() {
-    if (ShellGlobals::ShellTerminal != nullptr) {
-        ANSITerm::ClearScreen(ShellGlobals::ShellTerminal);
-    }
-}
+std::int32_t windowsMenu = 0;
+constexpr std::int32_t PlotItem = 1;
 
 void ToggleCaret() {
     bool blinking = !Menus::GetMenuEntryMark(terminalMenu, CaretItem);
     Menus::SetMenuEntryMark(terminalMenu, CaretItem, blinking);
-    if (ShellGlobals::ShellTerminal == nullptr) {
-        return;
-    }
-    if (blinking) {
-        ANSITerm::EnableCaret(ShellGlobals::ShellTerminal);
-    } else {
-        ANSITerm::DisableCaret(ShellGlobals::ShellTerminal);
-    }
+    KestrinTerminal::SetBlinking(blinking);
 }
 
 void InstallAboutMenu() {
@@ -56,7 +46,7 @@ void InstallAboutMenu() {
 
 } // namespace
 
-void Install() {
+void Install(void (*showPlot)()) {
     Menus::DiscardAllMenus();
     InstallAboutMenu();
     Menus::DefineMenu(Menus::FileMenu, "File");
@@ -72,8 +62,13 @@ void Install() {
     Menus::SetMenuEntryKey(terminalMenu, ClearItem, 'L');
     Menus::SetMenuEntryMark(terminalMenu, CaretItem, true);
     Menus::AddMenuToBar(terminalMenu);
-    Menus::SetMenuEntryProc(terminalMenu, ClearItem, ClearScreen);
+    Menus::SetMenuEntryProc(terminalMenu, ClearItem, KestrinTerminal::Clear);
     Menus::SetMenuEntryProc(terminalMenu, CaretItem, ToggleCaret);
+
+    Menus::DefineMenu(windowsMenu, "Windows");
+    Menus::AddMenuEntry(windowsMenu, "Plot");
+    Menus::AddMenuToBar(windowsMenu);
+    Menus::SetMenuEntryProc(windowsMenu, PlotItem, showPlot);
     Menus::UpdateMenus(true);
 }
 

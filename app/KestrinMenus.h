@@ -1,9 +1,11 @@
-// Kestrin's menus: About, File with Quit, Edit, and Terminal for the Shell window's terminal.
+// Kestrin's menus: About, File with Quit, Edit, Terminal for the Shell window's terminal, and
+// Windows, which brings the plot back.
 #pragma once
 
 namespace KestrinMenus {
 
-// Builds the menus into the bar; call once the event loop's start chain has run.
-void Install();
+// Builds the menus into the bar; call once the event loop's start chain has run. Windows > Plot
+// calls showPlot.
+void Install(void (*showPlot)());
 
 } // namespace KestrinMenus

@@ -1,6 +1,9 @@
 // Event codes, modifier sets, and the terminal input that turns host events into them.
 #include "toolkit/TerminalInput.h"
 
+#include <cstring>
+
+#include "dialogs/DialSupport.h"
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
 #include "host/HostSystem.h"
@@ -70,6 +73,32 @@ enum : std::intptr_t {
 TermRec* TerminalOfWindow(Host::WindowRecord* window) {
     auto* record = reinterpret_cast<TermRec*>(Host::GetWindowOwnerValue(window));
     return ANSITerm::IsTerminal(record) ? record : nullptr;
+}
+
+// The root port of a window made through Wind: reached through the record its owner value
+// points to (a window record, a terminal or a dialog); NIL for any other window.
+Graf::GrafPort* RootPortOfWindow(Host::WindowRecord* window) {
+    const auto* owner = reinterpret_cast<const char*>(Host::GetWindowOwnerValue(window));
+    Graf::GrafPort* port = nullptr;
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    if (std::memcmp(owner, "WIND\0\0\0", 8) == 0) {
+        port = reinterpret_cast<const Wind::WindRec*>(owner)->rootPort;
+    } else if (TermRec* term = TerminalOfWindow(window)) {
+        port = term->grafPort;
+    } else if (DialDef::DialogRecord* dialog = DialSupport::DialogOfWindow(window)) {
+        port = dialog->port;
+    }
+    return port != nullptr && port->window != nullptr ? port->window->rootPort : nullptr;
+}
+
+// A window event asks for a new layout: the terminal read for and the window's own terminal.
+void NeedLayout(TermRec* term, Host::WindowRecord* window) {
+    term->needsLayout = true;
+    if (TermRec* own = TerminalOfWindow(window)) {
+        own->needsLayout = true;
+    }
 }
 
 void Deliver(KeyCode code, char ch, ModifierSet modifiers) {
@@ -351,7 +380,7 @@ bool TranslateHostEvent(TermRec* term, KeyCode& code, char& ch) {
     case Host::EventKindUpdate:
         code = KeyUpdate;
         ch = HostEvent.window == term->hostWindow ? 1 : 0;
-        term->needsLayout = true;
+        NeedLayout(term, EventWindow);
         WindowCode(term, EventWindow, code, ch);
         return true;
     case Host::EventKindActivate:
@@ -415,10 +444,12 @@ bool TranslateWindowEvent(TermRec* term, KeyCode& code, char& ch) {
             LastCode = 0;
             code = KeyIconize;
         }
-        term->needsLayout = true;
+        NeedLayout(term, EventWindow);
+        // The port of the window that changed follows it, whichever terminal is read for.
+        Graf::GrafPort* root = RootPortOfWindow(EventWindow);
         Wind::WindowBounds bounds = {};
-        Wind::GetWindBounds(term->grafPort, bounds);
-        Wind::SetWindBounds(term->grafPort, bounds);
+        Wind::GetWindBounds(root, bounds);
+        Wind::SetWindBounds(root, bounds);
         WindowCode(term, EventWindow, code, ch);
         return true;
     }

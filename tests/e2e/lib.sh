@@ -165,3 +165,41 @@ darkest_lines() {
   done
   echo "$most"
 }
+
+# The x of the middle of menu title $1 (1 = About): the bar's columns with dark text pixels,
+# in runs split by gaps of more than six columns.
+title_x() {
+  screenshot "$E2E_OUT/bar.png"
+  convert "$E2E_OUT/bar.png" -crop 500x$((bar - 4))+"$fx"+$((fy + 2)) +repage \
+    -colorspace Gray -threshold 50% -negate -scale 500x1! txt:- 2>/dev/null |
+    awk -F'[:,]' -v want="$1" -v left="$fx" '
+      /^[0-9]/ { if ($0 !~ /#000000|black|gray\(0\)/) dark[$1] = 1 }
+      END {
+        n = 0; start = -100; last = -100
+        for (x = 0; x < 500; x++) {
+          if (!(x in dark)) continue
+          if (x - last > 6) { if (n == want) break; n++; start = x }
+          last = x
+        }
+        if (n == want) print left + int((start + last) / 2)
+      }'
+}
+
+# Clicks title $1, then its item $2 (items are a bar height apart below the bar).
+choose_with_mouse() {
+  local x
+  x=$(title_x "$1")
+  [ -n "$x" ] || fail "menu title $1 not found in the bar"
+  xdotool mousemove "$x" $((fy + bar / 2)) click 1
+  sleep 0.5
+  xdotool mousemove $((x + 10)) $((fy + bar + bar * ($2 - 1) + bar / 2 + 2)) click 1
+}
+
+# The colour a window's caption shows while it is the front window, as "r,g,b".
+ActiveCaption="50,150,250"
+
+# TRUE when the caption pixel at ($1, $2) of the screen shows the front window's colour.
+caption_active() {
+  screenshot "$E2E_OUT/caption.png"
+  [ "$(pixel_at "$E2E_OUT/caption.png" "$1" "$2")" = "$ActiveCaption" ]
+}

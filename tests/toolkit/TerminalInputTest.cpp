@@ -12,9 +12,11 @@
 #include "host/Win32.h"
 #include "runtime/Strings.h"
 #include "tests/support/TestSupport.h"
+#include "tests/toolkit/GrafWindow.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
 #include "toolkit/TerminalInput.h"
+#include "toolkit/Wind.h"
 
 namespace {
 
@@ -372,6 +374,52 @@ TEST_F(TerminalRead, SelectingAWindowSetsTheWindowSelectedFlag) {
     EXPECT_TRUE(selected);
     EXPECT_TRUE(WindowSelected);
     Host::DisposeWindow(other);
+}
+
+// Events are read for one terminal while another window changes: the changed window's own port
+// and terminal follow it.
+TEST_F(TerminalRead, AResizedWindowsOwnPortFollowsIt) {
+    Wind::Init();
+    GrafWindow::EnsureShellDirectory();
+    Wind::WindowBounds bounds = {350, 40, 550, 140, 22, 12};
+    Graf::GrafPort* plot = Wind::OpenWind(0, bounds, 8, "Plot", false, true, true);
+    ASSERT_NE(plot, nullptr);
+    ReadFor(100);
+    HWND other = GrafWindow::HwndOf(plot);
+    RECT outer;
+    GetWindowRect(other, &outer);
+    SetWindowPos(other, nullptr, 0, 0, outer.right - outer.left + 40, outer.bottom - outer.top + 20,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    bool resized = false;
+    for (const Delivered& d : ReadFor(150)) {
+        resized = resized || (d.code == KeyResized && d.eventWindow == Wind::WindHost(plot));
+    }
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(plot->right, 240);
+    EXPECT_EQ(plot->bottom, 120);
+    Wind::CloseWind(plot);
+    ReadFor(50);
+}
+
+TEST_F(TerminalRead, AnUpdateOfAnotherTerminalsWindowLaysThatTerminalOut) {
+    TermRec other;
+    std::memset(&other, 0, sizeof other);
+    std::memcpy(other.tag, "ANSI", 4);
+    Host::WindowRecord* otherWindow =
+        Host::NewDocWindow(nullptr, {350, 40, 450, 140}, LengthPrefixedString{}, true, 8, nullptr,
+                           true, reinterpret_cast<std::uintptr_t>(&other));
+    ASSERT_NE(otherWindow, nullptr);
+    other.hostWindow = otherWindow;
+    ReadFor(100);
+    other.needsLayout = false;
+    InvalidateRect(Host::ToHwnd(Host::WindowHandleOf(otherWindow)), nullptr, FALSE);
+    bool updated = false;
+    for (const Delivered& d : ReadFor(120)) {
+        updated = updated || (d.code == KeyUpdate && d.ch == 0 && d.eventWindow == otherWindow);
+    }
+    EXPECT_TRUE(updated);
+    EXPECT_TRUE(other.needsLayout);
+    Host::DisposeWindow(otherWindow);
 }
 
 TEST_F(TerminalRead, TheForegroundAndBackgroundSwitch) {
