@@ -1,7 +1,10 @@
 // An 80 x 25 terminal filled with text a thousand times (every line written, then a new line,
 // which scrolls once the grid is full), against the same lines drawn with TextOut on the same
-// device context. The pixel move of one line feed alone (ScrollDC of the grid) is timed too:
-// it bounds what the terminal can reach.
+// device context. The terminal is looked at (what every event wait, pixel read or other drawing
+// does first) after every ten screens, every hundred screens, and once at the end. Two figures
+// stand beside them: the pixel move of one line feed alone (ScrollDC of the grid), what each
+// line cost when every line feed moved the grid, and the host's own text call for one line
+// (Host::DrawTextAt), what each line costs that is drawn at all.
 #include <windows.h>
 
 #include <cstdint>
@@ -77,9 +80,14 @@ int main() {
     Host::RealizeFont();
     HDC dc = port->hostPort->dc;
 
+    // Lines between looks.
+    const int looks[] = {10 * Rows, 100 * Rows, Fills * Rows};
+    constexpr int Patterns = 3;
+    const char* names[Patterns] = {"every ten screens", "every hundred screens", "at the end"};
     double bareBest = 1e30;
     double scrollBest = 1e30;
-    double termBest = 1e30;
+    double hostBest = 1e30;
+    double termBest[Patterns] = {1e30, 1e30, 1e30};
     RECT grid = {term->textRect.left, term->textRect.top, term->textRect.right,
                  term->textRect.bottom};
     for (int round = 0; round < Rounds; ++round) {
@@ -100,25 +108,49 @@ int main() {
             }
             GdiFlush();
         });
-        ANSITerm::ClearScreen(term);
-        double t = Timed([&] {
+        double h = Timed([&] {
             for (int fill = 0; fill < Fills; ++fill) {
                 for (int row = 0; row < Rows; ++row) {
-                    ANSITerm::WriteTerm(term, ConstCharArray(lines[row].c_str(), Columns));
-                    ANSITerm::NewLine(term);
+                    Host::MovePenTo(term->leftEdge,
+                                    term->topEdge + row * term->lineHeight + term->metrics.ascent);
+                    Host::DrawTextAt(lines[row].c_str(), 0, Columns);
                 }
             }
             GdiFlush();
         });
         bareBest = b < bareBest ? b : bareBest;
         scrollBest = s < scrollBest ? s : scrollBest;
-        termBest = t < termBest ? t : termBest;
+        hostBest = h < hostBest ? h : hostBest;
+        for (int pattern = 0; pattern < Patterns; ++pattern) {
+            ANSITerm::ClearScreen(term);
+            double t = Timed([&] {
+                int written = 0;
+                for (int fill = 0; fill < Fills; ++fill) {
+                    for (int row = 0; row < Rows; ++row) {
+                        ANSITerm::WriteTerm(term, ConstCharArray(lines[row].c_str(), Columns));
+                        ANSITerm::NewLine(term);
+                        if (++written % looks[pattern] == 0) {
+                            Host::DrawPending();
+                        }
+                    }
+                }
+                GdiFlush();
+            });
+            termBest[pattern] = t < termBest[pattern] ? t : termBest[pattern];
+        }
     }
     const double count = static_cast<double>(Fills) * Rows;
     std::printf("TextOut: %.0f lines/s\n", count / bareBest);
     std::printf("ScrollDC of the grid alone: %.0f lines/s\n", count / scrollBest);
-    std::printf("ANSITerm.WriteTerm and NewLine: %.0f lines/s\n", count / termBest);
-    std::printf("ratio: %.2f\n", termBest / bareBest);
+    std::printf("Host::DrawTextAt alone: %.0f lines/s\n", count / hostBest);
+    double worst = 0;
+    for (int pattern = 0; pattern < Patterns; ++pattern) {
+        const double ratio = termBest[pattern] / bareBest;
+        std::printf("ANSITerm.WriteTerm and NewLine, looked at %s: %.0f lines/s, ratio %.2f\n",
+                    names[pattern], count / termBest[pattern], ratio);
+        worst = ratio > worst ? ratio : worst;
+    }
+    std::printf("ratio: %.2f\n", worst);
 
     ANSITerm::DisposeTerminal(term);
     Wind::CloseWind(port);

@@ -1,6 +1,7 @@
 // Modal dialogs built from the program's dialog templates.
 #include "host/HostDialogs.h"
 
+#include "host/HostPorts.h"
 #include "host/Win32.h"
 
 namespace Host {
@@ -61,6 +62,7 @@ std::int32_t ChoiceDialog(const char* message, const char* text1, const char* te
                      {text1 != nullptr ? text1 : "", text2 != nullptr ? text2 : "",
                       text3 != nullptr ? text3 : ""},
                      defaultButton};
+    DrawPending();
     INT_PTR result = DialogBoxParamA(Instance(), MAKEINTRESOURCEA(templateId), FrameHwnd(),
                                      ChoiceProc, reinterpret_cast<LPARAM>(&choice));
     return result < 1 ? 0 : static_cast<std::int32_t>(result);

@@ -105,6 +105,7 @@ void DisposeWindow(WindowRecord* window) {
     if (window == nullptr) {
         return;
     }
+    DropPending(window);
     if (CurrentPort == window) {
         SetPort(nullptr);
     }
@@ -174,6 +175,7 @@ void HideWindow(WindowRecord* window) {
     if (window == nullptr) {
         return;
     }
+    DrawPending();
     SelectNextIfFront(window);
     ShowWindow(window->window, SW_HIDE);
 }

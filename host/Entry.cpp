@@ -75,6 +75,7 @@ HWND FrameHwnd() {
 }
 
 int HostMessageBox(HWND owner, const char* text, UINT style) {
+    DrawPending();
     return MessageBoxA(owner, text, "", style);
 }
 
@@ -163,6 +164,7 @@ void HostInit() {
 }
 
 void DrainMessages() {
+    DrawPending();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         DispatchWithAccelerators(msg);
@@ -195,6 +197,7 @@ void Halt() {
 void EmptyProcedure() {}
 
 void ShutDownHost() {
+    DropPending(nullptr);
     DisposeFontTable();
     ReleaseDrawing();
     if (FrameHwnd() != nullptr) {

@@ -2,6 +2,7 @@
 #include "host/HostEvents.h"
 
 #include "host/HostEntry.h"
+#include "host/HostPorts.h"
 #include "host/Win32.h"
 
 namespace Host {
@@ -247,6 +248,7 @@ bool FindQueuedEvent(const WindowRecord* window, std::int32_t kind) {
 }
 
 bool WaitNextEvent(HostEventRecord& event) {
+    DrawPending();
     while (!GetNextEvent(event)) {
         MSG msg;
         BOOL got = GetMessageA(&msg, nullptr, 0, 0);
@@ -261,6 +263,7 @@ bool WaitNextEvent(HostEventRecord& event) {
 }
 
 bool WaitEventAvail(HostEventRecord& event) {
+    DrawPending();
     while (!EventAvail(event)) {
         MSG msg;
         BOOL got = GetMessageA(&msg, nullptr, 0, 0);
@@ -275,6 +278,7 @@ bool WaitEventAvail(HostEventRecord& event) {
 }
 
 bool PumpOneMessage() {
+    DrawPending();
     bool wasDown = ButtonDown;
     MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

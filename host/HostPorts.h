@@ -11,8 +11,20 @@ namespace Host {
 extern Rect ScreenRect;
 
 // Makes `port` current (nil leaves every port); the old port's device objects are put back.
+// Runs the held drawing first.
 void SetPort(PortRecord* port);
 void GetPort(PortRecord*& port);
+
+// Drawing that a module holds back for one window (one holder at a time), done before anything
+// can see or change the pixels: SetPort, CopyBits, the event waits and message pumps, alerts,
+// host dialogs, pop-up menus and hiding a window run DrawPending. Holding another drawing runs
+// the one held first.
+void HoldDrawing(WindowRecord* window, Procedure draw, Procedure drop);
+// Runs the held drawing once; it is released before it runs.
+void DrawPending();
+// Releases the held drawing without running it, calling its drop procedure, when it belongs to
+// the window (nil: to any window): the window is going.
+void DropPending(const WindowRecord* window);
 
 // Start-up: no current port, the palette made where the screen has one. Shut-down: the
 // current pen, brush, font and the palette are deleted.

@@ -6,6 +6,7 @@
 
 #include "host/HostEntry.h"
 #include "host/HostEvents.h"
+#include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "host/MenuState.h"
 #include "host/RuntimeSupport.h"
@@ -509,6 +510,7 @@ std::int32_t PopUpMenuAt(MenuRecord* menu, std::int32_t top, std::int32_t left, 
         at.y = 0;
     }
     LastPopUpChoice = 0;
+    DrawPending();
     TrackPopupMenu(menu->popup, TPM_LEFTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0,
                    ToHwnd(WindowHandleOf(front)), nullptr);
     ReleaseCapture();

@@ -17,6 +17,13 @@ namespace {
 
 constexpr int PaletteColors = 216;
 
+struct HeldDrawing {
+    WindowRecord* window;
+    Procedure draw;
+    Procedure drop;
+};
+HeldDrawing held = {nullptr, nullptr, nullptr};
+
 const RGBColor IndexedColors[8] = {
     {0, 0, 0},         {65535, 65535, 0}, {65535, 0, 65535}, {65535, 0, 0},
     {0, 65535, 65535}, {0, 65535, 0},     {0, 0, 65535},     {65535, 65535, 65535},
@@ -143,7 +150,34 @@ COLORREF ColorFromRGB(const RGBColor& rgb) {
     return PaletteApplies() ? PALETTERGB(r, g, b) : RGB(r, g, b);
 }
 
+void HoldDrawing(WindowRecord* window, Procedure draw, Procedure drop) {
+    if (held.draw != nullptr && held.draw != draw) {
+        DrawPending();
+    }
+    held = {window, draw, drop};
+}
+
+void DrawPending() {
+    Procedure draw = held.draw;
+    if (draw != nullptr) {
+        held = {nullptr, nullptr, nullptr};
+        draw();
+    }
+}
+
+void DropPending(const WindowRecord* window) {
+    if (held.draw == nullptr || (window != nullptr && window != held.window)) {
+        return;
+    }
+    Procedure drop = held.drop;
+    held = {nullptr, nullptr, nullptr};
+    if (drop != nullptr) {
+        drop();
+    }
+}
+
 void SetPort(PortRecord* port) {
+    DrawPending();
     if (port == CurrentPort || (RecordingPicture != nullptr && port != RecordingPicture)) {
         return;
     }

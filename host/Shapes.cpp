@@ -341,6 +341,7 @@ const DWORD RasterOperations[8] = {0x00CC0020, 0x008800C6, 0x00990066, 0x00BB022
 
 void CopyBits(PortRecord* source, PortRecord* destination, const Rect& sourceRect,
               const Rect& destinationRect, std::int32_t mode) {
+    DrawPending();
     if (source == nullptr || destination == nullptr || mode < 0 || mode > 7) {
         return;
     }

@@ -11,6 +11,7 @@
 #include "host/HostWindows.h"
 #include "runtime/Buffer.h"
 #include "shell/EditScroll.h"
+#include "toolkit/ANSITermJump.h"
 #include "toolkit/Application.h"
 #include "toolkit/GraphicsSetup.h"
 #include "toolkit/TerminalInput.h"
@@ -20,6 +21,7 @@ namespace ANSITerm {
 
 std::int32_t CaretShape = 2;
 bool KeypadAllowed = true;
+bool JumpScroll = true;
 
 namespace {
 
@@ -40,14 +42,15 @@ void RenewBlink() {
     nextBlink = Host::TickCount() + Host::CaretBlinkTime();
 }
 
-// Makes the terminal's port current with the terminal's text mode and erase colour.
-bool Focus(TermRec* term, Host::PortRecord*& saved) {
-    if (!Graf::Focus(term->grafPort, saved)) {
-        return false;
-    }
-    Host::SetPortTextMode(term->textMode);
-    Host::SetFillPattern(term->textMode == 4 ? 4 : 5);
-    return true;
+bool BandOpen(const TermRec* term) {
+    return term->bandRect.right > term->bandRect.left;
+}
+
+// Clips the host port to a rectangle of the terminal's own. The window's settings cache then
+// names no port, so that the next focus of any of its ports applies that port's clip again.
+void ClipPastCache(TermRec* term, const Host::Rect& rect) {
+    Host::ClipRect(rect);
+    term->grafPort->window->focusedPort = nullptr;
 }
 
 void Unfocus(TermRec* term, Host::PortRecord*& saved) {
@@ -78,7 +81,7 @@ std::int32_t Clamp(std::int32_t n, std::int32_t from, std::int32_t limit) {
 
 void Scroll(TermRec* term, const Host::Rect& rect, std::int32_t dx, std::int32_t dy) {
     Host::PortRecord* saved = nullptr;
-    if (!Focus(term, saved)) {
+    if (!FocusTerminal(term, saved)) {
         return;
     }
     Host::ScrollRect(rect, dx, dy, nullptr);
@@ -91,7 +94,7 @@ void Erase(TermRec* term, const Host::Rect& rect) {
         return;
     }
     Host::PortRecord* saved = nullptr;
-    if (!Focus(term, saved)) {
+    if (!FocusTerminal(term, saved)) {
         return;
     }
     Host::EraseRectangle(rect);
@@ -122,6 +125,18 @@ bool BeginScroll(TermRec* term) {
 }
 
 } // namespace
+
+bool FocusTerminal(TermRec* term, Host::PortRecord*& saved) {
+    if (!Graf::Focus(term->grafPort, saved)) {
+        return false;
+    }
+    Host::SetPortTextMode(term->textMode);
+    Host::SetFillPattern(term->textMode == 4 ? 4 : 5);
+    if (BandOpen(term)) {
+        ClipPastCache(term, term->bandRect);
+    }
+    return true;
+}
 
 bool IsTerminal(const void* record) {
     return record != nullptr &&
@@ -190,12 +205,7 @@ bool StartUp() {
     CaretShape = 2;
     KeypadAllowed = true;
     TerminalInput::ClearInputState();
-    heap = Buffer::Find(HeapPath);
-    if (heap == nullptr) {
-        heap = Buffer::Create(HeapPath, Buffer::Heap);
-    } else if (Buffer::GetKind(heap) != Buffer::Heap) {
-        heap = nullptr;
-    }
+    heap = Buffer::Open(HeapPath, Buffer::Heap);
     return heap != nullptr;
 }
 
@@ -231,6 +241,7 @@ void DisposeTerminal(TermRec* term) {
     if (!IsTerminal(term)) {
         return;
     }
+    Jump::Settle(term);
     HideCaret(term);
     term->tag[0] = '\0';
     void* memory = term;
@@ -251,8 +262,9 @@ void LayoutTerminal(TermRec* term) {
         return;
     }
     FlushTerminal(term);
+    Jump::Settle(term);
     Host::PortRecord* saved = nullptr;
-    if (Focus(term, saved)) {
+    if (FocusTerminal(term, saved)) {
         Host::GetFontMetrics(term->metrics);
         term->lineHeight = term->metrics.ascent + term->metrics.descent;
         term->charWidth = Host::TextWidth("M", 0, 1);
@@ -270,9 +282,11 @@ void SetRegion(TermRec* term, std::int32_t top, std::int32_t bottom) {
     if (top < 1 || top >= bottom || term->grafPort == nullptr) {
         return;
     }
+    Jump::Settle(term);
     term->regionTop = top;
     term->regionBottom = bottom;
     term->savedTopEdge = -1;
+    term->bandRect = {0, 0, 0, 0};
     std::int32_t left = 5;
     std::int32_t right = 2;
     std::int32_t upper = 3;
@@ -312,8 +326,12 @@ void SetTextMode(TermRec* term, std::int32_t mode) {
     }
     HideCaret(term);
     term->textMode = mode == 1 || mode == 2 ? 4 : 0;
+    if (Jump::HoldTextMode(term)) {
+        term->grafPort->textMode = term->textMode;
+        return;
+    }
     Host::PortRecord* saved = nullptr;
-    if (!Focus(term, saved)) {
+    if (!FocusTerminal(term, saved)) {
         return;
     }
     term->grafPort->textMode = term->textMode;
@@ -336,6 +354,7 @@ void KeypadNumericMode(TermRec* term) {
 
 void SelectTerminal(TermRec* term) {
     if (term != nullptr) {
+        Jump::Settle(term);
         Wind::SelectWind(term->grafPort);
     }
 }
@@ -364,12 +383,12 @@ void FlushTerminal(TermRec* term) {
     std::int32_t count = term->count;
     // The count goes first: removing the caret below hides it, which flushes.
     term->count = 0;
-    if (first < count) {
+    if (first < count && (term->caretDrawn || !Jump::HoldText(term, column, first, count))) {
         if (term->caretDrawn) {
             ToggleCaret(term);
         }
         Host::PortRecord* saved = nullptr;
-        if (Focus(term, saved)) {
+        if (FocusTerminal(term, saved)) {
             Host::MovePenTo(CellLeft(term, column), RowTop(term, term->row) + term->metrics.ascent);
             Host::DrawTextAt(term->lineBuffer, first, count - first);
             Unfocus(term, saved);
@@ -435,10 +454,10 @@ void LineFeed(TermRec* term) {
     if (term == nullptr || !BeginScroll(term)) {
         return;
     }
-    if (term->row + 1 >= term->regionBottom) {
-        Scroll(term, term->textRect, 0, -term->lineHeight);
-    } else {
+    if (term->row + 1 < term->regionBottom) {
         ++term->row;
+    } else if (!Jump::HoldLineFeed(term)) {
+        Scroll(term, term->textRect, 0, -term->lineHeight);
     }
 }
 
@@ -598,13 +617,13 @@ void ClearScreen(TermRec* term) {
         Host::EndWindowUpdate(term->hostWindow);
         LayoutTerminal(term);
         Host::PortRecord* saved = nullptr;
-        if (term->wholeWindow && Focus(term, saved)) {
+        if (term->wholeWindow && FocusTerminal(term, saved)) {
             Host::Rect whole = BaseRect(term);
             Host::ClipRect(whole);
             Host::SetFillPattern(5);
             Host::EraseRectangle(whole);
             Host::RedrawControls(term->hostWindow);
-            Host::ClipRect(term->textRect);
+            ClipPastCache(term, term->textRect);
             Unfocus(term, saved);
             erased = term->textMode == 0;
         }
@@ -634,6 +653,7 @@ void OpenStatusLineEx(TermRec* term, bool redraw) {
         return;
     }
     HideCaret(term);
+    Jump::Settle(term);
     term->savedRow = term->row;
     term->savedColumn = term->column;
     term->savedTopEdge = term->topEdge;
@@ -656,9 +676,10 @@ void OpenStatusLineEx(TermRec* term, bool redraw) {
     } else {
         band.right -= barWidth - 1;
     }
+    // From here on the terminal's drawing is clipped to the band.
+    term->bandRect = band;
     Host::PortRecord* saved = nullptr;
-    if (Focus(term, saved)) {
-        Host::ClipRect(band);
+    if (FocusTerminal(term, saved)) {
         Host::EraseRectangle(band);
         Unfocus(term, saved);
     }
@@ -674,13 +695,15 @@ void CloseStatusLine(TermRec* term) {
         return;
     }
     SetTextMode(term, 0);
+    Jump::Settle(term);
     if (term->savedTopEdge < 0) {
         return;
     }
-    if (UsesBand(term)) {
+    if (BandOpen(term)) {
+        term->bandRect = {0, 0, 0, 0};
         Host::PortRecord* saved = nullptr;
-        if (Focus(term, saved)) {
-            Host::ClipRect(term->textRect);
+        if (FocusTerminal(term, saved)) {
+            ClipPastCache(term, term->textRect);
             Unfocus(term, saved);
         }
     }
@@ -715,7 +738,7 @@ void ToggleCaret(TermRec* term) {
         return;
     }
     Host::PortRecord* saved = nullptr;
-    if (Focus(term, saved)) {
+    if (FocusTerminal(term, saved)) {
         Host::PenState pen;
         Host::GetPenState(pen);
         Host::SetPenMode(2);

@@ -59,12 +59,20 @@ struct TermRec {
     bool caretEnabled;
     bool applicationKeypad;
     bool wholeWindow; // laid out in the whole window less the scroll-bar strips; status band
+    // Beyond the record's fields: while the status band is open, the clip of the terminal's
+    // drawing; empty otherwise.
+    Host::Rect bandRect;
 };
 
 // 2 block, 1 vertical bar, other values no caret.
 extern std::int32_t CaretShape;
 // While FALSE, a terminal's application keypad flag has no effect.
 extern bool KeypadAllowed;
+// While TRUE (the default), line feeds at the bottom of a region and the text written after
+// them are held back and drawn in one go before anything can see the window
+// (Host::DrawPending), with the pixels that drawing every line feed at once gives; FALSE
+// draws every line feed at once.
+extern bool JumpScroll;
 
 // TRUE for a record tagged "ANSI".
 bool IsTerminal(const void* record);

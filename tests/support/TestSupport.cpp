@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/HostEntry.h"
+#include "host/HostPorts.h"
 #include "host/MenuState.h"
 #include "host/Win32.h"
 
@@ -20,6 +21,7 @@ bool RunUntilHalt(void (*body)()) {
 }
 
 void PumpUntilIdle(int quietMs) {
+    Host::DrawPending();
     const ULONGLONG start = GetTickCount64();
     ULONGLONG lastActivity = start;
     for (;;) {
@@ -129,6 +131,7 @@ void PressKeyWithSendInput(WORD virtualKey, bool down) {
 }
 
 Image CaptureClient(HWND window) {
+    Host::DrawPending();
     Image image;
     RECT client;
     if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "host/HostEntry.h"
+#include "host/HostPorts.h"
+#include "host/HostShapes.h"
 #include "host/HostWindows.h"
 #include "runtime/Buffer.h"
 #include "tests/support/TestSupport.h"
@@ -559,6 +562,382 @@ TEST_F(Terminal, ARegionBelowTheWindowHasNoRowsAndDrawsNothing) {
     ANSITerm::EnableCaret(term);
     EXPECT_FALSE(term->caretDrawn);
     EXPECT_EQ(Ink(Read({0, 0, port->right, port->bottom})), 0);
+}
+
+TEST_F(Terminal, DrawingThroughTheWindowsPortsIsNotClippedToTheTerminal) {
+    struct Case {
+        const char* name;
+        std::function<void(TermRec*)> clip;
+    };
+    const Case cases[] = {
+        {"clear after a layout",
+         [](TermRec* t) {
+             t->needsLayout = true;
+             ANSITerm::ClearScreen(t);
+         }},
+        {"status band closed",
+         [](TermRec* t) {
+             ANSITerm::OpenStatusLine(t);
+             ANSITerm::WriteTerm(t, "Status");
+             ANSITerm::CloseStatusLine(t);
+         }},
+        {"status band open",
+         [](TermRec* t) {
+             ANSITerm::OpenStatusLine(t);
+             ANSITerm::WriteTerm(t, "Status");
+             ANSITerm::FlushTerminal(t);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(true);
+        Graf::GrafPort* sub = Graf::NewSubPort(port, 0, 0, 320, 200, false);
+        ASSERT_NE(sub, nullptr);
+        for (Graf::GrafPort* through : {port, sub}) {
+            SCOPED_TRACE(through == port ? "the terminal's port" : "a sub-port");
+            c.clip(term);
+            // The top-left corner lies outside the text rectangle and the band.
+            Graf::PaintRectWorld(through, 0, 0, 1, 1);
+            EXPECT_NE(Read({1, 1, 2, 2})[0], White);
+            Graf::ErasePort(port);
+        }
+        Graf::DisposePort(sub);
+        TearDown();
+    }
+}
+
+TEST_F(Terminal, TheStatusBandClipsTheTerminalsTextWhileOpen) {
+    Open(true);
+    const std::int32_t bar = Host::ScrollBarWidth();
+    ANSITerm::OpenStatusLine(term);
+    // Text long enough to run past the band's right end, drawn after another port's drawing.
+    Graf::PaintRectWorld(port, 0, 0, 0.01, 0.01);
+    const std::string text(80, 'X');
+    ANSITerm::WriteTerm(term, ConstCharArray(text.c_str(), 80));
+    ANSITerm::FlushTerminal(term);
+    EXPECT_GT(Ink(Read({0, 200 - 14, 320 - (bar - 1), 200})), 0);
+    EXPECT_EQ(Ink(Read({320 - (bar - 1), 200 - 14, 320, 200})), 0);
+    ANSITerm::CloseStatusLine(term);
+}
+
+// Output drawn with jump scrolling and drawn the slow way (every line feed scrolled at once)
+// must look the same wherever it can be looked at.
+class JumpScrolling : public Terminal {
+  protected:
+    using Images = std::vector<TestSupport::Image>;
+    using Script = void (JumpScrolling::*)();
+
+    void TearDown() override {
+        Terminal::TearDown();
+        ANSITerm::JumpScroll = true;
+    }
+    // The window's pixels at every look of the script, run in a fresh terminal.
+    Images Run(bool jump, bool wholeWindow, Script script) {
+        ANSITerm::JumpScroll = jump;
+        Open(wholeWindow);
+        sub = Graf::NewSubPort(port, 40, 30, 120, 90, false);
+        looks.clear();
+        (this->*script)();
+        Images images = std::move(looks);
+        Graf::DisposePort(sub);
+        TearDown();
+        return images;
+    }
+    void Compare(bool wholeWindow, Script script) {
+        const Images slow = Run(false, wholeWindow, script);
+        const Images fast = Run(true, wholeWindow, script);
+        ASSERT_EQ(fast.size(), slow.size());
+        for (std::size_t i = 0; i < slow.size(); ++i) {
+            ASSERT_EQ(fast[i].width, slow[i].width);
+            ASSERT_EQ(fast[i].height, slow[i].height);
+            int differ = 0;
+            int x = -1;
+            int y = -1;
+            for (int py = 0; py < slow[i].height; ++py) {
+                for (int px = 0; px < slow[i].width; ++px) {
+                    if (fast[i].At(px, py) != slow[i].At(px, py) && differ++ == 0) {
+                        x = px;
+                        y = py;
+                    }
+                }
+            }
+            EXPECT_EQ(differ, 0) << "look " << i << ": first at " << x << "," << y;
+        }
+    }
+
+    void Look() { looks.push_back(TestSupport::CaptureClient(hwnd)); }
+    void Write(const std::string& text) {
+        ANSITerm::WriteTerm(term, ConstCharArray(text.c_str(), static_cast<int>(text.size())));
+    }
+    // Lines of varying length, each told apart by its tag and number.
+    void Lines(int n, char tag) {
+        for (int i = 0; i < n; ++i) {
+            std::string text = std::string(1, tag) + std::to_string(i) + ':';
+            text += std::string(static_cast<std::size_t>((i * 7) % 23),
+                                static_cast<char>('A' + i % 26));
+            Write(text);
+            ANSITerm::NewLine(term);
+        }
+    }
+
+  public:
+    void Output() {
+        Look();
+        Lines(3 * term->rows, 'a');
+        Look();
+        Lines(4, 'b');
+        Look();
+        // Inverse text, and line feeds that uncover strips in the inverse erase colour.
+        ANSITerm::SetTextMode(term, 1);
+        Write("inverse");
+        ANSITerm::NewLine(term);
+        Write("more");
+        ANSITerm::SetTextMode(term, 0);
+        Write(" normal");
+        ANSITerm::NewLine(term);
+        ANSITerm::SetTextMode(term, 2);
+        ANSITerm::NewLine(term);
+        ANSITerm::NewLine(term);
+        ANSITerm::SetTextMode(term, 0);
+        Lines(2, 'c');
+        Look();
+        ANSITerm::SetTextMode(term, 1);
+        Lines(term->rows + 2, 'i');
+        ANSITerm::SetTextMode(term, 0);
+        Look();
+        // Characters left of column 0.
+        ANSITerm::SetCursor(term, term->regionBottom, -2);
+        Write("ABCDEFGH");
+        ANSITerm::NewLine(term);
+        Lines(1, 'd');
+        Look();
+        // 256-character flushes, wider than the text rectangle.
+        Write(std::string(300, 'W'));
+        ANSITerm::NewLine(term);
+        Write(std::string(256, 'V'));
+        ANSITerm::NewLine(term);
+        Lines(2, 'e');
+        Look();
+        // Cursor moves between line feeds.
+        ANSITerm::CursorUp(term, 2);
+        Write("up");
+        ANSITerm::CursorRight(term, 3);
+        Write("right");
+        ANSITerm::CursorDown(term, 1);
+        Write("down");
+        ANSITerm::NewLine(term);
+        Lines(1, 'f');
+        Look();
+        // A region smaller than the grid, with text below it and above the first row.
+        const std::int32_t rows = term->rows;
+        ANSITerm::SetRegion(term, 1, rows - 2);
+        ANSITerm::SetCursor(term, rows - 2, 1);
+        Lines(2, 'g');
+        ANSITerm::CursorDown(term, 1);
+        Write("below the region");
+        ANSITerm::NewLine(term);
+        Write("still below");
+        ANSITerm::CursorUp(term, 1);
+        Lines(rows, 'h');
+        ANSITerm::SetCursor(term, 0, 1);
+        Write("above");
+        ANSITerm::SetCursor(term, rows - 2, 1);
+        Lines(2, 'j');
+        Look();
+        ANSITerm::SetRegion(term, 1, 32767);
+        Look();
+    }
+
+    // Every other operation draws what was held before it draws itself.
+    void Operations() {
+        const std::int32_t bottom = term->regionBottom;
+        struct Step {
+            void (*proc)(TermRec*, std::int32_t);
+            std::int32_t n;
+        };
+        const Step counted[] = {{ANSITerm::InsertLines, 2},
+                                {ANSITerm::DeleteLines, 1},
+                                {ANSITerm::InsertChars, 2},
+                                {ANSITerm::DeleteChars, 3},
+                                {ANSITerm::EraseChars, 4}};
+        for (const Step& step : counted) {
+            Lines(bottom + 1, 'k');
+            Lines(2, 'l');
+            ANSITerm::SetCursor(term, bottom - 3, 2);
+            step.proc(term, step.n);
+            Look();
+        }
+        void (*const erases[])(TermRec*) = {
+            ANSITerm::EraseToEndOfLine,   ANSITerm::EraseToStartOfLine,   ANSITerm::EraseLine,
+            ANSITerm::EraseToEndOfScreen, ANSITerm::EraseToStartOfScreen, ANSITerm::ClearScreen};
+        for (auto erase : erases) {
+            Lines(3, 'm');
+            ANSITerm::SetCursor(term, bottom - 1, 3);
+            erase(term);
+            Look();
+        }
+        Lines(bottom + 2, 'n');
+        ANSITerm::SetCursor(term, 1, 1);
+        ANSITerm::ReverseLineFeed(term);
+        Write("top");
+        ANSITerm::SetCursor(term, bottom, 1);
+        Lines(2, 'o');
+        Look();
+        // The status line, opened and cleared.
+        Lines(3, 'p');
+        ANSITerm::OpenStatusLine(term);
+        Write("status");
+        ANSITerm::CloseStatusLine(term);
+        Lines(2, 'q');
+        Look();
+        Lines(2, 'r');
+        ANSITerm::ClearStatusLine(term);
+        Lines(2, 's');
+        Look();
+        // The caret, drawn and blinking.
+        Lines(2, 't');
+        ANSITerm::EnableCaret(term);
+        Look();
+        Lines(2, 'u');
+        Look();
+        ANSITerm::ToggleCaretNow(term);
+        Lines(2, 'v');
+        ANSITerm::DisableCaret(term);
+        Look();
+        // A layout.
+        Lines(3, 'w');
+        ANSITerm::LayoutTerminal(term);
+        Lines(2, 'x');
+        Look();
+    }
+
+    // Whatever else can see the window.
+    void Observers() {
+        // Drawing through a sub-port and through the terminal's own port.
+        Lines(term->rows + 3, 'a');
+        Graf::PaintRectWorld(sub, 0.1, 0.1, 0.5, 0.9);
+        Lines(2, 'b');
+        Graf::PaintRectWorld(port, 0.6, 0.3, 0.7, 0.5);
+        Lines(2, 'c');
+        Look();
+        // A host bit copy out of the window: it reads the pixels.
+        Lines(3, 'd');
+        Host::Rect from = Cell(0, 0);
+        from.right = from.left + 5 * term->charWidth;
+        Host::Rect to = from;
+        Host::OffsetRectangle(to, 8 * term->charWidth, 0);
+        Host::CopyBits(term->hostWindow, term->hostWindow, from, to, Host::CopySource);
+        Look();
+        // The event loop's read.
+        Lines(3, 'e');
+        std::uint8_t code = 0;
+        char ch = '\0';
+        std::uint8_t modifiers = 0;
+        ANSITerm::ReadKey(term, code, ch, modifiers);
+        Look();
+        // Disposing the terminal.
+        Lines(3, 'f');
+        ANSITerm::DisposeTerminal(term);
+        term = nullptr;
+        Look();
+    }
+
+  protected:
+    Graf::GrafPort* sub = nullptr;
+    Images looks;
+};
+
+TEST_F(JumpScrolling, OutputLooksAsWhenEveryLineFeedIsDrawnAtOnce) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole window" : "port");
+        Compare(whole, &JumpScrolling::Output);
+    }
+}
+
+TEST_F(JumpScrolling, EveryOtherOperationSeesTheHeldOutputDrawn) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole window" : "port");
+        Compare(whole, &JumpScrolling::Operations);
+    }
+}
+
+TEST_F(JumpScrolling, WhateverElseLooksAtTheWindowSeesTheHeldOutputDrawn) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole window" : "port");
+        Compare(whole, &JumpScrolling::Observers);
+    }
+}
+
+TEST_F(JumpScrolling, NothingReachesTheWindowUntilItIsLookedAt) {
+    Open(false);
+    const Pixels hash = Glyph("#");
+    const Pixels percent = Glyph("%");
+    const Host::Rect first = Cell(0, 0);
+    auto raw = [&] {
+        // Straight from the window's device, past the harness's capture.
+        HDC dc = GetDC(hwnd);
+        Pixels pixels;
+        for (int y = first.top; y < first.bottom; ++y) {
+            for (int x = first.left; x < first.right; ++x) {
+                pixels.push_back(GetPixel(dc, x, y) & 0xFFFFFFu);
+            }
+        }
+        ReleaseDC(hwnd, dc);
+        return pixels;
+    };
+    ANSITerm::SetCursor(term, 1, 1);
+    for (int i = 0; i < term->rows; ++i) {
+        ANSITerm::WriteTerm(term, "#");
+        ANSITerm::NewLine(term);
+    }
+    for (int i = 0; i < 3 * term->rows; ++i) {
+        ANSITerm::WriteTerm(term, "%");
+        ANSITerm::NewLine(term);
+    }
+    EXPECT_EQ(raw(), hash);
+    EXPECT_EQ(CellPixels(0, 0), percent);
+    EXPECT_EQ(raw(), percent);
+}
+
+TEST_F(JumpScrolling, AHaltOrAClosedWindowLeavesNothingHeld) {
+    Open(false);
+    const Pixels hash = Glyph("#");
+    // A halt between held line feeds and the next look: the look still draws them.
+    static TermRec* halting = nullptr;
+    halting = term;
+    EXPECT_TRUE(TestSupport::RunUntilHalt([] {
+        for (int i = 0; i < 30; ++i) {
+            ANSITerm::WriteTerm(halting, "#");
+            ANSITerm::NewLine(halting);
+        }
+        Host::Halt();
+    }));
+    EXPECT_EQ(CellPixels(0, 0), hash);
+    // A window closed while its terminal holds output: nothing is drawn into it afterwards,
+    // and the next terminal holds and draws its own.
+    for (int i = 0; i < 30; ++i) {
+        ANSITerm::WriteTerm(term, "%");
+        ANSITerm::NewLine(term);
+    }
+    Host::DropPending(term->hostWindow);
+    EXPECT_EQ(CellPixels(0, 0), hash);
+    ANSITerm::DisposeTerminal(term);
+    term = nullptr;
+    Wind::CloseWind(port);
+    Open(false);
+    for (int i = 0; i < 30; ++i) {
+        ANSITerm::WriteTerm(term, "#");
+        ANSITerm::NewLine(term);
+    }
+    Wind::CloseWind(port);
+    ANSITerm::DisposeTerminal(term);
+    term = nullptr;
+    Open(false);
+    for (int i = 0; i < 30; ++i) {
+        ANSITerm::WriteTerm(term, "#");
+        ANSITerm::NewLine(term);
+    }
+    EXPECT_EQ(CellPixels(0, 0), hash);
 }
 
 TEST(TerminalHeap, StartUpFailsWhenTheHeapPathHoldsAnotherKind) {
