@@ -6,6 +6,7 @@
 #include "host/HostSystem.h"
 #include "host/RuntimeSupport.h"
 #include "runtime/Strings.h"
+#include "runtime/ZoneIndex.h"
 #include "toolkit/Alerts.h"
 
 namespace Buffer {
@@ -88,34 +89,47 @@ Handle NodeZone(Handle zone) {
     return zone == &root ? &root : zone->parent;
 }
 
-// A region leaves the free list: the walk starts that named it take `replacement` (a listed
-// region or nil) instead.
-void ReplaceStart(Handle zone, FreeRegion* region, FreeRegion* replacement) {
-    if (zone->freeHint == region) {
-        zone->freeHint = replacement;
-    }
-    for (FreeRegion*& finger : zone->fingers) {
-        if (finger == region) {
-            finger = replacement;
-        }
+// A walk of the free list longer than this makes the zone's index.
+constexpr std::int32_t IndexWalk = 32;
+
+// Set when the host refused memory for an index: no zone makes one until the host gives a zone
+// a system block or a zone gives its blocks back.
+bool indexRefused = false;
+
+void DropIndex(Handle zone) {
+    ZoneIndex::Release(zone->index);
+    zone->index = nullptr;
+}
+
+// After a walk of the list past `steps` regions: a long walk makes the zone's index.
+void AfterWalk(Handle zone, std::int32_t steps) {
+    if (steps > IndexWalk && !indexRefused) {
+        zone->index = ZoneIndex::Build(zone->free);
+        indexRefused = zone->index == nullptr;
     }
 }
 
-// The highest walk start below the address; nil for a walk from the lowest region. The list is
-// sorted, so a walk may start after any listed region below the address.
-FreeRegion* WalkStart(Handle zone, void* adr) {
-    FreeRegion* start = nullptr;
-    auto consider = [&start, adr](FreeRegion* candidate) {
-        if (candidate != nullptr && Bytes(candidate) < Bytes(adr) &&
-            (start == nullptr || Bytes(candidate) > Bytes(start))) {
-            start = candidate;
-        }
-    };
-    consider(zone->freeHint);
-    for (FreeRegion* finger : zone->fingers) {
-        consider(finger);
+// Room in the index for one more region; without it the zone goes back to walking its list.
+void ReserveIndex(Handle zone) {
+    if (zone->index != nullptr && !ZoneIndex::Reserve(zone->index)) {
+        DropIndex(zone);
+        indexRefused = true;
     }
-    return start;
+}
+
+// The highest free region that begins below the address, nil when none does; a walk of the
+// list counts the regions it passes in `steps`.
+FreeRegion* RegionBefore(Handle zone, const void* adr, std::int32_t& steps) {
+    if (zone->index != nullptr) {
+        return ZoneIndex::Before(*zone->index, adr);
+    }
+    FreeRegion* previous = nullptr;
+    for (FreeRegion* region = zone->free; region != nullptr && Bytes(region) < adr;
+         region = region->next) {
+        previous = region;
+        ++steps;
+    }
+    return previous;
 }
 
 // Inserts the region by address, merging it with touching neighbours.
@@ -127,19 +141,16 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (adr == nullptr || size < 1) {
         return;
     }
-    FreeRegion* previous = WalkStart(zone, adr);
-    FreeRegion* next = previous != nullptr ? previous->next : zone->free;
     std::int32_t steps = 0;
-    while (next != nullptr && Bytes(next) < Bytes(adr)) {
-        previous = next;
-        next = next->next;
-        if (++steps % FingerStride == 0) {
-            zone->fingers[zone->nextFinger] = previous;
-            zone->nextFinger = (zone->nextFinger + 1) % FingerCount;
-        }
+    FreeRegion* previous = RegionBefore(zone, adr, steps);
+    FreeRegion* next = previous != nullptr ? previous->next : zone->free;
+    bool joinsPrevious = previous != nullptr && Bytes(previous) + previous->size == Bytes(adr);
+    bool joinsNext = next != nullptr && Bytes(adr) + size == Bytes(next);
+    if (!joinsPrevious && !joinsNext) {
+        ReserveIndex(zone);
     }
     FreeRegion* region;
-    if (previous != nullptr && Bytes(previous) + previous->size == Bytes(adr)) {
+    if (joinsPrevious) {
         previous->size += size;
         region = previous;
     } else {
@@ -148,21 +159,41 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
         region->next = next;
         (previous != nullptr ? previous->next : zone->free) = region;
     }
-    if (next != nullptr && Bytes(region) + region->size == Bytes(next)) {
+    if (joinsNext) {
         region->size += next->size;
         region->next = next->next;
-        ReplaceStart(zone, next, region);
     }
-    zone->freeHint = region;
+    ZoneIndex::Index* index = zone->index;
+    if (index == nullptr) {
+        AfterWalk(zone, steps);
+    } else if (joinsPrevious) {
+        if (joinsNext) {
+            ZoneIndex::Erase(*index, next);
+        }
+        ZoneIndex::Update(*index, region, region);
+    } else if (joinsNext) {
+        ZoneIndex::Update(*index, next, region);
+    } else {
+        ZoneIndex::Insert(*index, region);
+    }
 }
 
 // Takes [adr, adr + size) out of the one free region that holds it.
 bool RemoveFree(Handle zone, std::int32_t size, void* adr) {
     FreeRegion* previous = nullptr;
     FreeRegion* region = zone->free;
-    while (region != nullptr && Bytes(region) + region->size <= Bytes(adr)) {
-        previous = region;
-        region = region->next;
+    if (zone->index != nullptr) {
+        region = ZoneIndex::Before(*zone->index, Bytes(adr) + 1);
+        if (region != nullptr && Bytes(region) + region->size > Bytes(adr)) {
+            previous = ZoneIndex::Before(*zone->index, region);
+        } else {
+            region = nullptr; // the next region, if any, begins above adr
+        }
+    } else {
+        while (region != nullptr && Bytes(region) + region->size <= Bytes(adr)) {
+            previous = region;
+            region = region->next;
+        }
     }
     if (region == nullptr || Bytes(region) > Bytes(adr)) {
         return FatalError("Fatal error 1 in 'Buffer.RemoveFree'!");
@@ -172,18 +203,34 @@ bool RemoveFree(Handle zone, std::int32_t size, void* adr) {
     if (regionEnd < end) {
         return FatalError("Fatal error 2 in 'Buffer.RemoveFree'!");
     }
+    bool keepsStart = Bytes(region) != Bytes(adr);
+    bool keepsEnd = end < regionEnd;
+    if (keepsStart && keepsEnd) {
+        ReserveIndex(zone);
+    }
     FreeRegion* after = region->next;
-    if (end < regionEnd) {
+    if (keepsEnd) {
         after = reinterpret_cast<FreeRegion*>(end);
         after->size = static_cast<std::int32_t>(regionEnd - end);
         after->next = region->next;
     }
-    if (Bytes(region) == Bytes(adr)) {
-        (previous != nullptr ? previous->next : zone->free) = after;
-        ReplaceStart(zone, region, previous);
-    } else {
+    if (keepsStart) {
         region->size = static_cast<std::int32_t>(Bytes(adr) - Bytes(region));
         region->next = after;
+    } else {
+        (previous != nullptr ? previous->next : zone->free) = after;
+    }
+    if (ZoneIndex::Index* index = zone->index) {
+        if (keepsStart) {
+            ZoneIndex::Update(*index, region, region);
+            if (keepsEnd) {
+                ZoneIndex::Insert(*index, after);
+            }
+        } else if (keepsEnd) {
+            ZoneIndex::Update(*index, region, after);
+        } else {
+            ZoneIndex::Erase(*index, region);
+        }
     }
     return true;
 }
@@ -191,21 +238,30 @@ bool RemoveFree(Handle zone, std::int32_t size, void* adr) {
 // The low end of the first free region that is large enough; nil when none is.
 void* FirstFit(Handle zone, std::int32_t size) {
     FreeRegion* previous = nullptr;
-    for (FreeRegion* region = zone->free; region != nullptr; region = region->next) {
-        if (region->size >= size) {
-            FreeRegion* rest = region->next;
-            if (region->size > size) {
-                rest = reinterpret_cast<FreeRegion*>(Bytes(region) + size);
-                rest->size = region->size - size;
-                rest->next = region->next;
-            }
-            (previous != nullptr ? previous->next : zone->free) = rest;
-            ReplaceStart(zone, region, previous);
-            return region;
+    FreeRegion* region = nullptr;
+    std::int32_t steps = 0;
+    bool indexed = zone->index != nullptr;
+    if (indexed) {
+        region = ZoneIndex::Take(*zone->index, size, previous);
+    } else {
+        for (region = zone->free; region != nullptr && region->size < size; region = region->next) {
+            previous = region;
+            ++steps;
         }
-        previous = region;
     }
-    return nullptr;
+    if (region != nullptr) {
+        FreeRegion* rest = region->next;
+        if (region->size > size) {
+            rest = reinterpret_cast<FreeRegion*>(Bytes(region) + size);
+            rest->size = region->size - size;
+            rest->next = region->next;
+        }
+        (previous != nullptr ? previous->next : zone->free) = rest;
+    }
+    if (!indexed) {
+        AfterWalk(zone, steps);
+    }
+    return region;
 }
 
 void InsertNode(Handle zone, BlockNode* node) {
@@ -237,6 +293,7 @@ bool AllocateIn(Handle zone, std::int32_t size, void*& adr) {
         return false;
     }
     systemBytes += blockSize;
+    indexRefused = false;
     FreeNode(zone, blockSize, block);
     if (!RecordBlock(zone, block, blockSize)) {
         if (RemoveFree(zone, blockSize, block)) {
@@ -261,10 +318,12 @@ bool RecordBlock(Handle zone, void* block, std::int32_t size) {
     return true;
 }
 
-// Zeroes the info area and returns every system block to the host, their nodes to the parent's
-// zone. Data, size and the free list are left to the caller.
+// Zeroes the info area, drops the index and returns every system block to the host, their nodes
+// to the parent's zone. Data, size and the free list are left to the caller.
 void ClearZone(Handle buffer) {
     std::memset(buffer->info, 0, sizeof buffer->info);
+    DropIndex(buffer);
+    indexRefused = false;
     BlockNode* node = buffer->blocks;
     buffer->blocks = nullptr;
     while (node != nullptr) {
@@ -573,12 +632,8 @@ Handle Rename(Handle buffer, ConstCharArray newPath) {
     }
     Handle existing = nullptr;
     std::int32_t position = SearchEntry(directory, name, existing);
-    if (existing == buffer) {
-        return buffer;
-    }
     if (existing != nullptr) {
-        OutputError();
-        return nullptr;
+        return buffer; // the name is taken (by the buffer itself, too): nothing changes
     }
     Handle renamed = NewEntry(directory, position);
     if (renamed == nullptr) {

@@ -5,6 +5,10 @@
 
 #include "runtime/OpenArray.h"
 
+namespace ZoneIndex {
+struct Index;
+}
+
 namespace Buffer {
 
 void Init();
@@ -44,8 +48,6 @@ constexpr std::int32_t InfoSize = 128;
 constexpr std::int32_t Granule = 16;
 constexpr std::int32_t SystemBlockSize = 2048;
 constexpr std::int32_t TableGrowth = 32; // handles: the first table and each growth
-constexpr std::int32_t FingerCount = 8;
-constexpr std::int32_t FingerStride = 16;
 
 struct BufferRec {
     std::uint8_t info[InfoSize]; // the owner's area; zeroed at creation
@@ -57,11 +59,9 @@ struct BufferRec {
     std::int32_t size; // bytes of the data (Directory: the table record; Block: as asked)
     BlockNode* blocks; // the zone's system blocks, highest address first; nil when none
     FreeRegion* free;  // the zone's free regions, lowest address first; nil when none
-    // Listed free regions (or nil) where the walk of a later free may start: the one the last
-    // free made or grew, and every FingerStride-th region that walks from the lowest passed.
-    FreeRegion* freeHint;
-    FreeRegion* fingers[FingerCount];
-    std::int32_t nextFinger; // the slot of fingers that the next one takes
+    // The free regions by address, made once a walk of the list grows long; nil while the zone
+    // walks its list. Its memory lies outside the zone.
+    ZoneIndex::Index* index;
 };
 
 // While on, a failed Create, Open, Rename, Allocate or AllocateData (OutputCheck), or a nil
@@ -70,8 +70,8 @@ struct BufferRec {
 extern bool OutputCheck;
 extern bool InputCheck;
 
-// The host allocator of the zones' system blocks (zero-filled). Tests may replace it to count
-// or refuse allocations.
+// The host allocator of the zones' system blocks (zero-filled), and of the zones' indexes.
+// Tests may replace it to count or refuse allocations.
 using BlockAllocator = void* (*)(std::int32_t size);
 using BlockReleaser = void (*)(void* block);
 extern BlockAllocator NewSystemBlock;
@@ -92,9 +92,9 @@ Handle Find(ConstCharArray path);
 // holds entries are left alone. Deleting the current directory makes its parent current.
 void Delete(Handle& buffer);
 // Moves the buffer to a new name (and directory): the result is its NEW handle, the old one
-// is dead. Renaming onto its own path returns it unchanged; onto a name another buffer holds,
-// the root, or a Directory into its own subtree fails with nil. A renamed Directory's entries
-// and the current directory follow it.
+// is dead. Onto a name the directory already holds (the buffer's own included) it returns the
+// buffer unchanged, without alert; the root, or a Directory into its own subtree, fails with
+// nil. A renamed Directory's entries and the current directory follow it.
 Handle Rename(Handle buffer, ConstCharArray newPath);
 
 // "/" and the names from the root down ("/Shell/List"); the root gives "/". Cut to the array.
