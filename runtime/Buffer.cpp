@@ -15,6 +15,7 @@ bool OutputCheck = false;
 bool InputCheck = false;
 BlockAllocator NewSystemBlock = Host::NewBlock;
 BlockReleaser DisposeSystemBlock = Host::DisposeBlock;
+std::int32_t IndexWalk = 1024;
 
 namespace {
 
@@ -89,16 +90,46 @@ Handle NodeZone(Handle zone) {
     return zone == &root ? &root : zone->parent;
 }
 
-// A walk of the free list longer than this makes the zone's index.
-constexpr std::int32_t IndexWalk = 32;
+// A region leaves the free list: the walk starts that named it take `replacement` (a listed
+// region or nil) instead.
+void ReplaceStart(Handle zone, FreeRegion* region, FreeRegion* replacement) {
+    if (zone->freeHint == region) {
+        zone->freeHint = replacement;
+    }
+    for (FreeRegion*& finger : zone->fingers) {
+        if (finger == region) {
+            finger = replacement;
+        }
+    }
+}
+
+// The highest walk start below the address; nil for a walk from the lowest region. The list is
+// sorted, so a walk may start after any listed region below the address.
+FreeRegion* WalkStart(Handle zone, const void* adr) {
+    FreeRegion* start = nullptr;
+    auto consider = [&start, adr](FreeRegion* candidate) {
+        if (candidate != nullptr && Bytes(candidate) < adr &&
+            (start == nullptr || Bytes(candidate) > Bytes(start))) {
+            start = candidate;
+        }
+    };
+    consider(zone->freeHint);
+    for (FreeRegion* finger : zone->fingers) {
+        consider(finger);
+    }
+    return start;
+}
 
 // Set when the host refused memory for an index: no zone makes one until the host gives a zone
 // a system block or a zone gives its blocks back.
 bool indexRefused = false;
 
+// The zone walks its list again, from no walk start.
 void DropIndex(Handle zone) {
     ZoneIndex::Release(zone->index);
     zone->index = nullptr;
+    zone->freeHint = nullptr;
+    std::memset(zone->fingers, 0, sizeof zone->fingers);
 }
 
 // After a walk of the list past `steps` regions: a long walk makes the zone's index.
@@ -123,11 +154,15 @@ FreeRegion* RegionBefore(Handle zone, const void* adr, std::int32_t& steps) {
     if (zone->index != nullptr) {
         return ZoneIndex::Before(*zone->index, adr);
     }
-    FreeRegion* previous = nullptr;
-    for (FreeRegion* region = zone->free; region != nullptr && Bytes(region) < adr;
-         region = region->next) {
-        previous = region;
-        ++steps;
+    FreeRegion* previous = WalkStart(zone, adr);
+    FreeRegion* next = previous != nullptr ? previous->next : zone->free;
+    while (next != nullptr && Bytes(next) < adr) {
+        previous = next;
+        next = next->next;
+        if (++steps % FingerStride == 0) {
+            zone->fingers[zone->nextFinger] = previous;
+            zone->nextFinger = (zone->nextFinger + 1) % FingerCount;
+        }
     }
     return previous;
 }
@@ -141,6 +176,9 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (adr == nullptr || size < 1) {
         return;
     }
+    // The region's header is written once its place is known: fetch it while the place is
+    // looked for.
+    __builtin_prefetch(adr, 1);
     std::int32_t steps = 0;
     FreeRegion* previous = RegionBefore(zone, adr, steps);
     FreeRegion* next = previous != nullptr ? previous->next : zone->free;
@@ -165,6 +203,10 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     }
     ZoneIndex::Index* index = zone->index;
     if (index == nullptr) {
+        if (joinsNext) {
+            ReplaceStart(zone, next, region);
+        }
+        zone->freeHint = region;
         AfterWalk(zone, steps);
     } else if (joinsPrevious) {
         if (joinsNext) {
@@ -219,6 +261,7 @@ bool RemoveFree(Handle zone, std::int32_t size, void* adr) {
         region->next = after;
     } else {
         (previous != nullptr ? previous->next : zone->free) = after;
+        ReplaceStart(zone, region, previous);
     }
     if (ZoneIndex::Index* index = zone->index) {
         if (keepsStart) {
@@ -259,6 +302,9 @@ void* FirstFit(Handle zone, std::int32_t size) {
         (previous != nullptr ? previous->next : zone->free) = rest;
     }
     if (!indexed) {
+        if (region != nullptr) {
+            ReplaceStart(zone, region, previous);
+        }
         AfterWalk(zone, steps);
     }
     return region;

@@ -48,6 +48,8 @@ constexpr std::int32_t InfoSize = 128;
 constexpr std::int32_t Granule = 16;
 constexpr std::int32_t SystemBlockSize = 2048;
 constexpr std::int32_t TableGrowth = 32; // handles: the first table and each growth
+constexpr std::int32_t FingerCount = 8;
+constexpr std::int32_t FingerStride = 16;
 
 struct BufferRec {
     std::uint8_t info[InfoSize]; // the owner's area; zeroed at creation
@@ -59,6 +61,12 @@ struct BufferRec {
     std::int32_t size; // bytes of the data (Directory: the table record; Block: as asked)
     BlockNode* blocks; // the zone's system blocks, highest address first; nil when none
     FreeRegion* free;  // the zone's free regions, lowest address first; nil when none
+    // While the zone walks its list: listed free regions (or nil) where the walk of a later free
+    // may start: the one the last free made or grew, and every FingerStride-th region that
+    // walks from the lowest passed.
+    FreeRegion* freeHint;
+    FreeRegion* fingers[FingerCount];
+    std::int32_t nextFinger; // the slot of fingers that the next one takes
     // The free regions by address, made once a walk of the list grows long; nil while the zone
     // walks its list. Its memory lies outside the zone.
     ZoneIndex::Index* index;
@@ -76,6 +84,10 @@ using BlockAllocator = void* (*)(std::int32_t size);
 using BlockReleaser = void (*)(void* block);
 extern BlockAllocator NewSystemBlock;
 extern BlockReleaser DisposeSystemBlock;
+
+// A walk of a zone's free list past more than this many regions makes the zone's index, whose
+// upkeep costs about what such a walk does. Tests may lower it.
+extern std::int32_t IndexWalk;
 
 // Paths: components separated by "/"; from the root after a leading "/", else from the current
 // directory. Every component but the last names a Directory; the last is the name, cut to 31

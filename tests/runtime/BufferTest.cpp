@@ -102,6 +102,7 @@ class BufferTree : public testing::Test {
     }
     void TearDown() override {
         Buffer::NewSystemBlock = savedAllocator;
+        Buffer::IndexWalk = savedIndexWalk;
         Buffer::OutputCheck = false;
         Buffer::InputCheck = false;
         Buffer::SetCurrentDir(savedCurrent);
@@ -113,6 +114,7 @@ class BufferTree : public testing::Test {
     Handle savedCurrent = nullptr;
     std::int32_t bytesBefore = 0;
     Buffer::BlockAllocator savedAllocator = Buffer::NewSystemBlock;
+    std::int32_t savedIndexWalk = Buffer::IndexWalk;
 };
 
 // --- Paths ----------------------------------------------------------------------------------
@@ -875,6 +877,7 @@ TEST_F(BufferTree, ZoneMatchesPlainFirstFit) {
     Handle heap = Buffer::Create("/BT/Heap", Buffer::Heap);
     Buffer::NewSystemBlock = SometimesRefusing;
     refuseEvery = 0;
+    Buffer::IndexWalk = 16; // the index made early and used throughout
     ModelRun run;
     RunAgainstModel(heap, 2024, run);
     EXPECT_TRUE(run.indexed) << "the zone never indexed its free regions";
@@ -887,6 +890,7 @@ TEST_F(BufferTree, ZoneMatchesPlainFirstFitWhenTheHostRefusesMemory) {
     Buffer::NewSystemBlock = SometimesRefusing;
     hostCalls = 0;
     refuseEvery = 3;
+    Buffer::IndexWalk = 16;
     ModelRun run;
     RunAgainstModel(heap, 77, run);
     EXPECT_GT(run.indexRefusals, 0) << "no index was refused";
@@ -897,11 +901,15 @@ TEST_F(BufferTree, ZoneMatchesPlainFirstFitWhenTheHostRefusesMemory) {
 // the host gives a zone memory again.
 TEST_F(BufferTree, RefusedIndexLeavesTheZoneWalkingItsList) {
     Handle heap = Buffer::Create("/BT/Heap", Buffer::Heap);
+    // 42 blocks to a system block, each system block ending in a free region too small for one:
+    // first fit walks past all those regions, and the zone makes its index.
+    Buffer::IndexWalk = 32;
     std::vector<void*> blocks(4000);
     for (void*& adr : blocks) {
         Buffer::Allocate(heap, 48, adr);
         ASSERT_NE(adr, nullptr);
     }
+    ASSERT_NE(heap->index, nullptr);
     Buffer::NewSystemBlock = SometimesRefusing;
     hostCalls = 0;
     refuseEvery = 1;
@@ -921,11 +929,14 @@ TEST_F(BufferTree, RefusedIndexLeavesTheZoneWalkingItsList) {
     }
     EXPECT_EQ(hostCalls, calls) << "asked again before the host gave memory";
 
-    // A system block from the host: the next long walk makes the index.
+    // A system block from the host: the next long walk makes the index. The blocks are taken
+    // whole, so that they leave no free region.
     refuseEvery = 0;
-    void* large = nullptr;
-    Buffer::Allocate(heap, 4096, large); // the whole block: no free region of its own
-    ASSERT_NE(large, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        void* large = nullptr;
+        Buffer::Allocate(heap, 4096, large);
+        ASSERT_NE(large, nullptr);
+    }
     auto release = [heap](void* adr) { Buffer::Deallocate(heap, 48, adr); };
     for (std::size_t i = 0; i < 200; i += 2) {
         release(freed[i]);
