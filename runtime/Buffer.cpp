@@ -148,12 +148,9 @@ void ReserveIndex(Handle zone) {
     }
 }
 
-// The highest free region that begins below the address, nil when none does; a walk of the
-// list counts the regions it passes in `steps`.
-FreeRegion* RegionBefore(Handle zone, const void* adr, std::int32_t& steps) {
-    if (zone->index != nullptr) {
-        return ZoneIndex::Before(*zone->index, adr);
-    }
+// The highest free region that begins below the address, nil when none does, by a walk of the
+// list that counts the regions it passes in `steps`.
+FreeRegion* WalkBefore(Handle zone, const void* adr, std::int32_t& steps) {
     FreeRegion* previous = WalkStart(zone, adr);
     FreeRegion* next = previous != nullptr ? previous->next : zone->free;
     while (next != nullptr && Bytes(next) < adr) {
@@ -176,30 +173,35 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (adr == nullptr || size < 1) {
         return;
     }
-    // The region's header is written once its place is known: fetch it while the place is
-    // looked for.
+    // The neighbours come from the index without reading their headers, and the headers are
+    // only written: in a large zone each read would wait for memory.
     __builtin_prefetch(adr, 1);
     std::int32_t steps = 0;
-    FreeRegion* previous = RegionBefore(zone, adr, steps);
-    FreeRegion* next = previous != nullptr ? previous->next : zone->free;
-    bool joinsPrevious = previous != nullptr && Bytes(previous) + previous->size == Bytes(adr);
+    FreeRegion* previous = nullptr;
+    FreeRegion* next = nullptr;
+    std::int32_t previousSize = 0;
+    std::int32_t nextSize = 0;
+    bool indexed = zone->index != nullptr;
+    if (indexed) {
+        ZoneIndex::Neighbours(*zone->index, adr, previous, previousSize, next, nextSize);
+    } else {
+        previous = WalkBefore(zone, adr, steps);
+        next = previous != nullptr ? previous->next : zone->free;
+        previousSize = previous != nullptr ? previous->size : 0;
+    }
+    bool joinsPrevious = previous != nullptr && Bytes(previous) + previousSize == Bytes(adr);
     bool joinsNext = next != nullptr && Bytes(adr) + size == Bytes(next);
+    if (joinsNext && !indexed) {
+        nextSize = next->size;
+    }
     if (!joinsPrevious && !joinsNext) {
         ReserveIndex(zone);
     }
-    FreeRegion* region;
-    if (joinsPrevious) {
-        previous->size += size;
-        region = previous;
-    } else {
-        region = static_cast<FreeRegion*>(adr);
-        region->size = size;
-        region->next = next;
+    FreeRegion* region = joinsPrevious ? previous : static_cast<FreeRegion*>(adr);
+    region->size = (joinsPrevious ? previousSize : 0) + size + (joinsNext ? nextSize : 0);
+    region->next = joinsNext ? next->next : next;
+    if (!joinsPrevious) {
         (previous != nullptr ? previous->next : zone->free) = region;
-    }
-    if (joinsNext) {
-        region->size += next->size;
-        region->next = next->next;
     }
     ZoneIndex::Index* index = zone->index;
     if (index == nullptr) {

@@ -30,8 +30,6 @@ struct Index {
     std::uint32_t used;     // slots taken so far, released ones included
     std::uint32_t vacant;   // the first released slot, the others chained through `left`
     std::uint32_t root;
-    std::int32_t count;
-    std::int32_t spare;
 };
 
 namespace {
@@ -171,7 +169,6 @@ Index* Build(FreeRegion* first) {
         node.size = region->size;
     }
     index->used = count;
-    index->count = static_cast<std::int32_t>(count);
     index->root = count > 0 ? BuildRange(nodes, 1, count) : 0;
     return index;
 }
@@ -212,7 +209,6 @@ void Insert(Index& index, FreeRegion* region) {
     node.size = region->size;
     node.largest = region->size;
     node.height = 1;
-    ++index.count;
     std::uint32_t path[MaxDepth];
     int depth = 0;
     for (std::uint32_t t = index.root; t != 0;) {
@@ -273,7 +269,6 @@ void Erase(Index& index, FreeRegion* region) {
     Relink(index, path, at, t, replacement);
     node.left = index.vacant;
     index.vacant = t;
-    --index.count;
     // Up from the removal: balance each level until one at or above t's place keeps its height
     // and largest size (below it, the node that took t's place still has to be fixed).
     while (depth > 0) {
@@ -323,6 +318,27 @@ FreeRegion* Before(const Index& index, const void* adr) {
     return reinterpret_cast<FreeRegion*>(nodes[best].region);
 }
 
+void Neighbours(const Index& index, const void* adr, FreeRegion*& previous,
+                std::int32_t& previousSize, FreeRegion*& next, std::int32_t& nextSize) {
+    const Node* nodes = Nodes(index);
+    const char* key = static_cast<const char*>(adr);
+    std::uint32_t below = 0;
+    std::uint32_t above = 0;
+    for (std::uint32_t t = index.root; t != 0;) {
+        if (nodes[t].region < key) {
+            below = t;
+            t = nodes[t].right;
+        } else {
+            above = t;
+            t = nodes[t].left;
+        }
+    }
+    previous = reinterpret_cast<FreeRegion*>(nodes[below].region);
+    previousSize = nodes[below].size;
+    next = reinterpret_cast<FreeRegion*>(nodes[above].region);
+    nextSize = nodes[above].size;
+}
+
 FreeRegion* Take(Index& index, std::int32_t size, FreeRegion*& previous) {
     Node* nodes = Nodes(index);
     previous = nullptr;
@@ -360,10 +376,6 @@ FreeRegion* Take(Index& index, std::int32_t size, FreeRegion*& previous) {
         Erase(index, reinterpret_cast<FreeRegion*>(region));
     }
     return reinterpret_cast<FreeRegion*>(region);
-}
-
-std::int32_t Count(const Index& index) {
-    return index.count;
 }
 
 } // namespace ZoneIndex

@@ -32,12 +32,14 @@ void Update(Index& index, FreeRegion* old, FreeRegion* region);
 
 // The highest listed region that begins below the address; nil when none does.
 FreeRegion* Before(const Index& index, const void* adr);
+// The regions listed on either side of the address, with their sizes: the highest that begins
+// below it and the lowest of the others (nil and 0 when there is none).
+void Neighbours(const Index& index, const void* adr, FreeRegion*& previous,
+                std::int32_t& previousSize, FreeRegion*& next, std::int32_t& nextSize);
 // First fit: the lowest listed region of at least `size` bytes, and the region listed before it
 // (nil when it is the lowest); nil when none is large enough. The index keeps what is left of the
 // region above its first `size` bytes and drops a region of exactly that size; writing the rest's
 // header and relinking the list are the caller's.
 FreeRegion* Take(Index& index, std::int32_t size, FreeRegion*& previous);
-
-std::int32_t Count(const Index& index);
 
 } // namespace ZoneIndex
