@@ -173,8 +173,9 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (adr == nullptr || size < 1) {
         return;
     }
-    // The neighbours come from the index without reading their headers, and the headers are
-    // only written: in a large zone each read would wait for memory.
+    // In a large zone each read of a header waits for memory: an indexed zone takes the
+    // neighbours' addresses and sizes from its index and only writes headers, the freed
+    // region's fetched while its place is looked for.
     __builtin_prefetch(adr, 1);
     std::int32_t steps = 0;
     FreeRegion* previous = nullptr;
