@@ -1,7 +1,7 @@
 // An index of a zone's free regions by address, kept beside the zone's free list: a balanced
 // tree whose subtrees know their largest region, so that first fit and the place of a freed
-// region take logarithmic time. The regions themselves are not touched; the index reads a
-// region's size only when it is given the region.
+// region take logarithmic time. The index never writes a region; it reads the headers of the
+// list it is built from and of a region it is given.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,8 @@ bool Reserve(Index*& index);
 // `region` (with its size) enters the index; room must have been reserved.
 void Insert(Index& index, FreeRegion* region);
 void Erase(Index& index, FreeRegion* region);
-// The region listed as `old` now begins at `region` (`old` itself or a higher address before the
-// next listed region) and has region's size.
+// The region listed as `old` now begins at `region` (`old` itself, or an address between the
+// regions listed on either side of `old`) and has region's size.
 void Update(Index& index, FreeRegion* old, FreeRegion* region);
 
 // The highest listed region that begins below the address; nil when none does.
