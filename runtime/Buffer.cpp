@@ -6,6 +6,7 @@
 #include "host/HostSystem.h"
 #include "host/RuntimeSupport.h"
 #include "runtime/Strings.h"
+#include "runtime/ZoneIndex.h"
 #include "toolkit/Alerts.h"
 
 namespace Buffer {
@@ -14,6 +15,7 @@ bool OutputCheck = false;
 bool InputCheck = false;
 BlockAllocator NewSystemBlock = Host::NewBlock;
 BlockReleaser DisposeSystemBlock = Host::DisposeBlock;
+std::int32_t IndexWalk = 1024;
 
 namespace {
 
@@ -103,10 +105,10 @@ void ReplaceStart(Handle zone, FreeRegion* region, FreeRegion* replacement) {
 
 // The highest walk start below the address; nil for a walk from the lowest region. The list is
 // sorted, so a walk may start after any listed region below the address.
-FreeRegion* WalkStart(Handle zone, void* adr) {
+FreeRegion* WalkStart(Handle zone, const void* adr) {
     FreeRegion* start = nullptr;
     auto consider = [&start, adr](FreeRegion* candidate) {
-        if (candidate != nullptr && Bytes(candidate) < Bytes(adr) &&
+        if (candidate != nullptr && Bytes(candidate) < adr &&
             (start == nullptr || Bytes(candidate) > Bytes(start))) {
             start = candidate;
         }
@@ -118,6 +120,50 @@ FreeRegion* WalkStart(Handle zone, void* adr) {
     return start;
 }
 
+// Set when the host refused memory for an index: no zone makes one until the host gives a zone
+// a system block or a zone gives its blocks back.
+bool indexRefused = false;
+
+// The zone walks its list again, from no walk start.
+void DropIndex(Handle zone) {
+    ZoneIndex::Release(zone->index);
+    zone->index = nullptr;
+    zone->freeHint = nullptr;
+    std::memset(zone->fingers, 0, sizeof zone->fingers);
+}
+
+// After a walk of the list past `steps` regions: a long walk makes the zone's index.
+void AfterWalk(Handle zone, std::int32_t steps) {
+    if (steps > IndexWalk && !indexRefused) {
+        zone->index = ZoneIndex::Build(zone->free);
+        indexRefused = zone->index == nullptr;
+    }
+}
+
+// Room in the index for one more region; without it the zone goes back to walking its list.
+void ReserveIndex(Handle zone) {
+    if (zone->index != nullptr && !ZoneIndex::Reserve(zone->index)) {
+        DropIndex(zone);
+        indexRefused = true;
+    }
+}
+
+// The highest free region that begins below the address, nil when none does, by a walk of the
+// list that counts the regions it passes in `steps`.
+FreeRegion* WalkBefore(Handle zone, const void* adr, std::int32_t& steps) {
+    FreeRegion* previous = WalkStart(zone, adr);
+    FreeRegion* next = previous != nullptr ? previous->next : zone->free;
+    while (next != nullptr && Bytes(next) < adr) {
+        previous = next;
+        next = next->next;
+        if (++steps % FingerStride == 0) {
+            zone->fingers[zone->nextFinger] = previous;
+            zone->nextFinger = (zone->nextFinger + 1) % FingerCount;
+        }
+    }
+    return previous;
+}
+
 // Inserts the region by address, merging it with touching neighbours.
 void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (!CheckInput(zone)) {
@@ -127,42 +173,72 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (adr == nullptr || size < 1) {
         return;
     }
-    FreeRegion* previous = WalkStart(zone, adr);
-    FreeRegion* next = previous != nullptr ? previous->next : zone->free;
+    // In a large zone each read of a header waits for memory: an indexed zone takes the
+    // neighbours' addresses and sizes from its index and only writes headers, the freed
+    // region's fetched while its place is looked for.
+    __builtin_prefetch(adr, 1);
     std::int32_t steps = 0;
-    while (next != nullptr && Bytes(next) < Bytes(adr)) {
-        previous = next;
-        next = next->next;
-        if (++steps % FingerStride == 0) {
-            zone->fingers[zone->nextFinger] = previous;
-            zone->nextFinger = (zone->nextFinger + 1) % FingerCount;
-        }
-    }
-    FreeRegion* region;
-    if (previous != nullptr && Bytes(previous) + previous->size == Bytes(adr)) {
-        previous->size += size;
-        region = previous;
+    FreeRegion* previous = nullptr;
+    FreeRegion* next = nullptr;
+    std::int32_t previousSize = 0;
+    std::int32_t nextSize = 0;
+    bool indexed = zone->index != nullptr;
+    if (indexed) {
+        ZoneIndex::Neighbours(*zone->index, adr, previous, previousSize, next, nextSize);
     } else {
-        region = static_cast<FreeRegion*>(adr);
-        region->size = size;
-        region->next = next;
+        previous = WalkBefore(zone, adr, steps);
+        next = previous != nullptr ? previous->next : zone->free;
+        previousSize = previous != nullptr ? previous->size : 0;
+    }
+    bool joinsPrevious = previous != nullptr && Bytes(previous) + previousSize == Bytes(adr);
+    bool joinsNext = next != nullptr && Bytes(adr) + size == Bytes(next);
+    if (joinsNext && !indexed) {
+        nextSize = next->size;
+    }
+    if (!joinsPrevious && !joinsNext) {
+        ReserveIndex(zone);
+    }
+    FreeRegion* region = joinsPrevious ? previous : static_cast<FreeRegion*>(adr);
+    region->size = (joinsPrevious ? previousSize : 0) + size + (joinsNext ? nextSize : 0);
+    region->next = joinsNext ? next->next : next;
+    if (!joinsPrevious) {
         (previous != nullptr ? previous->next : zone->free) = region;
     }
-    if (next != nullptr && Bytes(region) + region->size == Bytes(next)) {
-        region->size += next->size;
-        region->next = next->next;
-        ReplaceStart(zone, next, region);
+    ZoneIndex::Index* index = zone->index;
+    if (index == nullptr) {
+        if (joinsNext) {
+            ReplaceStart(zone, next, region);
+        }
+        zone->freeHint = region;
+        AfterWalk(zone, steps);
+    } else if (joinsPrevious) {
+        if (joinsNext) {
+            ZoneIndex::Erase(*index, next);
+        }
+        ZoneIndex::Update(*index, region, region);
+    } else if (joinsNext) {
+        ZoneIndex::Update(*index, next, region);
+    } else {
+        ZoneIndex::Insert(*index, region);
     }
-    zone->freeHint = region;
 }
 
 // Takes [adr, adr + size) out of the one free region that holds it.
 bool RemoveFree(Handle zone, std::int32_t size, void* adr) {
     FreeRegion* previous = nullptr;
     FreeRegion* region = zone->free;
-    while (region != nullptr && Bytes(region) + region->size <= Bytes(adr)) {
-        previous = region;
-        region = region->next;
+    if (zone->index != nullptr) {
+        region = ZoneIndex::Before(*zone->index, Bytes(adr) + 1);
+        if (region != nullptr && Bytes(region) + region->size > Bytes(adr)) {
+            previous = ZoneIndex::Before(*zone->index, region);
+        } else {
+            region = nullptr; // the next region, if any, begins above adr
+        }
+    } else {
+        while (region != nullptr && Bytes(region) + region->size <= Bytes(adr)) {
+            previous = region;
+            region = region->next;
+        }
     }
     if (region == nullptr || Bytes(region) > Bytes(adr)) {
         return FatalError("Fatal error 1 in 'Buffer.RemoveFree'!");
@@ -172,18 +248,35 @@ bool RemoveFree(Handle zone, std::int32_t size, void* adr) {
     if (regionEnd < end) {
         return FatalError("Fatal error 2 in 'Buffer.RemoveFree'!");
     }
+    bool keepsStart = Bytes(region) != Bytes(adr);
+    bool keepsEnd = end < regionEnd;
+    if (keepsStart && keepsEnd) {
+        ReserveIndex(zone);
+    }
     FreeRegion* after = region->next;
-    if (end < regionEnd) {
+    if (keepsEnd) {
         after = reinterpret_cast<FreeRegion*>(end);
         after->size = static_cast<std::int32_t>(regionEnd - end);
         after->next = region->next;
     }
-    if (Bytes(region) == Bytes(adr)) {
-        (previous != nullptr ? previous->next : zone->free) = after;
-        ReplaceStart(zone, region, previous);
-    } else {
+    if (keepsStart) {
         region->size = static_cast<std::int32_t>(Bytes(adr) - Bytes(region));
         region->next = after;
+    } else {
+        (previous != nullptr ? previous->next : zone->free) = after;
+        ReplaceStart(zone, region, previous);
+    }
+    if (ZoneIndex::Index* index = zone->index) {
+        if (keepsStart) {
+            ZoneIndex::Update(*index, region, region);
+            if (keepsEnd) {
+                ZoneIndex::Insert(*index, after);
+            }
+        } else if (keepsEnd) {
+            ZoneIndex::Update(*index, region, after);
+        } else {
+            ZoneIndex::Erase(*index, region);
+        }
     }
     return true;
 }
@@ -191,21 +284,33 @@ bool RemoveFree(Handle zone, std::int32_t size, void* adr) {
 // The low end of the first free region that is large enough; nil when none is.
 void* FirstFit(Handle zone, std::int32_t size) {
     FreeRegion* previous = nullptr;
-    for (FreeRegion* region = zone->free; region != nullptr; region = region->next) {
-        if (region->size >= size) {
-            FreeRegion* rest = region->next;
-            if (region->size > size) {
-                rest = reinterpret_cast<FreeRegion*>(Bytes(region) + size);
-                rest->size = region->size - size;
-                rest->next = region->next;
-            }
-            (previous != nullptr ? previous->next : zone->free) = rest;
-            ReplaceStart(zone, region, previous);
-            return region;
+    FreeRegion* region = nullptr;
+    std::int32_t steps = 0;
+    bool indexed = zone->index != nullptr;
+    if (indexed) {
+        region = ZoneIndex::Take(*zone->index, size, previous);
+    } else {
+        for (region = zone->free; region != nullptr && region->size < size; region = region->next) {
+            previous = region;
+            ++steps;
         }
-        previous = region;
     }
-    return nullptr;
+    if (region != nullptr) {
+        FreeRegion* rest = region->next;
+        if (region->size > size) {
+            rest = reinterpret_cast<FreeRegion*>(Bytes(region) + size);
+            rest->size = region->size - size;
+            rest->next = region->next;
+        }
+        (previous != nullptr ? previous->next : zone->free) = rest;
+    }
+    if (!indexed) {
+        if (region != nullptr) {
+            ReplaceStart(zone, region, previous);
+        }
+        AfterWalk(zone, steps);
+    }
+    return region;
 }
 
 void InsertNode(Handle zone, BlockNode* node) {
@@ -237,6 +342,7 @@ bool AllocateIn(Handle zone, std::int32_t size, void*& adr) {
         return false;
     }
     systemBytes += blockSize;
+    indexRefused = false;
     FreeNode(zone, blockSize, block);
     if (!RecordBlock(zone, block, blockSize)) {
         if (RemoveFree(zone, blockSize, block)) {
@@ -261,10 +367,12 @@ bool RecordBlock(Handle zone, void* block, std::int32_t size) {
     return true;
 }
 
-// Zeroes the info area and returns every system block to the host, their nodes to the parent's
-// zone. Data, size and the free list are left to the caller.
+// Zeroes the info area, drops the index and returns every system block to the host, their nodes
+// to the parent's zone. Data, size and the free list are left to the caller.
 void ClearZone(Handle buffer) {
     std::memset(buffer->info, 0, sizeof buffer->info);
+    DropIndex(buffer);
+    indexRefused = false;
     BlockNode* node = buffer->blocks;
     buffer->blocks = nullptr;
     while (node != nullptr) {
@@ -573,12 +681,8 @@ Handle Rename(Handle buffer, ConstCharArray newPath) {
     }
     Handle existing = nullptr;
     std::int32_t position = SearchEntry(directory, name, existing);
-    if (existing == buffer) {
-        return buffer;
-    }
     if (existing != nullptr) {
-        OutputError();
-        return nullptr;
+        return buffer; // the name is taken (by the buffer itself, too): nothing changes
     }
     Handle renamed = NewEntry(directory, position);
     if (renamed == nullptr) {

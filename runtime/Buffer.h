@@ -5,6 +5,10 @@
 
 #include "runtime/OpenArray.h"
 
+namespace ZoneIndex {
+struct Index;
+}
+
 namespace Buffer {
 
 void Init();
@@ -57,11 +61,15 @@ struct BufferRec {
     std::int32_t size; // bytes of the data (Directory: the table record; Block: as asked)
     BlockNode* blocks; // the zone's system blocks, highest address first; nil when none
     FreeRegion* free;  // the zone's free regions, lowest address first; nil when none
-    // Listed free regions (or nil) where the walk of a later free may start: the one the last
-    // free made or grew, and every FingerStride-th region that walks from the lowest passed.
+    // While the zone walks its list: listed free regions (or nil) where the walk of a later free
+    // may start: the one the last free made or grew, and every FingerStride-th region that
+    // walks from the lowest passed.
     FreeRegion* freeHint;
     FreeRegion* fingers[FingerCount];
     std::int32_t nextFinger; // the slot of fingers that the next one takes
+    // The free regions by address, made once a walk of the list grows long; nil while the zone
+    // walks its list. Its memory lies outside the zone.
+    ZoneIndex::Index* index;
 };
 
 // While on, a failed Create, Open, Rename, Allocate or AllocateData (OutputCheck), or a nil
@@ -70,12 +78,16 @@ struct BufferRec {
 extern bool OutputCheck;
 extern bool InputCheck;
 
-// The host allocator of the zones' system blocks (zero-filled). Tests may replace it to count
-// or refuse allocations.
+// The host allocator of the zones' system blocks (zero-filled), and of the zones' indexes.
+// Tests may replace it to count or refuse allocations.
 using BlockAllocator = void* (*)(std::int32_t size);
 using BlockReleaser = void (*)(void* block);
 extern BlockAllocator NewSystemBlock;
 extern BlockReleaser DisposeSystemBlock;
+
+// A walk of a zone's free list past more than this many regions makes the zone's index, whose
+// upkeep costs about what such a walk does. Tests may lower it.
+extern std::int32_t IndexWalk;
 
 // Paths: components separated by "/"; from the root after a leading "/", else from the current
 // directory. Every component but the last names a Directory; the last is the name, cut to 31
@@ -92,9 +104,9 @@ Handle Find(ConstCharArray path);
 // holds entries are left alone. Deleting the current directory makes its parent current.
 void Delete(Handle& buffer);
 // Moves the buffer to a new name (and directory): the result is its NEW handle, the old one
-// is dead. Renaming onto its own path returns it unchanged; onto a name another buffer holds,
-// the root, or a Directory into its own subtree fails with nil. A renamed Directory's entries
-// and the current directory follow it.
+// is dead. Onto a name the directory already holds (the buffer's own included) it returns the
+// buffer unchanged, without alert; the root, or a Directory into its own subtree, fails with
+// nil. A renamed Directory's entries and the current directory follow it.
 Handle Rename(Handle buffer, ConstCharArray newPath);
 
 // "/" and the names from the root down ("/Shell/List"); the root gives "/". Cut to the array.

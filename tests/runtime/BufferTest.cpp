@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,7 @@ class BufferTree : public testing::Test {
     }
     void TearDown() override {
         Buffer::NewSystemBlock = savedAllocator;
+        Buffer::IndexWalk = savedIndexWalk;
         Buffer::OutputCheck = false;
         Buffer::InputCheck = false;
         Buffer::SetCurrentDir(savedCurrent);
@@ -111,6 +114,7 @@ class BufferTree : public testing::Test {
     Handle savedCurrent = nullptr;
     std::int32_t bytesBefore = 0;
     Buffer::BlockAllocator savedAllocator = Buffer::NewSystemBlock;
+    std::int32_t savedIndexWalk = Buffer::IndexWalk;
 };
 
 // --- Paths ----------------------------------------------------------------------------------
@@ -329,21 +333,38 @@ TEST_F(BufferTree, RenameGivesANewHandleAtTheSortedPlace) {
     Buffer::GetInfo(renamed, read, sizeof read);
     EXPECT_EQ(std::memcmp(read, info, 128), 0);
     EXPECT_EQ(Zone(renamed), zone);
-
-    // Onto its own path: nothing to do.
-    EXPECT_EQ(Buffer::Rename(renamed, "/BT/d"), renamed);
 }
 
-// A rename onto a name that another buffer holds used to return the old handle as a success.
-TEST_F(BufferTree, RenameOntoATakenNameFails) {
+// A rename onto a taken name used to fail with an alert; callers tell a rename from a refusal
+// by the handle they get back.
+TEST_F(BufferTree, RenameOntoATakenNameReturnsTheBufferUnchanged) {
     Handle a = Buffer::Create("/BT/a", Buffer::Text);
     Handle b = Buffer::Create("/BT/b", Buffer::Heap);
+    Handle other = Buffer::Create("/BT/Other", Buffer::Directory);
+    Handle taken = Buffer::Create("/BT/Other/a", Buffer::Directory);
+    Buffer::SetPath(a, "C:\\a.txt");
+    ZoneInfo topZone = Zone(top);
+    ZoneInfo otherZone = Zone(other);
     Buffer::OutputCheck = true;
     TestSupport::ModalAnswerer answer("Continue");
-    EXPECT_EQ(Buffer::Rename(a, "/BT/b"), nullptr);
-    EXPECT_EQ(answer.Text(), "Output handle/adr Error!");
+    for (const char* path : {"/BT/b", "/BT/a", "/BT/Other/a", "Other/a"}) {
+        Buffer::SetCurrentDir(top);
+        EXPECT_EQ(Buffer::Rename(a, Text(path)), a) << path;
+    }
+    TestSupport::PumpUntilIdle();
+    EXPECT_FALSE(answer.Answered());
     EXPECT_EQ(Buffer::Find("/BT/a"), a);
     EXPECT_EQ(Buffer::Find("/BT/b"), b);
+    EXPECT_EQ(Buffer::Find("/BT/Other/a"), taken);
+    EXPECT_EQ(FullName(a), "/BT/a");
+    EXPECT_EQ(Buffer::GetKind(a), Buffer::Text);
+    char path[260];
+    Buffer::GetPath(a, path);
+    EXPECT_STREQ(path, "C:\\a.txt");
+    EXPECT_EQ(Entries(top), (std::vector<std::string>{"Other", "a", "b"}));
+    EXPECT_EQ(Entries(other), std::vector<std::string>{"a"});
+    EXPECT_EQ(Zone(top), topZone) << "no record was made";
+    EXPECT_EQ(Zone(other), otherZone);
     EXPECT_TRUE(Buffer::OutputCheck);
 }
 
@@ -648,6 +669,298 @@ TEST_F(BufferTree, DataBlockOfABlockBuffer) {
     std::int32_t total = TotalBytes();
     Buffer::Delete(block);
     EXPECT_EQ(TotalBytes(), total - 4096);
+}
+
+// --- Zones against a model -------------------------------------------------------------------
+
+// Plain first fit: the free regions by address, searched from the lowest, over the system
+// blocks the zone was given.
+class ZoneModel {
+  public:
+    // The address first fit gives for a rounded size; 0 when no region fits.
+    std::uintptr_t Take(std::int32_t size) {
+        for (auto it = free.begin(); it != free.end(); ++it) {
+            if (it->second >= size) {
+                std::uintptr_t adr = it->first;
+                std::int32_t rest = it->second - size;
+                free.erase(it);
+                if (rest > 0) {
+                    free[adr + static_cast<std::uintptr_t>(size)] = rest;
+                }
+                return adr;
+            }
+        }
+        return 0;
+    }
+    void Give(std::uintptr_t adr, std::int32_t size) {
+        auto next = free.lower_bound(adr);
+        if (next != free.begin()) {
+            auto previous = std::prev(next);
+            if (previous->first + static_cast<std::uintptr_t>(previous->second) == adr) {
+                adr = previous->first;
+                size += previous->second;
+                free.erase(previous);
+            }
+        }
+        if (next != free.end() && adr + static_cast<std::uintptr_t>(size) == next->first) {
+            size += next->second;
+            free.erase(next);
+        }
+        free[adr] = size;
+    }
+    void AddBlock(std::uintptr_t adr, std::int32_t size) {
+        blocks[adr] = size;
+        Give(adr, size);
+    }
+    bool Knows(std::uintptr_t block) const { return blocks.count(block) != 0; }
+    ZoneInfo Info() const {
+        ZoneInfo info = {};
+        for (const auto& [adr, size] : blocks) {
+            info.blockBytes += size;
+            ++info.blockCount;
+        }
+        for (const auto& [adr, size] : free) {
+            info.freeBytes += size;
+            ++info.freeCount;
+        }
+        return info;
+    }
+    std::map<std::uintptr_t, std::int32_t> free;
+
+  private:
+    std::map<std::uintptr_t, std::int32_t> blocks;
+};
+
+std::uintptr_t Address(const void* adr) {
+    return reinterpret_cast<std::uintptr_t>(adr);
+}
+
+std::int32_t Rounded(std::int32_t size) {
+    return (size + 15) / 16 * 16;
+}
+
+std::vector<std::pair<std::uintptr_t, std::int32_t>> FreeList(Handle zone) {
+    std::vector<std::pair<std::uintptr_t, std::int32_t>> list;
+    for (Buffer::FreeRegion* region = zone->free; region != nullptr; region = region->next) {
+        list.emplace_back(Address(region), region->size);
+    }
+    return list;
+}
+
+// The host's blocks, of which every refuseEvery-th (0: none) is refused.
+int hostCalls = 0;
+int refuseEvery = 0;
+void* SometimesRefusing(std::int32_t size) {
+    ++hostCalls;
+    return refuseEvery > 0 && hostCalls % refuseEvery == 0 ? nullptr : Host::NewBlock(size);
+}
+
+struct ModelRun {
+    int indexRefusals = 0; // refused host calls of operations that needed no system block
+    bool indexed = false;  // the zone had an index at some point
+};
+
+// Pseudo-random allocations, frees, moves to a larger block (allocate, then free the old one)
+// and shrinks (the tail given back), in phases that grow the zone to thousands of blocks and
+// free most of them again; every address and the zone's figures must be the model's.
+void RunAgainstModel(Handle zone, std::uint32_t seed, ModelRun& run) {
+    struct Live {
+        char* adr;
+        std::int32_t size; // rounded
+    };
+    ZoneModel model;
+    std::vector<Live> live;
+    std::uint32_t state = seed;
+    auto next = [&state](std::uint32_t range) {
+        state = state * 1103515245u + 12345u;
+        return ((state >> 8) & 0xFFFFFF) % range;
+    };
+    auto size = [&next] {
+        std::uint32_t kind = next(100);
+        if (kind < 80) {
+            return static_cast<std::int32_t>(next(96)) + 1;
+        }
+        return static_cast<std::int32_t>(kind < 98 ? next(1000) + 97 : next(5000) + 1800);
+    };
+    // Allocates as the zone should; false when the host refused memory the zone needed.
+    auto allocate = [&](std::int32_t request, char*& adr) {
+        std::int32_t rounded = Rounded(request);
+        std::uintptr_t expected = model.Take(rounded);
+        int callsBefore = hostCalls;
+        void* got = nullptr;
+        Buffer::Allocate(zone, request, got);
+        if (expected == 0) {
+            for (Buffer::BlockNode* node = zone->blocks; node != nullptr; node = node->next) {
+                if (!model.Knows(Address(node->address))) {
+                    std::int32_t blockSize =
+                        rounded <= 2048 ? 2048 : (rounded + 2047) / 2048 * 2048;
+                    EXPECT_EQ(node->size, blockSize);
+                    model.AddBlock(Address(node->address), node->size);
+                    expected = model.Take(rounded);
+                    EXPECT_NE(expected, 0u);
+                }
+            }
+            if (expected == 0) {
+                EXPECT_EQ(got, nullptr);
+                EXPECT_GT(hostCalls - callsBefore, 0) << "failed without asking the host";
+                return false;
+            }
+        } else if (refuseEvery > 0 && hostCalls > callsBefore) {
+            run.indexRefusals += hostCalls / refuseEvery - callsBefore / refuseEvery;
+        }
+        EXPECT_EQ(Address(got), expected);
+        adr = static_cast<char*>(got);
+        return true;
+    };
+    auto release = [&](char* adr, std::int32_t bytes) {
+        int callsBefore = hostCalls;
+        model.Give(Address(adr), bytes);
+        void* variable = adr;
+        Buffer::Deallocate(zone, bytes, variable);
+        if (refuseEvery > 0) {
+            run.indexRefusals += hostCalls / refuseEvery - callsBefore / refuseEvery;
+        }
+    };
+
+    for (int phase = 0; phase < 6; ++phase) {
+        std::size_t target = phase % 2 == 0 ? 2500 + 1000 * phase : 150;
+        for (int step = 0; step < 5000; ++step) {
+            std::uint32_t choice = next(100);
+            bool grow = live.size() < target;
+            if (choice < 10 && !live.empty()) { // to a larger block
+                std::size_t i = next(static_cast<std::uint32_t>(live.size()));
+                char* moved = nullptr;
+                std::int32_t request = live[i].size + static_cast<std::int32_t>(next(200)) + 1;
+                if (allocate(request, moved)) {
+                    release(live[i].adr, live[i].size);
+                    live[i] = {moved, Rounded(request)};
+                }
+            } else if (choice < 20 && !live.empty()) { // shrunk in place
+                std::size_t i = next(static_cast<std::uint32_t>(live.size()));
+                std::int32_t keep = Rounded(
+                    static_cast<std::int32_t>(next(static_cast<std::uint32_t>(live[i].size)) + 1));
+                if (keep < live[i].size) {
+                    release(live[i].adr + keep, live[i].size - keep);
+                    live[i].size = keep;
+                }
+            } else if (live.empty() || (grow ? choice < 85 : choice >= 85)) {
+                char* adr = nullptr;
+                std::int32_t request = size();
+                if (allocate(request, adr)) {
+                    live.push_back({adr, Rounded(request)});
+                }
+            } else {
+                std::size_t i = next(static_cast<std::uint32_t>(live.size()));
+                release(live[i].adr, live[i].size);
+                live[i] = live.back();
+                live.pop_back();
+            }
+            run.indexed = run.indexed || zone->index != nullptr;
+            ASSERT_EQ(Zone(zone), model.Info()) << "phase " << phase << ", step " << step;
+            if (testing::Test::HasFailure()) {
+                return;
+            }
+        }
+        ASSERT_EQ(FreeList(zone), (std::vector<std::pair<std::uintptr_t, std::int32_t>>(
+                                      model.free.begin(), model.free.end())))
+            << "phase " << phase;
+    }
+    for (const Live& block : live) {
+        release(block.adr, block.size);
+    }
+    ZoneInfo info = Zone(zone);
+    EXPECT_EQ(info, model.Info());
+    EXPECT_EQ(info.freeBytes, info.blockBytes);
+}
+
+TEST_F(BufferTree, ZoneMatchesPlainFirstFit) {
+    Handle heap = Buffer::Create("/BT/Heap", Buffer::Heap);
+    Buffer::NewSystemBlock = SometimesRefusing;
+    refuseEvery = 0;
+    Buffer::IndexWalk = 16; // the index made early and used throughout
+    ModelRun run;
+    RunAgainstModel(heap, 2024, run);
+    EXPECT_TRUE(run.indexed) << "the zone never indexed its free regions";
+}
+
+// The index takes its memory from the host as the zone does; refused, the zone walks its list
+// and gives the same results.
+TEST_F(BufferTree, ZoneMatchesPlainFirstFitWhenTheHostRefusesMemory) {
+    Handle heap = Buffer::Create("/BT/Heap", Buffer::Heap);
+    Buffer::NewSystemBlock = SometimesRefusing;
+    hostCalls = 0;
+    refuseEvery = 3;
+    Buffer::IndexWalk = 16;
+    ModelRun run;
+    RunAgainstModel(heap, 77, run);
+    EXPECT_GT(run.indexRefusals, 0) << "no index was refused";
+    EXPECT_TRUE(run.indexed);
+}
+
+// An index that cannot grow is dropped, and one that cannot be made is not tried again until
+// the host gives a zone memory again.
+TEST_F(BufferTree, RefusedIndexLeavesTheZoneWalkingItsList) {
+    Handle heap = Buffer::Create("/BT/Heap", Buffer::Heap);
+    // 42 blocks to a system block, each system block ending in a free region too small for one:
+    // first fit walks past all those regions, and the zone makes its index.
+    Buffer::IndexWalk = 32;
+    std::vector<void*> blocks(4000);
+    for (void*& adr : blocks) {
+        Buffer::Allocate(heap, 48, adr);
+        ASSERT_NE(adr, nullptr);
+    }
+    ASSERT_NE(heap->index, nullptr);
+    Buffer::NewSystemBlock = SometimesRefusing;
+    hostCalls = 0;
+    refuseEvery = 1;
+    std::vector<void*> freed;
+    for (std::size_t i = 0; i < blocks.size(); i += 2) {
+        freed.push_back(blocks[i]);
+        Buffer::Deallocate(heap, 48, blocks[i]);
+    }
+    EXPECT_EQ(heap->index, nullptr);
+    EXPECT_GE(hostCalls, 1) << "the long walks asked for an index";
+    int calls = hostCalls;
+    std::sort(freed.begin(), freed.end());
+    for (void* expected : freed) {
+        void* adr = nullptr;
+        Buffer::Allocate(heap, 40, adr);
+        ASSERT_EQ(adr, expected);
+    }
+    EXPECT_EQ(hostCalls, calls) << "asked again before the host gave memory";
+
+    // A system block from the host: the next long walk makes the index. The blocks are taken
+    // whole, so that they leave no free region.
+    refuseEvery = 0;
+    for (int i = 0; i < 2; ++i) {
+        void* large = nullptr;
+        Buffer::Allocate(heap, 4096, large);
+        ASSERT_NE(large, nullptr);
+    }
+    auto release = [heap](void* adr) { Buffer::Deallocate(heap, 48, adr); };
+    for (std::size_t i = 0; i < 200; i += 2) {
+        release(freed[i]);
+    }
+    ASSERT_NE(heap->index, nullptr);
+
+    // The index full and the host refusing: the zone walks its list again.
+    refuseEvery = 1;
+    calls = hostCalls;
+    ZoneInfo before = Zone(heap);
+    for (std::size_t i = 200; i < freed.size(); i += 2) {
+        release(freed[i]);
+    }
+    EXPECT_EQ(heap->index, nullptr);
+    EXPECT_GT(hostCalls, calls);
+    ZoneInfo after = Zone(heap);
+    EXPECT_EQ(after.freeCount,
+              before.freeCount + static_cast<std::int32_t>(freed.size() - 200) / 2);
+    EXPECT_EQ(after.freeBytes, before.freeBytes + 48 * (after.freeCount - before.freeCount));
+    for (std::size_t i = 0; i < freed.size(); i += 2) {
+        void* adr = nullptr;
+        Buffer::Allocate(heap, 48, adr);
+        ASSERT_EQ(adr, freed[i]);
+    }
 }
 
 // --- Raw copies -----------------------------------------------------------------------------
