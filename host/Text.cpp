@@ -252,8 +252,11 @@ void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
         SetTextColor(dc, port->foreColor);
     }
     TextOutA(dc, 0, 0, buffer + offset, count);
+    // A recording device gives no position back: the pen moves on by the text's width.
     POINT at;
-    if (GetCurrentPositionEx(dc, &at)) {
+    if (port->kind == PortPicture) {
+        port->penX += TextWidth(buffer, offset, count);
+    } else if (GetCurrentPositionEx(dc, &at)) {
         port->penX = at.x;
         port->penY = at.y;
     }
