@@ -82,14 +82,9 @@ class MeasuringDevice {
 };
 
 // The resolution that sizes fonts: the port's device's, or the frame window's for a picture.
-int FontPixelsPerInch(const PortRecord& port) {
-    if (port.kind != PortPicture) {
-        return GetDeviceCaps(port.dc, LOGPIXELSY);
-    }
-    HDC frame = GetDC(FrameHwnd());
-    int ppi = GetDeviceCaps(frame, LOGPIXELSY);
-    ReleaseDC(FrameHwnd(), frame);
-    return ppi;
+std::int32_t FontPixelsPerInch(const PortRecord& port) {
+    return port.kind != PortPicture ? GetDeviceCaps(port.dc, LOGPIXELSY)
+                                    : WindowPixelsPerInch(FrameHwnd(), LOGPIXELSY);
 }
 
 bool PlainLength(const LengthPrefixedString& text, std::int32_t& count) {
