@@ -1,8 +1,6 @@
 // Kestrin's main dialog: one item of every kind, beside the main window.
 #include "app/KestrinDialog.h"
 
-#include <cstring>
-
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
 #include "host/HostShapes.h"
@@ -84,16 +82,12 @@ constexpr Layout layout[] = {
     {Settings, PaneItem, "settings", "Settings"},
 };
 
-ConstCharArray Text(const char* s) {
-    return ConstCharArray(s, static_cast<std::int32_t>(std::strlen(s)));
-}
-
 void Define() {
     for (const Layout& l : layout) {
         const std::int32_t row = (l.k - 1) % 10;
         const std::int32_t column = (l.k - 1) / 10;
-        DefineItem(dialog, l.k, l.kind, Text(l.name), true, Text(l.text), 5 + column * 97,
-                   22 + row * 16, 92, 14);
+        DefineItem(dialog, l.k, l.kind, FromCString(l.name), true, FromCString(l.text),
+                   5 + column * 97, 22 + row * 16, 92, 14);
     }
 }
 
@@ -128,7 +122,7 @@ void ApplySettings() {
     if (hold) {
         Strings::Append(status, "Held, ");
     }
-    Strings::Append(status, linear ? Text("linear, ") : Text("log, "));
+    Strings::Append(status, linear ? FromCString("linear, ") : FromCString("log, "));
     NumberText::AppendInt(gain, status, 0);
     Strings::Append(status, " dB");
     Dial::RedrawItem(&dialog, Status);

@@ -35,8 +35,7 @@ const InitialFace InitialFaces[] = {
 
 void FillFontTable() {
     for (const InitialFace& f : InitialFaces) {
-        AddFontEntry(ConstCharArray(f.face, static_cast<std::int32_t>(std::strlen(f.face))),
-                     f.number);
+        AddFontEntry(FromCString(f.face), f.number);
     }
     lastNumber = 25;
 }
