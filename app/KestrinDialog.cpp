@@ -2,7 +2,6 @@
 #include "app/KestrinDialog.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
@@ -117,13 +116,10 @@ constexpr std::int32_t PaneLeft = 100;
 constexpr std::int32_t PaneWidth = 96;
 constexpr std::int32_t PaneBottom = 167;
 
-ConstCharArray Text(const char* s) {
-    return ConstCharArray(s, static_cast<std::int32_t>(std::strlen(s)));
-}
-
 void Define() {
     for (const Layout& l : layout) {
-        DefineItem(dialog, l.k, l.kind, Text(l.name), true, Text(l.text), l.x, l.y, l.w, l.h);
+        DefineItem(dialog, l.k, l.kind, FromCString(l.name), true, FromCString(l.text), l.x, l.y,
+                   l.w, l.h);
     }
 }
 
@@ -155,7 +151,7 @@ void DrawLevel(std::int16_t k) {
 void DrawPreview(std::int16_t k) {
     Graf::GrafPort* port = items[k]->tail.offscreenPort;
     Graf::ErasePort(port);
-    Graf::DrawStringWorld(port, 0.04, 0.2, linear ? Text("Linear") : Text("Log"));
+    Graf::DrawStringWorld(port, 0.04, 0.2, linear ? FromCString("Linear") : FromCString("Log"));
     constexpr int Steps = 20;
     for (int i = 0; i < Steps; ++i) {
         const double t0 = static_cast<double>(i) / Steps;
@@ -173,7 +169,7 @@ void DrawPreview(std::int16_t k) {
 void DrawScope(std::int16_t k) {
     Graf::GrafPort* port = items[k]->tail.itemPort;
     Graf::ErasePort(port);
-    Graf::DrawStringWorld(port, 0.03, 0.35, Text(label));
+    Graf::DrawStringWorld(port, 0.03, 0.35, FromCString(label));
     const double height = 0.45 * (gain - MinGain) / (MaxGain - MinGain);
     const double middle = 0.5 + 0.25 * offset;
     if (zeroLine) {
@@ -191,7 +187,7 @@ void DrawScope(std::int16_t k) {
 }
 
 void Say(const char* what) {
-    Strings::Assign(status, Text(what));
+    Strings::Assign(status, FromCString(what));
     Dial::RedrawItem(&dialog, Status);
 }
 
@@ -214,7 +210,7 @@ void ApplySettings() {
     if (hold) {
         Strings::Append(status, "Held, ");
     }
-    Strings::Append(status, linear ? Text("linear, ") : Text("log, "));
+    Strings::Append(status, linear ? FromCString("linear, ") : FromCString("log, "));
     NumberText::AppendInt(gain, status, 0);
     Strings::Append(status, " dB");
     Dial::RedrawItem(&dialog, Status);

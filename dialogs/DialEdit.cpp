@@ -303,7 +303,7 @@ bool FormatInteger(std::int16_t k, std::int32_t value, std::int32_t width) {
 void EventText(std::uint8_t code, char ch, std::uint8_t modifiers, CharArray line) {
     const auto number = static_cast<std::int32_t>(static_cast<unsigned char>(ch));
     const char* name = TerminalInput::TraceName(code);
-    const ConstCharArray label(name, static_cast<std::int32_t>(std::strlen(name)));
+    const ConstCharArray label = FromCString(name);
     if (code == 0 || code == 1) {
         // No event: only the modifiers held.
     } else if (code == TerminalInput::KeyCharacter) {

@@ -282,6 +282,9 @@ std::uintptr_t GetWindowOwnerValue(const WindowRecord* window) {
 }
 
 void MoveWindowTo(WindowRecord* window, std::int32_t x, std::int32_t y, bool) {
+    if (window == nullptr) {
+        return;
+    }
     HWND hwnd = window->window;
     RECT outer;
     GetWindowRect(hwnd, &outer);
@@ -293,6 +296,9 @@ void MoveWindowTo(WindowRecord* window, std::int32_t x, std::int32_t y, bool) {
 }
 
 void SizeWindowClient(WindowRecord* window, std::int32_t width, std::int32_t height, bool repaint) {
+    if (window == nullptr) {
+        return;
+    }
     HWND hwnd = window->window;
     RECT outer;
     RECT client;

@@ -30,15 +30,6 @@ void PutWord(std::uint8_t* at, std::uint16_t value) {
     at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-int ScreenPixelsPerInch() {
-    HDC screen = GetDC(nullptr);
-    int ppi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr) {
-        ReleaseDC(nullptr, screen);
-    }
-    return ppi;
-}
-
 void PrepareHeader(const Rect& frame, std::uint8_t* header) {
     PutWord(header + 0, 0xCDD7);
     PutWord(header + 2, 0x9AC6);
@@ -47,7 +38,7 @@ void PrepareHeader(const Rect& frame, std::uint8_t* header) {
     PutWord(header + 8, static_cast<std::uint16_t>(frame.top));
     PutWord(header + 10, static_cast<std::uint16_t>(frame.right));
     PutWord(header + 12, static_cast<std::uint16_t>(frame.bottom));
-    PutWord(header + 14, static_cast<std::uint16_t>(ScreenPixelsPerInch()));
+    PutWord(header + 14, static_cast<std::uint16_t>(WindowPixelsPerInch(nullptr, LOGPIXELSY)));
     PutWord(header + 16, 0);
     PutWord(header + 18, 0);
     PutWord(header + 20, PlaceableChecksum(header));

@@ -98,6 +98,10 @@ bool PaletteApplies();
 // A Windows colour from the high bytes of an RGB colour (palette-relative where it applies).
 COLORREF ColorFromRGB(const RGBColor& rgb);
 
+// The resolution of a window's device in pixels per inch along one axis (LOGPIXELSX or
+// LOGPIXELSY); nil reads the screen's. 96 when no device can be had.
+std::int32_t WindowPixelsPerInch(HWND window, int axis);
+
 // Frees the pen, brush and clip region that erasing and clipping keep between calls.
 void ReleaseShapeTools();
 

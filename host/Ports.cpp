@@ -511,11 +511,18 @@ std::int32_t ScreenBitsPerPixel(std::int32_t) {
     return bits;
 }
 
-std::int32_t ScreenPixelsPerInch() {
-    HDC screen = GetDC(nullptr);
-    int ppi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
+std::int32_t WindowPixelsPerInch(HWND window, int axis) {
+    HDC dc = GetDC(window);
+    if (dc == nullptr) {
+        return 96;
+    }
+    int ppi = GetDeviceCaps(dc, axis);
+    ReleaseDC(window, dc);
     return ppi;
+}
+
+std::int32_t ScreenPixelsPerInch() {
+    return WindowPixelsPerInch(nullptr, LOGPIXELSX);
 }
 
 } // namespace Host

@@ -35,8 +35,7 @@ const InitialFace InitialFaces[] = {
 
 void FillFontTable() {
     for (const InitialFace& f : InitialFaces) {
-        AddFontEntry(ConstCharArray(f.face, static_cast<std::int32_t>(std::strlen(f.face))),
-                     f.number);
+        AddFontEntry(FromCString(f.face), f.number);
     }
     lastNumber = 25;
 }
@@ -82,14 +81,9 @@ class MeasuringDevice {
 };
 
 // The resolution that sizes fonts: the port's device's, or the frame window's for a picture.
-int FontPixelsPerInch(const PortRecord& port) {
-    if (port.kind != PortPicture) {
-        return GetDeviceCaps(port.dc, LOGPIXELSY);
-    }
-    HDC frame = GetDC(FrameHwnd());
-    int ppi = GetDeviceCaps(frame, LOGPIXELSY);
-    ReleaseDC(FrameHwnd(), frame);
-    return ppi;
+std::int32_t FontPixelsPerInch(const PortRecord& port) {
+    return port.kind != PortPicture ? GetDeviceCaps(port.dc, LOGPIXELSY)
+                                    : WindowPixelsPerInch(FrameHwnd(), LOGPIXELSY);
 }
 
 bool PlainLength(const LengthPrefixedString& text, std::int32_t& count) {
@@ -252,8 +246,11 @@ void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
         SetTextColor(dc, port->foreColor);
     }
     TextOutA(dc, 0, 0, buffer + offset, count);
+    // A recording device gives no position back: the pen moves on by the text's width.
     POINT at;
-    if (GetCurrentPositionEx(dc, &at)) {
+    if (port->kind == PortPicture) {
+        port->penX += TextWidth(buffer, offset, count);
+    } else if (GetCurrentPositionEx(dc, &at)) {
         port->penX = at.x;
         port->penY = at.y;
     }

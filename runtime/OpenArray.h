@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // A writable character array of HIGH + 1 characters. Its text ends at the first NUL, or fills
 // the array when there is none. Built implicitly from any char[N] (HIGH = N - 1).
@@ -33,6 +34,11 @@ struct ConstCharArray {
     char operator[](std::int32_t i) const { return chars[i]; }
     std::int32_t Size() const { return high + 1; }
 };
+
+// A NUL-terminated text as a read-only open array: HIGH is its length, the index of its NUL.
+inline ConstCharArray FromCString(const char* text) {
+    return ConstCharArray(text, static_cast<std::int32_t>(std::strlen(text)));
+}
 
 // 256 bytes: an unsigned length byte (0 to 255), then the characters. The form in which texts
 // cross the host interface.

@@ -67,7 +67,8 @@ Host::Rect PixelRect(const GrafPort* p) {
     return {p->left, p->top, p->right, p->bottom};
 }
 
-// Sets the current host clip to the port's pixel rectangle and keeps it in its region.
+} // namespace
+
 void ClipToPixelRect(GrafPort* p) {
     Host::ClipRect(PixelRect(p));
     Host::Rect clip;
@@ -94,6 +95,8 @@ void FreePort(GrafPort* p) {
     void* memory = p;
     Buffer::Deallocate(heap, sizeof(GrafPort), memory);
 }
+
+namespace {
 
 void DisposeDescendants(GrafPort* p) {
     GrafPort* child = p->firstChild;

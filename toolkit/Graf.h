@@ -97,6 +97,11 @@ void RefreshPort(GrafPort* port);
 void InitPortDefaults(GrafPort* port);
 // `parent` may be NIL (the root settings).
 void InheritSettings(GrafPort* parent, GrafPort* port);
+// Sets the current host port's clip to the port's pixel rectangle and keeps it in its region.
+void ClipToPixelRect(GrafPort* port);
+// Gives back the port itself, whose descendants are gone: its bitmap, its region unless shared,
+// its trace store and its bytes, to the window's heap; its tag is cleared. Not for NIL.
+void FreePort(GrafPort* port);
 
 // --- Focusing ---------------------------------------------------------------------------------
 

@@ -54,6 +54,13 @@ void DrawRectWorld(GrafPort* port, double x0, double y0, double x1, double y1,
     Unfocus(port, saved);
 }
 
+// Lights the pixel (x, y) at the end of the line just drawn, which the host's lines leave out;
+// the pen stays there.
+void EndPixel(std::int32_t x, std::int32_t y) {
+    Host::DrawLineTo(x + 1, y);
+    Host::MovePenTo(x, y);
+}
+
 } // namespace
 
 // --- Lines, shapes and text -------------------------------------------------------------------
@@ -174,31 +181,39 @@ void ErasePort(GrafPort* port) {
 // --- Markers ----------------------------------------------------------------------------------
 
 void DrawMarker(GrafPort* port, std::int32_t x, std::int32_t y) {
-    if (port == nullptr) {
+    if (port == nullptr || port->markerKind > 5) {
         return;
     }
     const std::int32_t h = port->markerSize * MarkerScale(port);
     const std::int32_t q = (3 * h) / 4;
-    switch (port->markerKind) {
-    case 0: // point
+    const std::uint8_t kind = port->markerKind;
+    // Every line lights both its ends; a figure of no extent is its centre pixel.
+    if (kind == 0 || h == 0 || (q == 0 && (kind == 4 || kind == 5))) {
         Host::MovePenTo(x, y);
         Host::DrawLineBy(1, 0);
-        break;
+        return;
+    }
+    switch (kind) {
     case 1: // plus
         Host::MovePenTo(x - h, y);
         Host::DrawLineBy(2 * h, 0);
+        EndPixel(x + h, y);
         Host::MovePenBy(-h, -h);
         Host::DrawLineBy(0, 2 * h);
+        EndPixel(x, y + h);
         break;
     case 2: // asterisk
         Host::MovePenTo(x - h, y);
         Host::DrawLineBy(2 * h, 0);
+        EndPixel(x + h, y);
         Host::MovePenBy(-2 * q, -h);
         Host::DrawLineBy(h, 2 * h);
+        EndPixel(x + 2 * h - 2 * q, y + h);
         Host::MovePenBy(-h, 0);
         Host::DrawLineBy(h, -2 * h);
+        EndPixel(x + 2 * h - 2 * q, y - h);
         break;
-    case 3: // diamond
+    case 3: // diamond: closed, so its last line ends on its first pixel
         Host::MovePenTo(x - h, y);
         Host::DrawLineBy(h, -h);
         Host::DrawLineBy(h, h);
@@ -208,17 +223,17 @@ void DrawMarker(GrafPort* port, std::int32_t x, std::int32_t y) {
     case 4: // cross
         Host::MovePenTo(x - q, y - q);
         Host::DrawLineBy(2 * q, 2 * q);
+        EndPixel(x + q, y + q);
         Host::MovePenBy(-2 * q, 0);
         Host::DrawLineBy(2 * q, -2 * q);
+        EndPixel(x + q, y - q);
         break;
-    case 5: // square
+    default: // square, closed
         Host::MovePenTo(x - q, y - q);
         Host::DrawLineBy(2 * q, 0);
         Host::DrawLineBy(0, 2 * q);
         Host::DrawLineBy(-2 * q, 0);
         Host::DrawLineBy(0, -2 * q);
-        break;
-    default:
         break;
     }
 }

@@ -15,11 +15,7 @@ constexpr char HeapPath[] = "/Shell/Graphics.Heap";
 } // namespace
 
 Buffer::Handle OpenGraphicsHeap() {
-    Buffer::Handle heap = Buffer::Find(HeapPath);
-    if (heap == nullptr) {
-        return Buffer::Create(HeapPath, Buffer::Heap);
-    }
-    return Buffer::GetKind(heap) == Buffer::Heap ? heap : nullptr;
+    return Buffer::Open(HeapPath, Buffer::Heap);
 }
 
 void PortRect(const Host::PortRecord* hostPort, Host::Rect& r) {

@@ -2,8 +2,6 @@
 // the event fetch.
 #include "toolkit/Menus.h"
 
-#include <cstring>
-
 #include "host/HostEvents.h"
 #include "host/HostPorts.h"
 #include "runtime/Strings.h"
@@ -216,8 +214,7 @@ void DefineEditMenu() {
         ClearItem(MenuTable[EditMenu], item);
     }
     for (const Entry& e : entries) {
-        AddMenuEntry(EditMenu,
-                     ConstCharArray(e.text, static_cast<std::int32_t>(std::strlen(e.text))));
+        AddMenuEntry(EditMenu, FromCString(e.text));
     }
     std::int32_t item = 1;
     for (const Entry& e : entries) {

@@ -61,12 +61,19 @@ void CopyPort(Graf::GrafPort* src, Graf::GrafPort* dst, std::uint8_t mode) {
     if (src == nullptr || dst == nullptr || src == dst) {
         return;
     }
+    // The destination is focused so that its own clip holds, whichever port of its window
+    // was focused last.
+    Host::PortRecord* saved = nullptr;
+    if (!Graf::Focus(dst, saved)) {
+        return;
+    }
     Host::Rect from;
     Host::Rect to;
     CopyRect(src, from);
     CopyRect(dst, to);
     Host::CopyBits(src->hostPort, dst->hostPort, from, to,
                    mode < 4 ? HostTransferModes[mode] : Host::CopySource);
+    Graf::Unfocus(dst, saved);
 }
 
 void CopyToParent(Graf::GrafPort* port) {

@@ -116,10 +116,7 @@ void ReadOrApplyBounds(Graf::GrafPort* port, WindowBounds& bounds, bool set) {
     Measure(port, bounds);
     Graf::SetWorld(port, w[0], w[1], w[2], w[3]);
     Graf::SetWorld2(port, w2[0], w2[1], w2[2], w2[3]);
-    Host::ClipRect({port->left, port->top, port->right, port->bottom});
-    Host::Rect clip;
-    Host::GetClipRect(clip);
-    Host::RectToRegion(port->clipRegion, clip);
+    Graf::ClipToPixelRect(port);
     Graf::Unfocus(port, saved);
 }
 
@@ -218,16 +215,11 @@ void CloseWind(Graf::GrafPort*& port) {
     Host::WindowRecord* window = record->hostWindow;
     Host::HideWindow(window);
     Host::SetWindowOwnerValue(window, 0);
-    Host::DisposeRegion(port->clipRegion);
-    port->clipRegion = nullptr;
-    if (port->traceStore != nullptr) {
-        Buffer::Deallocate(heap, port->traceStoreBytes, port->traceStore);
-    }
     record->tag[0] = '\0';
     Graf::DisposePort(port);
     Host::DisposeWindow(window);
-    port->tag[0] = '\0';
-    Release(heap, sizeof(Graf::GrafPort), port);
+    // The root port's region and trace store go with it.
+    Graf::FreePort(port);
     Release(heap, sizeof(WindRec), record);
     port = nullptr;
 }

@@ -246,6 +246,33 @@ TEST_F(DocWindows, HostMadeMovesAndSizesPostNoEventsButAUsersDo) {
     EXPECT_EQ(CountWindowEvents(events, w, Host::SubCodeResized), 1);
 }
 
+// Moving and sizing a nil window once crashed.
+TEST_F(DocWindows, EveryWindowOperationIgnoresANilWindow) {
+    WindowRecord* w = Make({10, 10, 110, 90});
+    Pumped();
+    const ClientPlace before = PlaceOf(w);
+    LengthPrefixedString title;
+    Strings::ToLengthPrefixed("Nil", title);
+    Host::MoveWindowTo(nullptr, 50, 40, false);
+    Host::SizeWindowClient(nullptr, 150, 120, true);
+    Host::HideWindow(nullptr);
+    Host::MinimizeWindow(nullptr);
+    Host::ShowWindowBehind(nullptr);
+    Host::SendWindowBehind(nullptr, w);
+    Host::ZoomWindow(nullptr, 1);
+    Host::SetWindowTitle(nullptr, title);
+    Host::SetWindowOwnerValue(nullptr, 7);
+    EXPECT_EQ(Host::GetWindowOwnerValue(nullptr), 0u);
+    Host::DisposeWindow(nullptr);
+    EXPECT_EQ(Host::GetFrontWindow(), w);
+    const ClientPlace after = PlaceOf(w);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_TRUE(Pumped().empty());
+}
+
 TEST_F(DocWindows, ZoomAndRestore) {
     WindowRecord* back = Make({10, 10, 110, 90});
     WindowRecord* w = Make({20, 20, 220, 170}, nullptr);

@@ -11,6 +11,7 @@
 
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
+#include "host/HostText.h"
 #include "host/PortRecord.h"
 #include "tests/host/DrawingWindow.h"
 
@@ -336,6 +337,41 @@ TEST_F(Pictures, PlaybackMatchesDirectDrawingPixelForPixel) {
             Host::KillPicture();
         }
     }
+}
+
+// Text once left a picture's pen where it was, so that texts played back on top of each other.
+TEST_F(Pictures, TextsRecordedOneAfterTheOtherPlayBackSideBySide) {
+    auto draw = [] {
+        Host::SetForeColorIndex(0);
+        Host::SetBackColorIndex(7);
+        Host::SetTextFont(21);
+        Host::SetTextSize(12);
+        Host::MovePenTo(4, 30);
+        Host::DrawTextAt("Ab", 0, 2);
+        Host::DrawChar('c');
+    };
+    Whiten(direct);
+    draw();
+    const std::int32_t end = direct->penX;
+    Host::SetPort(window);
+    Host::PortRecord* port = Host::OpenPicture(nullptr, {0, 0, Side, Side});
+    ASSERT_NE(port, nullptr);
+    draw();
+    EXPECT_EQ(port->penX, end);
+    EXPECT_EQ(port->penY, 30);
+    Host::ClosePicture();
+    PlayInto(played);
+    int ink = 0;
+    int differing = 0;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            std::uint32_t pixel = BitmapPixel(direct, x, y);
+            ink += pixel != White ? 1 : 0;
+            differing += BitmapPixel(played, x, y) != pixel ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(differing, 0);
 }
 
 // Picture ports take no clip rectangle: what lies outside it is recorded.

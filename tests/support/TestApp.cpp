@@ -1,8 +1,6 @@
 // The test executables' application module.
 #include "tests/support/TestApp.h"
 
-#include <cstring>
-
 #include "runtime/Strings.h"
 #include "toolkit/Application.h"
 
@@ -36,9 +34,7 @@ void Init() {
 void SetUp() {
     ++TestApp::SetUpCalls;
     Strings::Assign(Application::AppName, "TestApp");
-    Strings::Assign(
-        Application::AppTitle,
-        ConstCharArray(TestApp::Title, static_cast<std::int32_t>(std::strlen(TestApp::Title))));
+    Strings::Assign(Application::AppTitle, FromCString(TestApp::Title));
     Strings::Assign(Application::FileCode, "TEST");
     Application::UseFiles = TestApp::UseFiles;
     Application::MainProc = TestApp::MainProc != nullptr ? TestApp::MainProc : TestApp::EmptyMain;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
@@ -428,20 +430,28 @@ struct MarkerCase {
     std::uint8_t kind;
     std::int32_t size;
     std::int32_t scale;
-    GrafWindow::Box box; // relative to the marker's centre; lines leave out their last pixel
+    GrafWindow::Box box;                   // relative to the marker's centre
+    std::vector<std::pair<int, int>> ends; // the lines' ends, relative to the centre
 };
 
 TEST_F(GrafDrawing, MarkersSpanTheirSize) {
     const MarkerCase cases[] = {
-        {"Point", 0, 4, 1, {0, 0, 0, 0}},
-        {"Plus", 1, 4, 1, {-4, -4, 3, 3}},
-        {"Asterisk", 2, 4, 1, {-4, -4, 3, 4}},
-        {"Diamond", 3, 4, 1, {-4, -4, 4, 4}},
-        {"Cross", 4, 4, 1, {-3, -3, 2, 3}},
-        {"Square", 5, 4, 1, {-3, -3, 3, 3}},
-        {"PlusScaled", 1, 4, 2, {-8, -8, 7, 7}},
-        {"SquareOfSizeOne", 5, 1, 1, {1 << 30, 1 << 30, -1, -1}},
-        {"UnknownKind", 6, 4, 1, {1 << 30, 1 << 30, -1, -1}},
+        {"Point", 0, 4, 1, {0, 0, 0, 0}, {{0, 0}}},
+        {"Plus", 1, 4, 1, {-4, -4, 4, 4}, {{-4, 0}, {4, 0}, {0, -4}, {0, 4}}},
+        {"Asterisk",
+         2,
+         4,
+         1,
+         {-4, -4, 4, 4},
+         {{-4, 0}, {4, 0}, {-2, -4}, {2, 4}, {-2, 4}, {2, -4}}},
+        {"Diamond", 3, 4, 1, {-4, -4, 4, 4}, {{-4, 0}, {0, -4}, {4, 0}, {0, 4}}},
+        {"Cross", 4, 4, 1, {-3, -3, 3, 3}, {{-3, -3}, {3, 3}, {-3, 3}, {3, -3}}},
+        {"Square", 5, 4, 1, {-3, -3, 3, 3}, {{-3, -3}, {3, -3}, {3, 3}, {-3, 3}}},
+        {"PlusScaled", 1, 4, 2, {-8, -8, 8, 8}, {{-8, 0}, {8, 0}, {0, -8}, {0, 8}}},
+        {"CrossOfSizeOne", 4, 1, 1, {0, 0, 0, 0}, {{0, 0}}},
+        {"SquareOfSizeOne", 5, 1, 1, {0, 0, 0, 0}, {{0, 0}}},
+        {"PlusOfSizeZero", 1, 0, 1, {0, 0, 0, 0}, {{0, 0}}},
+        {"UnknownKind", 6, 4, 1, {1 << 30, 1 << 30, -1, -1}, {}},
     };
     // (0.5, 0.5) is pixel (65, 33).
     for (const MarkerCase& c : cases) {
@@ -462,6 +472,9 @@ TEST_F(GrafDrawing, MarkersSpanTheirSize) {
         EXPECT_EQ(ink.top, 33 + c.box.top);
         EXPECT_EQ(ink.right, 65 + c.box.right);
         EXPECT_EQ(ink.bottom, 33 + c.box.bottom);
+        for (auto [dx, dy] : c.ends) {
+            EXPECT_EQ(Pixel(65 + dx, 33 + dy), GrafWindow::Black) << dx << ", " << dy;
+        }
     }
     root->window->markerScale = 1;
 }

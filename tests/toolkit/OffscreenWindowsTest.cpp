@@ -110,6 +110,34 @@ TEST_F(Offscreen, CopiesOfOtherPortsDrawNothing) {
     Graf::DisposePort(other);
 }
 
+// A copy once took the clip of whichever port of the window was focused last.
+TEST_F(Offscreen, CopiesClipToTheDestinationWhicheverPortWasFocusedLast) {
+    Graf::GrafPort* off = OffscreenWindows::NewOffscreenWindow(area);
+    ASSERT_NE(off, nullptr);
+    Graf::GrafPort* other = Graf::NewSubPort(root, 70, 10, 120, 40, false);
+    ASSERT_NE(other, nullptr);
+    const struct {
+        const char* name;
+        void (*copy)(Graf::GrafPort* off, Graf::GrafPort* area);
+    } cases[] = {
+        {"CopyToParent",
+         [](Graf::GrafPort* o, Graf::GrafPort*) { OffscreenWindows::CopyToParent(o); }},
+        {"CopyPort",
+         [](Graf::GrafPort* o, Graf::GrafPort* a) { OffscreenWindows::CopyPort(o, a, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Graf::ErasePort(root);
+        Graf::DrawLine(other, 0, 0.5, 1, 0.5);
+        Graf::DrawLine(off, 0, 0.5, 1, 0.5);
+        c.copy(off, area);
+        EXPECT_EQ(Pixel(30, 25), Black);
+        EXPECT_EQ(Pixel(30, 24), White);
+        EXPECT_EQ(Pixel(65, 25), White);
+    }
+    Graf::DisposePort(other);
+}
+
 TEST_F(Offscreen, MovingKeepsTheBitmap) {
     Graf::GrafPort* off = OffscreenWindows::NewOffscreenWindow(area);
     ASSERT_NE(off, nullptr);
