@@ -26,6 +26,7 @@
 #include "toolkit/Menus.h"
 #include "toolkit/Process.h"
 #include "toolkit/Settings.h"
+#include "toolkit/TerminalInput.h"
 #include "toolkit/Wind.h"
 
 namespace Application {
@@ -140,6 +141,36 @@ void PaintLogo() {
 
 bool TitleNamesFramework() {
     return Strings::Pos(AppTitle, "Talquin", 0) >= 0;
+}
+
+// The next event of the about box without the Shell's terminal, taken straight from the host
+// (waiting for it) and named by its event code; `window` is the event's window.
+std::uint8_t NextHostEventCode(Host::WindowRecord*& window) {
+    using namespace TerminalInput;
+    Host::HostEventRecord event;
+    ModifierSet modifiers = 0;
+    window = nullptr;
+    if (!GetHostEvent(0, 0, event, modifiers)) {
+        return KeyNone;
+    }
+    window = event.window;
+    switch (event.what) {
+    case Host::EventKindMouseDown:
+        return KeyMouse;
+    case Host::EventKindKeyDown:
+        return KeyCharacter;
+    case Host::EventKindUpdate:
+        return KeyUpdate;
+    case Host::EventKindActivate:
+        return KeyOSEvent;
+    case Host::EventKindWindow:
+        if (event.subCode == Host::SubCodeMenuCommand) {
+            return KeyMenuCommand;
+        }
+        return event.subCode == Host::SubCodeSelectWindow ? KeyWindow : KeyNone;
+    default:
+        return KeyNone;
+    }
 }
 
 bool IsSeparator(char ch) {
@@ -322,14 +353,21 @@ void ShowAboutBox() {
     }
     for (;;) {
         std::uint8_t code = 0;
-        char ch = '\0';
-        ANSITerm::WaitKey(ShellGlobals::ShellTerminal, code, ch);
+        Host::WindowRecord* window = nullptr;
+        if (ShellGlobals::ShellTerminal != nullptr) {
+            char ch = '\0';
+            ANSITerm::WaitKey(ShellGlobals::ShellTerminal, code, ch);
+            window = ANSITerm::EventWindow();
+        } else {
+            // Without a terminal WaitKey answers at once: wait on the host's events instead.
+            code = NextHostEventCode(window);
+        }
         if ((code >= 2 && code <= 48) || code == 60 || code == 61) {
             break;
         }
-        if (code == 54 && ANSITerm::EventWindow() == LogoWindow) {
+        if (code == 54 && window == LogoWindow) {
             DrawAboutBox();
-        } else if (code == 55 && ANSITerm::EventWindow() != LogoWindow) {
+        } else if (code == 55 && window != LogoWindow) {
             break;
         }
     }
