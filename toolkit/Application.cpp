@@ -63,14 +63,14 @@ constexpr std::int32_t White = 7;
 constexpr std::int32_t LogoLeft = 11;
 constexpr std::int32_t LogoTop = 94;
 
-// Texts of the about box.
+// Texts of the about box. The addresses at x 205 must end inside the window's 328 units.
 const char LegalNotice[] = "Copyright (c) 2026 the Talquin developers.";
 const char Subtitle[] = "Application framework for Windows";
 const char OrganisationLine1[] = "Talquin Framework Project";
 const char OrganisationLine2[] = "Kestrin Application Group";
-const char WebAddress[] = "www.talquin.example";
-const char MailAddress1[] = "info@talquin.example";
-const char MailAddress2[] = "help@talquin.example";
+const char WebAddress[] = "www.talquin.test";
+const char MailAddress1[] = "info@talquin.test";
+const char MailAddress2[] = "help@talquin.test";
 const char TelNumber[] = "+00 555 0100";
 const char FaxNumber[] = "+00 555 0199";
 const char CreditsHeading[] = "Developed by:";
