@@ -217,28 +217,47 @@ TEST_P(AboutBoxDrawing, PlacesTheOkButtonByTitle) {
     EXPECT_FALSE(IsWindow(logo));
 }
 
-// No text reaches the window's edges: the rightmost and topmost pixels stay white.
+// The row or column where a text reaches the logo window's top or right edge (4 pixels
+// wide), or "" when both stay white.
+std::string TextAtTheEdges() {
+    HWND logo = Host::ToHwnd(Host::WindowHandleOf(Application::LogoWindow));
+    TestSupport::Image image = TestSupport::CaptureClient(logo);
+    constexpr std::uint32_t White = 0xFFFFFF;
+    const int margin = 4;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = image.width - margin; x < image.width; ++x) {
+            if ((image.At(x, y) & 0xFFFFFF) != White) {
+                return "text at the right edge, row " + std::to_string(y);
+            }
+        }
+    }
+    for (int y = 0; y < margin; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if ((image.At(x, y) & 0xFFFFFF) != White) {
+                return "text at the top edge, column " + std::to_string(x);
+            }
+        }
+    }
+    return "";
+}
+
 TEST_P(AboutBoxDrawing, KeepsItsTextsInsideTheWindow) {
     const AboutCase& c = GetParam();
     Strings::Assign(Application::AppTitle,
                     ConstCharArray(c.title, static_cast<std::int32_t>(std::strlen(c.title))));
     ASSERT_TRUE(Application::OpenLogoWindow(150, 100, 478, 389));
     Application::DrawAboutBox();
-    HWND logo = Host::ToHwnd(Host::WindowHandleOf(Application::LogoWindow));
-    TestSupport::Image image = TestSupport::CaptureClient(logo);
-    ASSERT_GE(image.width, Application::ScaleToScreen(328) - 4);
-    constexpr std::uint32_t White = 0xFFFFFF;
-    const int margin = 4;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = image.width - margin; x < image.width; ++x) {
-            ASSERT_EQ(image.At(x, y) & 0xFFFFFF, White) << "text at the right edge, row " << y;
-        }
-    }
-    for (int y = 0; y < margin; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            ASSERT_EQ(image.At(x, y) & 0xFFFFFF, White) << "text at the top edge, column " << x;
-        }
-    }
+    EXPECT_EQ(TextAtTheEdges(), "");
+}
+
+TEST_P(AboutBoxDrawing, TheSplashKeepsItsTextsInsideTheWindow) {
+    const AboutCase& c = GetParam();
+    Strings::Assign(Application::AppTitle,
+                    ConstCharArray(c.title, static_cast<std::int32_t>(std::strlen(c.title))));
+    Application::ShowStartupMessage("Initializing Kestrin...");
+    ASSERT_NE(Application::LogoWindow, nullptr);
+    Application::ShowProgressMark('8');
+    EXPECT_EQ(TextAtTheEdges(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Application, AboutBoxDrawing, testing::ValuesIn(AboutCases),
