@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What the frame shows: the terminal window's close button draws Marlett's X (both diagonals
 # dark), not the letter "r"; Alt+F opens the File menu, whose "Ctrl+Q" stands at the pop-up's
-# right edge; the about box keeps its texts inside its window; Alt+F4 closes the frame with
-# code 0.
+# right edge; Alt+A and Return open the about box, which keeps its addresses inside its window;
+# Alt+F4 closes the frame with code 0.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -112,8 +112,34 @@ xdotool key Escape
 wait_until 'grey=$(grey_below closed-again); [ "${grey:-0}" -ge $((closed - 50)) ]' 30 ||
   fail "Escape did not close the File menu"
 
+# Alt+A and Return choose About Kestrin: the about box (frame-client pixels 180, 120 to 574,
+# 419) shows its red lines, and its address block ends before the box's right edge.
+about_red() {
+  screenshot "$E2E_OUT/about.png"
+  crop_shot "$E2E_OUT/about.png" 390x295+$((fx + 182))+$((fy + bar + 122)) "$E2E_OUT/about-area.png"
+  count_colour "$E2E_OUT/about-area.png" "255,0,0"
+}
+xdotool key --clearmodifiers alt+a
+sleep 0.3
+xdotool key Return
+red=0
+wait_until 'red=$(about_red); [ "${red:-0}" -ge 50 ]' 60 ||
+  fail "Alt+A, Return showed no about box (red pixels: $red)"
+sleep 0.3
+screenshot "$E2E_OUT/about.png"
+# The web and mail lines: 205 units (246 pixels) into the box, 136 to 164 units down.
+crop_shot "$E2E_OUT/about.png" 130x60+$((fx + 426))+$((fy + bar + 265)) "$E2E_OUT/addresses.png"
+crop_shot "$E2E_OUT/about.png" 8x60+$((fx + 562))+$((fy + bar + 265)) "$E2E_OUT/about-edge.png"
+letters=$(count_dark "$E2E_OUT/addresses.png")
+edge=$(count_colour "$E2E_OUT/about-edge.png" "255,255,255")
+[ "${letters:-0}" -ge 200 ] || fail "no addresses in the about box ($letters dark pixels)"
+[ "${edge:-0}" -eq 480 ] || fail "the addresses reach the about box's right edge ($edge of 480 white)"
+echo "about box: the addresses end inside the box"
+xdotool key --clearmodifiers space
+wait_until 'red=$(about_red); [ "${red:-0}" -eq 0 ]' 60 || fail "a key did not close the about box"
+
 kestrin_running || fail "Kestrin ended"
-echo "PASS: caption buttons, keyboard access to the menus and the File menu's shortcut"
+echo "PASS: caption buttons, keyboard access to the menus, the File menu's shortcut, the about box"
 xdotool key --clearmodifiers alt+F4
 wait_kestrin 30
 [ "$KESTRIN_STATUS" -eq 0 ] || fail "Alt+F4: exit code $KESTRIN_STATUS"
