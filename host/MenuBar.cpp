@@ -24,6 +24,9 @@ namespace {
 
 constexpr std::int32_t ItemLimit = 255; // ids keep the item number in their low byte
 constexpr BYTE CtrlKeyFlags = FCONTROL | FVIRTKEY | FNOINVERT;
+// The item text's tab before its shortcut column is held as Windows' flush-right mark, so
+// that shortcuts stand at the pop-up's right edge; read back, it is a tab again.
+constexpr char ShortcutMark = '\b';
 
 bool HasItem(const MenuRecord* menu, std::int32_t n) {
     return menu != nullptr && n >= 1 && n <= menu->count;
@@ -39,7 +42,7 @@ struct ItemText {
 };
 
 // The item text rules: "-" is a separator; the first run of two or more blanks after the
-// first non-blank character becomes one tab.
+// first non-blank character becomes one tab (held as the shortcut mark).
 ItemText ApplyTextRules(const char* source) {
     ItemText item;
     if (std::strcmp(source, "-") == 0) {
@@ -59,7 +62,7 @@ ItemText ApplyTextRules(const char* source) {
     std::memcpy(item.text, source, i);
     std::size_t out = i;
     if (i < length) {
-        item.text[out++] = '\t';
+        item.text[out++] = ShortcutMark;
         while (i < length && source[i] == ' ') {
             ++i;
         }
@@ -93,6 +96,26 @@ void RawItemText(const MenuRecord* menu, std::int32_t n, char (&text)[256]) {
     if (got <= 0) {
         text[0] = '\0';
     }
+    for (char* c = text; *c != '\0'; ++c) {
+        if (*c == ShortcutMark) {
+            *c = '\t';
+        }
+    }
+}
+
+// The title as the menu bar shows it: its first letter is the mnemonic (Alt and the letter
+// open the menu) unless the title names one with "&" itself.
+void BarTitle(const char* title, char (&text)[258]) {
+    std::size_t length = std::strlen(title);
+    if (length > 255) {
+        length = 255;
+    }
+    std::size_t out = 0;
+    if (std::memchr(title, '&', length) == nullptr && length > 0) {
+        text[out++] = '&';
+    }
+    std::memcpy(text + out, title, length);
+    text[out + length] = '\0';
 }
 
 void CutAtCtrlShortcut(char* text) {
@@ -335,10 +358,12 @@ void InsertMenuInBar(MenuRecord* menu, std::int32_t n) {
     }
     UINT flags = MF_POPUP | MF_STRING;
     auto item = reinterpret_cast<UINT_PTR>(menu->popup);
+    char title[258];
+    BarTitle(menu->title, title);
     if (n >= 1 && n <= GetMenuItemCount(MenuBar)) {
-        InsertMenuA(MenuBar, static_cast<UINT>(n - 1), flags | MF_BYPOSITION, item, menu->title);
+        InsertMenuA(MenuBar, static_cast<UINT>(n - 1), flags | MF_BYPOSITION, item, title);
     } else {
-        AppendMenuA(MenuBar, flags, item, menu->title);
+        AppendMenuA(MenuBar, flags, item, title);
     }
 }
 
@@ -478,7 +503,8 @@ void SetItemCtrlKey(MenuRecord* menu, std::int32_t n, char key) {
     if (length > 255 - 7) {
         length = 255 - 7;
     }
-    std::memcpy(text + length, "\tCtrl+", 6);
+    text[length] = ShortcutMark;
+    std::memcpy(text + length + 1, "Ctrl+", 5);
     text[length + 6] = key;
     text[length + 7] = '\0';
     SetRawText(menu->popup, static_cast<UINT>(n - 1), item);

@@ -36,11 +36,15 @@ start_xvfb() {
   export DISPLAY=":$number"
 }
 
+# Wine's Marlett, which draws the symbols of caption buttons and system menus; the prefix does
+# not find Wine's own font folder by itself.
+MARLETT_FONTS=(/usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf)
+
 # Makes the private Wine prefix once, with the font replacements the framework's faces need:
 # the fixed-pitch faces become Liberation Mono, the others Liberation Sans or Serif; "System" is
-# left to Wine's own choice.
+# left to Wine's own choice. Marlett is copied into the prefix's font folder.
 make_wine_prefix() {
-  if [ -f "$WINEPREFIX/.talquin-ready-3" ]; then
+  if [ -f "$WINEPREFIX/.talquin-ready-4" ]; then
     return 0
   fi
   mkdir -p "$WINEPREFIX"
@@ -67,17 +71,31 @@ REG
   done
   "$WINE64" regedit "$reg" >/dev/null 2>&1
   /usr/lib/wine/wineserver -w
-  touch "$WINEPREFIX/.talquin-ready-3"
+  local font fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  mkdir -p "$fonts"
+  for font in "${MARLETT_FONTS[@]}"; do
+    if [ -f "$font" ]; then
+      cp "$font" "$fonts/marlett.ttf"
+      break
+    fi
+  done
+  [ -f "$fonts/marlett.ttf" ] || echo "make_wine_prefix: Marlett not found (package fonts-wine)" >&2
+  touch "$WINEPREFIX/.talquin-ready-4"
 }
 
 # Keeps the prefix's wineserver running for the whole run, so programs start quickly, and
 # starts Wine's own services and desktop once, on this display and with no terminal or pipe of
 # ours: started by a test instead, they would keep CTest's output pipe open after it ends.
+# When the prefix's wineserver runs already (started by scripts/test, say), the new one ends at
+# once and the running one is left alone at the end.
 start_wineserver() {
   /usr/lib/wine/wineserver -f -p >/dev/null 2>&1 &
-  STARTED_PIDS+=($!)
-  STARTED_WINESERVER=$!
+  local server=$!
   "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  if kill -0 "$server" 2>/dev/null; then
+    STARTED_PIDS+=("$server")
+    STARTED_WINESERVER=$server
+  fi
 }
 
 # Stops what the script started, by process id, the latest first (Wine before its display).

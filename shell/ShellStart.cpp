@@ -78,6 +78,7 @@ void MakeShellWindow() {
     EditorWindow = window;
     EditorTerminal = terminal;
     ShellHostWindow = terminal->hostWindow;
+    Application::MainWindow = ShellHostWindow;
 }
 
 void StartShell(void*, void*) {

@@ -26,6 +26,7 @@
 #include "toolkit/Menus.h"
 #include "toolkit/Process.h"
 #include "toolkit/Settings.h"
+#include "toolkit/TerminalInput.h"
 #include "toolkit/Wind.h"
 
 namespace Application {
@@ -62,14 +63,14 @@ constexpr std::int32_t White = 7;
 constexpr std::int32_t LogoLeft = 11;
 constexpr std::int32_t LogoTop = 94;
 
-// Texts of the about box.
+// Texts of the about box. The addresses at x 205 must end inside the window's 328 units.
 const char LegalNotice[] = "Copyright (c) 2026 the Talquin developers.";
 const char Subtitle[] = "Application framework for Windows";
 const char OrganisationLine1[] = "Talquin Framework Project";
 const char OrganisationLine2[] = "Kestrin Application Group";
-const char WebAddress[] = "www.talquin.example";
-const char MailAddress1[] = "info@talquin.example";
-const char MailAddress2[] = "help@talquin.example";
+const char WebAddress[] = "www.talquin.test";
+const char MailAddress1[] = "info@talquin.test";
+const char MailAddress2[] = "help@talquin.test";
 const char TelNumber[] = "+00 555 0100";
 const char FaxNumber[] = "+00 555 0199";
 const char CreditsHeading[] = "Developed by:";
@@ -140,6 +141,36 @@ void PaintLogo() {
 
 bool TitleNamesFramework() {
     return Strings::Pos(AppTitle, "Talquin", 0) >= 0;
+}
+
+// The next event of the about box without the Shell's terminal, taken straight from the host
+// (waiting for it) and named by its event code; `window` is the event's window.
+std::uint8_t NextHostEventCode(Host::WindowRecord*& window) {
+    using namespace TerminalInput;
+    Host::HostEventRecord event;
+    ModifierSet modifiers = 0;
+    window = nullptr;
+    if (!GetHostEvent(0, 0, event, modifiers)) {
+        return KeyNone;
+    }
+    window = event.window;
+    switch (event.what) {
+    case Host::EventKindMouseDown:
+        return KeyMouse;
+    case Host::EventKindKeyDown:
+        return KeyCharacter;
+    case Host::EventKindUpdate:
+        return KeyUpdate;
+    case Host::EventKindActivate:
+        return KeyOSEvent;
+    case Host::EventKindWindow:
+        if (event.subCode == Host::SubCodeMenuCommand) {
+            return KeyMenuCommand;
+        }
+        return event.subCode == Host::SubCodeSelectWindow ? KeyWindow : KeyNone;
+    default:
+        return KeyNone;
+    }
 }
 
 bool IsSeparator(char ch) {
@@ -322,14 +353,21 @@ void ShowAboutBox() {
     }
     for (;;) {
         std::uint8_t code = 0;
-        char ch = '\0';
-        ANSITerm::WaitKey(ShellGlobals::ShellTerminal, code, ch);
+        Host::WindowRecord* window = nullptr;
+        if (ShellGlobals::ShellTerminal != nullptr) {
+            char ch = '\0';
+            ANSITerm::WaitKey(ShellGlobals::ShellTerminal, code, ch);
+            window = ANSITerm::EventWindow();
+        } else {
+            // Without a terminal WaitKey answers at once: wait on the host's events instead.
+            code = NextHostEventCode(window);
+        }
         if ((code >= 2 && code <= 48) || code == 60 || code == 61) {
             break;
         }
-        if (code == 54 && ANSITerm::EventWindow() == LogoWindow) {
+        if (code == 54 && window == LogoWindow) {
             DrawAboutBox();
-        } else if (code == 55 && ANSITerm::EventWindow() != LogoWindow) {
+        } else if (code == 55 && window != LogoWindow) {
             break;
         }
     }

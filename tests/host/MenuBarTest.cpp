@@ -35,6 +35,7 @@ MenuRecord* MakeMenu(std::int32_t id, const char* title,
     return menu;
 }
 
+// The item's text as Windows holds it: the shortcut column follows the flush-right mark \b.
 std::string Shown(const MenuRecord* menu, std::int32_t n) {
     char text[256] = "";
     GetMenuStringA(menu->popup, static_cast<UINT>(n - 1), text, sizeof text, MF_BYPOSITION);
@@ -117,11 +118,11 @@ TEST_F(HostMenus, ItemTextRules) {
         const char* readBack;
     };
     const Case cases[] = {
-        {"Save  Ctrl+S", "Save\tCtrl+S", "Save"},
-        {"Open   Ctrl+O", "Open\tCtrl+O", "Open"},
+        {"Save  Ctrl+S", "Save\bCtrl+S", "Save"},
+        {"Open   Ctrl+O", "Open\bCtrl+O", "Open"},
         {"  Indented", "  Indented", "  Indented"},
-        {"  Lead  Tail", "  Lead\tTail", "  Lead\tTail"},
-        {"a  b  c", "a\tb  c", "a\tb  c"},
+        {"  Lead  Tail", "  Lead\bTail", "  Lead\tTail"},
+        {"a  b  c", "a\bb  c", "a\tb  c"},
         {"One two", "One two", "One two"},
     };
     for (const Case& c : cases) {
@@ -159,7 +160,7 @@ TEST_F(HostMenus, SetTextKeepsIdStateAndSubmenu) {
     Strings::ToLengthPrefixed("Folder", text);
     Host::SetMenuItemText(menu, 2, text);
 
-    EXPECT_EQ(Shown(menu, 1), "Renamed\tCtrl+R");
+    EXPECT_EQ(Shown(menu, 1), "Renamed\bCtrl+R");
     EXPECT_EQ(IdAt(menu, 1), 6u * 256 + 1);
     EXPECT_TRUE((GetMenuState(menu->popup, 0, MF_BYPOSITION) & MF_CHECKED) != 0);
     EXPECT_EQ(ReadBack(menu, 2), "Folder");
@@ -217,6 +218,27 @@ TEST_F(HostMenus, TitlesAreEnabledWhereverTheyStand) {
     EXPECT_FALSE(Host::IsMenuItemEnabled(top, 0));
 }
 
+// The bar shows each title with its first letter as the mnemonic (Alt+F opens "File"), unless
+// the title names its own with "&".
+TEST_F(HostMenus, BarTitlesCarryTheirMnemonic) {
+    struct Case {
+        const char* title;
+        const char* shown;
+    };
+    const Case cases[] = {{"File", "&File"}, {"Pro&grams", "Pro&grams"}, {"", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        MenuRecord* menu = Keep(MakeMenu(17, c.title));
+        Host::InsertMenuInBar(menu, 0);
+        const int pos = GetMenuItemCount(Host::MenuBar) - 1;
+        ASSERT_EQ(GetSubMenu(Host::MenuBar, pos), menu->popup);
+        char text[256] = "";
+        GetMenuStringA(Host::MenuBar, static_cast<UINT>(pos), text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, c.shown);
+        Host::RemoveMenuFromBar(menu);
+    }
+}
+
 TEST_F(HostMenus, BarPositionsAndRemoval) {
     MenuRecord* first = Keep(MakeMenu(14, "First"));
     MenuRecord* second = Keep(MakeMenu(15, "Second", {"Holder"}));
@@ -250,9 +272,9 @@ TEST_F(HostMenus, CtrlKeysRunTheirItems) {
         const char* shown;
     };
     const Case cases[] = {
-        {'S', 'S', "Save\tCtrl+S"},
-        {'s', 'S', "Save\tCtrl+S"}, // a lower-case letter binds its key, not VK_F4's code
-        {'7', '7', "Save\tCtrl+7"},
+        {'S', 'S', "Save\bCtrl+S"},
+        {'s', 'S', "Save\bCtrl+S"}, // a lower-case letter binds its key, not VK_F4's code
+        {'7', '7', "Save\bCtrl+7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.given));
@@ -278,21 +300,21 @@ TEST_F(HostMenus, AKeyBoundAgainMovesToTheNewItem) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, 'S');
     EXPECT_EQ(entries[0].cmd, 4 * 256 + 2);
-    EXPECT_EQ(Shown(menu, 1), "First\tCtrl+S");
-    EXPECT_EQ(Shown(menu, 2), "Second\tCtrl+S");
+    EXPECT_EQ(Shown(menu, 1), "First\bCtrl+S");
+    EXPECT_EQ(Shown(menu, 2), "Second\bCtrl+S");
     CtrlKey('S');
     EXPECT_EQ(Commands(), std::vector<std::intptr_t>{4 * 65536 + 2});
 
     Host::SetItemCtrlKey(menu, 1, ',');
     EXPECT_EQ(TestSupport::Accelerators().size(), 1u);
-    EXPECT_EQ(Shown(menu, 1), "First\tCtrl+S");
+    EXPECT_EQ(Shown(menu, 1), "First\bCtrl+S");
 }
 
 TEST_F(HostMenus, CtrlQIsTheCloseBoxCommand) {
     MenuRecord* menu = Keep(MakeMenu(2, "File", {"New", "Quit"}));
     Host::SetItemCtrlKey(menu, 2, 'q');
     EXPECT_EQ(Host::QuitCommand, 2 * 256 + 2);
-    EXPECT_EQ(Shown(menu, 2), "Quit\tCtrl+Q");
+    EXPECT_EQ(Shown(menu, 2), "Quit\bCtrl+Q");
     PostMessageA(TestSupport::Frame(), WM_CLOSE, 0, 0);
     EXPECT_EQ(Commands(), std::vector<std::intptr_t>{2 * 65536 + 2});
 }

@@ -1,4 +1,5 @@
-// The Shell's buffer tree, made by itself and by the program's start-up.
+// The Shell's buffer tree, made by itself and by the program's start-up, and the Shell window
+// the start-up leaves as the application's main window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "shell/ShellStart.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/Application.h"
 
 namespace {
 
@@ -55,6 +57,10 @@ void ReportTree() {
                    ShellGlobals::SymbolDir == Buffer::Find("/Symbol") &&
                    std::string(ShellGlobals::ListName) == "List";
     TestSupport::ProbeOutput(globals ? "globals set" : "globals wrong");
+    // The main procedure finds the Shell window as the application's main window.
+    bool main = Application::MainWindow != nullptr &&
+                Application::MainWindow == ShellGlobals::ShellHostWindow;
+    TestSupport::ProbeOutput(main ? "main window is the Shell window" : "main window wrong");
 }
 
 TALQUIN_PROBE(StartUpBufferTree) {
@@ -65,7 +71,8 @@ TALQUIN_PROBE(StartUpBufferTree) {
 
 TEST(ShellBufferTree, StartUpMakesTheTreeAndLeavesUserCurrent) {
     TestSupport::ProbeResult result = TestSupport::RunProbe("StartUpBufferTree");
-    EXPECT_EQ(result.output, std::string(ExpectedTree) + "\n" + "globals set\n");
+    EXPECT_EQ(result.output,
+              std::string(ExpectedTree) + "\nglobals set\nmain window is the Shell window\n");
     EXPECT_EQ(result.exitCode, 0u);
 }
 

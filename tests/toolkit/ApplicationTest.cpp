@@ -1,18 +1,22 @@
-// The application frame: command-line options, the system kind, the about box's drawing, and
-// the ways out (quit, Terminate, HaltWithMessage).
+// The application frame: command-line options, the system kind, the about box's drawing and
+// its wait without the Shell's terminal, and the ways out (quit, Terminate, HaltWithMessage).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/HostEntry.h"
+#include "host/HostEvents.h"
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/Strings.h"
+#include "shell/ShellGlobals.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
 
 namespace {
@@ -213,8 +217,126 @@ TEST_P(AboutBoxDrawing, PlacesTheOkButtonByTitle) {
     EXPECT_FALSE(IsWindow(logo));
 }
 
+// The row or column where a text reaches the logo window's top or right edge (4 pixels
+// wide), or "" when both stay white.
+std::string TextAtTheEdges() {
+    HWND logo = Host::ToHwnd(Host::WindowHandleOf(Application::LogoWindow));
+    TestSupport::Image image = TestSupport::CaptureClient(logo);
+    constexpr std::uint32_t White = 0xFFFFFF;
+    const int margin = 4;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = image.width - margin; x < image.width; ++x) {
+            if ((image.At(x, y) & 0xFFFFFF) != White) {
+                return "text at the right edge, row " + std::to_string(y);
+            }
+        }
+    }
+    for (int y = 0; y < margin; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if ((image.At(x, y) & 0xFFFFFF) != White) {
+                return "text at the top edge, column " + std::to_string(x);
+            }
+        }
+    }
+    return "";
+}
+
+TEST_P(AboutBoxDrawing, KeepsItsTextsInsideTheWindow) {
+    const AboutCase& c = GetParam();
+    Strings::Assign(Application::AppTitle,
+                    ConstCharArray(c.title, static_cast<std::int32_t>(std::strlen(c.title))));
+    ASSERT_TRUE(Application::OpenLogoWindow(150, 100, 478, 389));
+    Application::DrawAboutBox();
+    EXPECT_EQ(TextAtTheEdges(), "");
+}
+
+TEST_P(AboutBoxDrawing, TheSplashKeepsItsTextsInsideTheWindow) {
+    const AboutCase& c = GetParam();
+    Strings::Assign(Application::AppTitle,
+                    ConstCharArray(c.title, static_cast<std::int32_t>(std::strlen(c.title))));
+    Application::ShowStartupMessage("Initializing Kestrin...");
+    ASSERT_NE(Application::LogoWindow, nullptr);
+    Application::ShowProgressMark('8');
+    EXPECT_EQ(TextAtTheEdges(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Application, AboutBoxDrawing, testing::ValuesIn(AboutCases),
                          [](const testing::TestParamInfo<AboutCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- The about box without the Shell's terminal ----------------------------------------------
+
+struct AboutEventCase {
+    const char* name;
+    Host::HostEventRecord event;
+    bool closes;
+};
+
+Host::HostEventRecord MakeEvent(std::int32_t what, std::int32_t subCode = 0) {
+    Host::HostEventRecord e = {};
+    e.what = what;
+    e.subCode = subCode;
+    return e;
+}
+
+const AboutEventCase AboutEventCases[] = {
+    {"Key", MakeEvent(Host::EventKindKeyDown), true},
+    {"Click", MakeEvent(Host::EventKindMouseDown, 1), true},
+    {"Activation", MakeEvent(Host::EventKindActivate), true},
+    {"MenuCommand", MakeEvent(Host::EventKindWindow, Host::SubCodeMenuCommand), true},
+    {"MouseUp", MakeEvent(Host::EventKindMouseUp), false},
+    {"Resize", MakeEvent(Host::EventKindWindow, Host::SubCodeResized), false},
+    {"FocusLost", MakeEvent(Host::EventKindWindow, Host::SubCodeFocusLost), false},
+};
+
+void PrintTo(const AboutEventCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AboutBoxWithoutTerminal : public testing::TestWithParam<AboutEventCase> {
+  protected:
+    void SetUp() override {
+        Application::Init();
+        savedTerminal = ShellGlobals::ShellTerminal;
+        ShellGlobals::ShellTerminal = nullptr;
+        TakeLiveEvents();
+    }
+    void TearDown() override {
+        Application::CloseAboutBox();
+        ShellGlobals::ShellTerminal = savedTerminal;
+    }
+    // The queued events other than null events, taken.
+    static std::vector<std::int32_t> TakeLiveEvents() {
+        std::vector<std::int32_t> kinds;
+        Host::HostEventRecord e;
+        while (Host::GetNextEvent(e)) {
+            if (e.what != Host::EventKindNull) {
+                kinds.push_back(e.what);
+            }
+        }
+        return kinds;
+    }
+    ANSITerm::TermRec* savedTerminal = nullptr;
+};
+
+// The event, then a key: the box leaves at the event, or waits on to the key.
+TEST_P(AboutBoxWithoutTerminal, WaitsForAnEventThatCloses) {
+    const AboutEventCase& c = GetParam();
+    Host::PostEvent(c.event);
+    Host::PostEvent(MakeEvent(Host::EventKindKeyDown));
+    Application::ShowAboutBox();
+    EXPECT_EQ(Application::LogoWindow, nullptr);
+    std::vector<std::int32_t> left = TakeLiveEvents();
+    if (c.closes) {
+        EXPECT_EQ(left, std::vector<std::int32_t>{Host::EventKindKeyDown});
+    } else {
+        EXPECT_TRUE(left.empty()) << left.size() << " events left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Application, AboutBoxWithoutTerminal, testing::ValuesIn(AboutEventCases),
+                         [](const testing::TestParamInfo<AboutEventCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -342,6 +342,29 @@ TEST_F(MenusTest, TheEditMenu) {
     EXPECT_EQ(TestSupport::Accelerators().size(), 4u);
 }
 
+// An application that cannot serve the Edit commands disables them: the items stay grey
+// through every update, and a chosen item is not carried out.
+TEST_F(MenusTest, EditItemsDisabledByTheApplicationStayGrey) {
+    Menus::DefineEditMenu();
+    ASSERT_NE(Menus::EditMenu, 0);
+    for (std::int32_t item = 1; item <= 13; ++item) {
+        Menus::SetMenuEntryEnabled(Menus::EditMenu, item, false);
+    }
+    Menus::UpdateMenus(true);
+    // The title follows the menu's own flag: it stays on, over grey items.
+    EXPECT_TRUE(HostEnabled(Menus::EditMenu, 0));
+    for (std::int32_t item = 1; item <= 13; ++item) {
+        SCOPED_TRACE(item);
+        EXPECT_FALSE(HostEnabled(Menus::EditMenu, item));
+    }
+    Menus::DoMenuCommand(Menus::EditMenu, 1);
+    EXPECT_EQ(Menus::LastMenu, 0);
+    Menus::SetMenuEntryEnabled(Menus::EditMenu, 3, true);
+    Menus::UpdateMenus(true);
+    EXPECT_TRUE(HostEnabled(Menus::EditMenu, 3));
+    EXPECT_FALSE(HostEnabled(Menus::EditMenu, 1));
+}
+
 TEST_F(MenusTest, EnablingFollowsTheMode) {
     Menus::FileMenu = MakeMenu("File", {"Open", "Save", "Quit"}, {P1, nullptr, P3});
     std::int32_t tools = MakeMenu("Tools", {"Run"}, {P4});
