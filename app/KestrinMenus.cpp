@@ -54,6 +54,10 @@ void Install(void (*showPlot)()) {
     Menus::AddMenuToBar(Menus::FileMenu);
     Menus::InstallQuitItem(Application::DefaultQuit, Application::DefaultQuit);
     Menus::DefineEditMenu();
+    // Kestrin has no text for the Shell's edit commands to act on: they stay in the menu, grey.
+    for (std::int32_t item = 1; item <= Menus::MenuEntryCount(Menus::EditMenu); ++item) {
+        Menus::SetMenuEntryEnabled(Menus::EditMenu, item, false);
+    }
 
     Menus::DefineMenu(terminalMenu, "Terminal");
     Menus::AddMenuEntry(terminalMenu, "Clear Screen");

@@ -112,6 +112,31 @@ xdotool key Escape
 wait_until 'grey=$(grey_below closed-again); [ "${grey:-0}" -ge $((closed - 50)) ]' 30 ||
   fail "Escape did not close the File menu"
 
+# Alt+E opens the Edit menu: its first item, "Can't Undo", is drawn grey.
+edit_x=$(title_x 3)
+[ -n "$edit_x" ] || fail "the Edit title was not found in the bar"
+undo_area="90x$((bar - 4))+$((edit_x - 10))+$((fy + bar + 3))"
+edit_grey() {
+  screenshot "$E2E_OUT/edit-menu.png"
+  crop_shot "$E2E_OUT/edit-menu.png" "$undo_area" "$E2E_OUT/undo-item.png"
+  count_colour "$E2E_OUT/undo-item.png" "128,128,128"
+}
+frame_grey=$(edit_grey)
+xdotool key --clearmodifiers alt+e
+wait_until 'grey=$(edit_grey); [ "${grey:-0}" -le $((frame_grey / 4)) ]' 30 ||
+  fail "Alt+E opened no menu (frame grey below the Edit title: $grey of $frame_grey)"
+# The item is highlighted, as a menu opened by keys shows its first item: enabled text would
+# be white on the highlight, disabled text stays grey.
+sleep 0.3
+text=$(edit_grey)
+[ "${text:-0}" -ge 40 ] || fail "the Edit menu's first item shows no grey text ($text pixels)"
+echo "menus: the Edit items are grey"
+xdotool key Escape
+sleep 0.2
+xdotool key Escape
+wait_until 'grey=$(grey_below closed-edit); [ "${grey:-0}" -ge $((closed - 50)) ]' 30 ||
+  fail "Escape did not close the Edit menu"
+
 # Alt+A and Return choose About Kestrin: the about box (frame-client pixels 180, 120 to 574,
 # 419) shows its red lines, and its address block ends before the box's right edge.
 about_red() {
