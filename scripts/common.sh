@@ -5,6 +5,8 @@ TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${TALQUIN_BUILD:-$TOP/build}
 WINE64=/usr/lib/wine/wine64
 export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix}
+# The end-to-end tests' own prefix (tests/e2e/lib.sh).
+export E2E_WINEPREFIX=${E2E_WINEPREFIX:-$BUILD/wineprefix-e2e}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 

@@ -7,11 +7,18 @@ E2E_OUT=${E2E_OUT:-$BUILD/e2e/$(basename "$0" .sh)}
 KESTRIN_PID=""
 KESTRIN_STATUS=""
 
+# Kestrin runs in a Wine prefix of the end-to-end tests' own, whose wineserver and desktop
+# (explorer) start on the test's display and end with it. In the prefix the unit tests share,
+# the desktop lives on another display, and Wine then loses the mouse during the modal loop of
+# a click on a window's caption.
 e2e_begin() {
   rm -rf "$E2E_OUT"
   mkdir -p "$E2E_OUT"
   trap 'e2e_end' EXIT
   start_xvfb || fail "no X display"
+  export WINEPREFIX=$E2E_WINEPREFIX
+  make_wine_prefix
+  start_wineserver
 }
 
 e2e_end() {
