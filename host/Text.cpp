@@ -230,7 +230,11 @@ void RealizeFont() {
     port->fontValid = 1;
 }
 
-void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
+namespace {
+
+// Draws at the pen and advances it; with a clip rectangle the text is clipped to it inside the
+// port's clip, on every port but a picture (as ClipRect clips).
+void DrawTextIn(const char* buffer, std::int32_t offset, std::int32_t count, const Rect* clip) {
     PortRecord* port = CurrentPort;
     if (port == nullptr || port->dc == nullptr || buffer == nullptr || offset < 0 || count <= 0 ||
         port->textMode < 0 || port->textMode > 7) {
@@ -251,12 +255,34 @@ void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
         SetBkColor(dc, port->backColor);
         SetTextColor(dc, port->foreColor);
     }
-    TextOutA(dc, 0, 0, buffer + offset, count);
+    RECT area;
+    UINT options = 0;
+    if (clip != nullptr && port->kind != PortPicture) {
+        area = {clip->left, clip->top, clip->right, clip->bottom};
+        options = ETO_CLIPPED;
+    }
+    ExtTextOutA(dc, 0, 0, options, options != 0 ? &area : nullptr, buffer + offset,
+                static_cast<UINT>(count), nullptr);
     POINT at;
     if (GetCurrentPositionEx(dc, &at)) {
         port->penX = at.x;
         port->penY = at.y;
     }
+}
+
+} // namespace
+
+void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
+    DrawTextIn(buffer, offset, count, nullptr);
+}
+
+void DrawTextClippedAt(std::int32_t x, std::int32_t y, const char* text, std::int32_t count,
+                       const Rect& clip) {
+    if (CurrentPort != nullptr) {
+        CurrentPort->penX = x;
+        CurrentPort->penY = y;
+    }
+    DrawTextIn(text, 0, count, &clip);
 }
 
 void DrawChar(char ch) {
