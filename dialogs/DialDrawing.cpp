@@ -52,9 +52,10 @@ bool IsValueKind(std::uint8_t kind) {
     }
 }
 
-// A shown pane whose value is set: drawn after every other item.
-bool IsSelectedPane(const DialogRecord* dialog, std::int32_t k, const DialogItem& item) {
-    return item.kind == DialDef::PaneItem && IsItemShown(dialog, k) && IsTrue(item);
+// A shown pane whose value is set: drawn after every other item. NIL is no pane.
+bool IsSelectedPane(const DialogRecord* dialog, std::int32_t k, const DialogItem* item) {
+    return item != nullptr && item->kind == DialDef::PaneItem && IsItemShown(dialog, k) &&
+           IsTrue(*item);
 }
 
 bool IsButtonKind(std::uint8_t kind) {
@@ -285,7 +286,7 @@ void DrawDialog(DialogRecord* dialog) {
     for (std::int32_t k = dialog->itemCount; k >= 1; --k) {
         const DialogItem* item = DialDef::Item(*dialog, k);
         const auto n = static_cast<std::int16_t>(k);
-        if (IsSelectedPane(dialog, k, *item)) {
+        if (IsSelectedPane(dialog, k, item)) {
             DialDraw::DrawPaneLines(n);
             selectedPane = true;
         } else {
@@ -295,7 +296,7 @@ void DrawDialog(DialogRecord* dialog) {
     if (selectedPane) {
         for (std::int32_t k = dialog->itemCount; k >= 1; --k) {
             const DialogItem* item = DialDef::Item(*dialog, k);
-            if (IsSelectedPane(dialog, k, *item)) {
+            if (IsSelectedPane(dialog, k, item)) {
                 DrawItem(static_cast<std::int16_t>(k), true);
             }
         }
@@ -584,7 +585,7 @@ void SelectPane(DialogRecord* dialog, std::int16_t pane, std::int16_t group) {
     dialog->currentGroup = group;
     for (std::int32_t k = 1; k <= dialog->itemCount; ++k) {
         DialogItem* item = DialDef::Item(*dialog, k);
-        if (IsSelectedPane(dialog, k, *item)) {
+        if (IsSelectedPane(dialog, k, item)) {
             *static_cast<std::uint8_t*>(item->value) = 0;
         }
     }
