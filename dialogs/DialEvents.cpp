@@ -363,7 +363,7 @@ bool DialogEvent(DialogRecord*& dialog, KeyCode code, char ch, ModifierSet modif
     }
     // Only a flag: no dialog needs entering (focusing its port) for it.
     for (DialogRecord* d = EmptyDialog.next; d != nullptr && d != &EmptyDialog; d = d->next) {
-        DialSupport::ClearPending(d);
+        ClearRedrawPending(d);
     }
     return handled;
 }
