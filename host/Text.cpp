@@ -255,14 +255,13 @@ void DrawTextIn(const char* buffer, std::int32_t offset, std::int32_t count, con
         SetBkColor(dc, port->backColor);
         SetTextColor(dc, port->foreColor);
     }
-    RECT area;
-    UINT options = 0;
     if (clip != nullptr && port->kind != PortPicture) {
-        area = {clip->left, clip->top, clip->right, clip->bottom};
-        options = ETO_CLIPPED;
+        RECT area = {clip->left, clip->top, clip->right, clip->bottom};
+        ExtTextOutA(dc, 0, 0, ETO_CLIPPED, &area, buffer + offset, static_cast<UINT>(count),
+                    nullptr);
+    } else {
+        TextOutA(dc, 0, 0, buffer + offset, count);
     }
-    ExtTextOutA(dc, 0, 0, options, options != 0 ? &area : nullptr, buffer + offset,
-                static_cast<UINT>(count), nullptr);
     POINT at;
     if (GetCurrentPositionEx(dc, &at)) {
         port->penX = at.x;
