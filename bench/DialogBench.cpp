@@ -1,6 +1,6 @@
 // A dialog of a hundred items (buttons, check boxes, framed texts and framed numbers) redrawn a
 // hundred times, against the same erases, frames and texts drawn with plain GDI calls on the
-// same device context.
+// same device context; the best of twenty rounds of each.
 #include <windows.h>
 
 #include <cstdint>
@@ -25,7 +25,7 @@ namespace {
 
 constexpr int Items = 100;
 constexpr int Redraws = 100;
-constexpr int Rounds = 5;
+constexpr int Rounds = 20;
 constexpr int Columns = 4;
 
 DialDef::DialogRecord dialog;

@@ -701,12 +701,15 @@ void SetPortFont(Graf::GrafPort* port, std::int32_t font, std::int32_t size, std
 }
 
 void SetItemGroup(DialogRecord& dialog, std::int32_t group, std::int32_t first, std::int32_t last) {
-    if (first < 0 || dialog.items == nullptr) {
+    if (first < 0) {
         return;
     }
     std::int32_t end = std::min<std::int32_t>(last, dialog.itemCount);
     for (std::int32_t k = first; k <= end; k++) {
-        dialog.items[k]->group = ToInt16(group);
+        DialogItem* item = Item(dialog, k);
+        if (item != nullptr) {
+            item->group = ToInt16(group);
+        }
     }
 }
 

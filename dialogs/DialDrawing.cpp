@@ -1,5 +1,6 @@
 // Drawing dialogs: the whole dialog, one item, the common body of items, inverting and erasing.
 #include <string>
+#include <unordered_map>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
@@ -51,9 +52,10 @@ bool IsValueKind(std::uint8_t kind) {
     }
 }
 
-// A shown pane whose value is set: drawn after every other item.
-bool IsSelectedPane(const DialogRecord* dialog, std::int32_t k, const DialogItem& item) {
-    return item.kind == DialDef::PaneItem && IsItemShown(dialog, k) && IsTrue(item);
+// A shown pane whose value is set: drawn after every other item. NIL is no pane.
+bool IsSelectedPane(const DialogRecord* dialog, std::int32_t k, const DialogItem* item) {
+    return item != nullptr && item->kind == DialDef::PaneItem && IsItemShown(dialog, k) &&
+           IsTrue(*item);
 }
 
 bool IsButtonKind(std::uint8_t kind) {
@@ -112,6 +114,42 @@ void EraseBody(const DialogItem& item) {
     }
 }
 
+// The widths of the lines that aligned items measure, by font and text: measuring asks the
+// device, and every redraw measures the same lines again.
+class LineWidths {
+  public:
+    // The width of the line in the current port's font; the item gives the face bits.
+    std::int32_t Of(const DialogItem& item, const char* line, std::int32_t count) {
+        Host::PortRecord* port = nullptr;
+        Host::GetPort(port);
+        char face[33];
+        Host::FontNameOf(Host::PortTextFont(port), face);
+        key.assign(face);
+        const std::int32_t size = Host::PortTextSize(port);
+        key.push_back('\0');
+        key.append(reinterpret_cast<const char*>(&size), sizeof size);
+        key.push_back(static_cast<char>(item.style));
+        key.append(line, static_cast<size_t>(count));
+        const auto known = widths.find(key);
+        if (known != widths.end()) {
+            return known->second;
+        }
+        const std::int32_t width = Host::TextWidth(line, 0, count);
+        if (widths.size() >= Capacity) {
+            widths.clear();
+        }
+        widths.emplace(key, width);
+        return width;
+    }
+
+  private:
+    static constexpr size_t Capacity = 4096;
+    std::unordered_map<std::string, std::int32_t> widths;
+    std::string key;
+};
+
+LineWidths lineWidths;
+
 // The left edge of a line by the item's alignment; alignment 1 keeps it as the inset.
 std::int32_t LineX(DialogItem& item, std::int32_t xOffset, std::int32_t lineWidth) {
     std::int32_t x = item.hInset;
@@ -141,8 +179,9 @@ std::int32_t LineX(DialogItem& item, std::int32_t xOffset, std::int32_t lineWidt
 }
 
 // The lines of the text, each ending at CR (an LF after it is skipped), from the vertical inset
-// down, one line height apart, until the text or the rectangle ends.
+// down, one line height apart, until the text or the rectangle ends; each clipped to the item.
 void DrawLines(DialogItem& item, std::int32_t xOffset, const std::string& text) {
+    const Host::Rect clip = HostRect(item.rect);
     const auto length = static_cast<std::int32_t>(text.size());
     std::int32_t y = item.vInset;
     std::int32_t start = 0;
@@ -154,10 +193,12 @@ void DrawLines(DialogItem& item, std::int32_t xOffset, const std::string& text) 
         }
         const std::int32_t lineLength = end - start;
         if (lineLength > 0) {
-            const std::int32_t width = Host::TextWidth(text.data(), start, lineLength);
+            const char* line = text.data() + start;
+            const std::int32_t width =
+                item.alignment != 0 ? lineWidths.Of(item, line, lineLength) : 0;
             const std::int32_t x = LineX(item, xOffset, width);
-            Host::MovePenTo(item.rect.left + x + xOffset, item.rect.top + y);
-            Host::DrawTextAt(text.data(), start, lineLength);
+            Host::DrawTextClippedAt(item.rect.left + x + xOffset, item.rect.top + y, line,
+                                    lineLength, clip);
         }
         if (end >= length) {
             break;
@@ -179,6 +220,14 @@ void DrawLines(DialogItem& item, std::int32_t xOffset, const std::string& text) 
         }
         y += item.lineHeight;
     }
+}
+
+// A rectangle that is not empty and lies within the current port's clip.
+bool InsideClip(const DialDef::ItemRect& r) {
+    Host::Rect clip;
+    Host::GetClipRect(clip);
+    return r.left < r.right && r.top < r.bottom && r.left >= clip.left && r.top >= clip.top &&
+           r.right <= clip.right && r.bottom <= clip.bottom;
 }
 
 // The frame that an erase covers around the item: left and top, right and bottom.
@@ -237,7 +286,7 @@ void DrawDialog(DialogRecord* dialog) {
     for (std::int32_t k = dialog->itemCount; k >= 1; --k) {
         const DialogItem* item = DialDef::Item(*dialog, k);
         const auto n = static_cast<std::int16_t>(k);
-        if (IsSelectedPane(dialog, k, *item)) {
+        if (IsSelectedPane(dialog, k, item)) {
             DialDraw::DrawPaneLines(n);
             selectedPane = true;
         } else {
@@ -247,7 +296,7 @@ void DrawDialog(DialogRecord* dialog) {
     if (selectedPane) {
         for (std::int32_t k = dialog->itemCount; k >= 1; --k) {
             const DialogItem* item = DialDef::Item(*dialog, k);
-            if (IsSelectedPane(dialog, k, *item)) {
+            if (IsSelectedPane(dialog, k, item)) {
                 DrawItem(static_cast<std::int16_t>(k), true);
             }
         }
@@ -326,16 +375,26 @@ void DrawItemBody(std::int16_t k, std::int32_t xOffset) {
     const std::string text = BodyText(*item);
     EraseBody(*item);
     if (!text.empty()) {
-        Host::Rect clip;
-        Host::GetClipRect(clip);
-        Host::ClipRect(HostRect(item->rect));
+        // Inside the port's clip the text clips itself to the item; otherwise the port's clip
+        // becomes the item's rectangle while the text is drawn.
+        const bool ownClip = !InsideClip(item->rect) && dialog->clipRegion != nullptr;
+        if (ownClip) {
+            Host::Rect clip;
+            Host::GetClipRect(clip);
+            Host::RectToRegion(dialog->clipRegion, clip);
+            Host::ClipRect(HostRect(item->rect));
+        }
         DialDef::SetPortFont(dialog->port, item->font, item->size, item->style);
         Host::SetPortTextMode(TransparentText);
         if (!item->active) {
             Host::SetForeColorRGB(Graf::Grey);
         }
         DrawLines(*item, xOffset, text);
-        Host::ClipRect(clip);
+        if (ownClip) {
+            Host::Rect clip;
+            Host::RegionBounds(dialog->clipRegion, clip);
+            Host::ClipRect(clip);
+        }
         Host::SetPortTextMode(NormalText);
     }
     if (k == OpenListItem && dialog->front) {
@@ -526,7 +585,7 @@ void SelectPane(DialogRecord* dialog, std::int16_t pane, std::int16_t group) {
     dialog->currentGroup = group;
     for (std::int32_t k = 1; k <= dialog->itemCount; ++k) {
         DialogItem* item = DialDef::Item(*dialog, k);
-        if (IsSelectedPane(dialog, k, *item)) {
+        if (IsSelectedPane(dialog, k, item)) {
             *static_cast<std::uint8_t*>(item->value) = 0;
         }
     }

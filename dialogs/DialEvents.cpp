@@ -363,7 +363,7 @@ bool DialogEvent(DialogRecord*& dialog, KeyCode code, char ch, ModifierSet modif
     }
     // Only a flag: no dialog needs entering (focusing its port) for it.
     for (DialogRecord* d = EmptyDialog.next; d != nullptr && d != &EmptyDialog; d = d->next) {
-        DialSupport::ClearPending(d);
+        ClearRedrawPending(d);
     }
     return handled;
 }
@@ -707,12 +707,13 @@ void NextEditItem() {
 
 void DoItem(DialogRecord* dialog, std::int16_t k) {
     const EngineState saved = Engine;
-    if (IsOpen(dialog) && k >= 1 && k <= dialog->itemCount) {
+    const DialogItem* item = IsOpen(dialog) && k >= 1 ? DialDef::Item(*dialog, k) : nullptr;
+    if (item != nullptr) {
         Engine.dialog = dialog;
         Engine.item = k;
         SetKey(0, '\0', 0);
         Engine.eventState = 3;
-        DialSupport::DoItemAction(k, DialDef::Item(*dialog, k)->Action);
+        DialSupport::DoItemAction(k, item->Action);
     }
     Engine = saved;
     if (Engine.dialog != &EmptyDialog && !IsOpen(Engine.dialog)) {

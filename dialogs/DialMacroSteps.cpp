@@ -279,16 +279,18 @@ void MakeItemEvent(DialogRecord* dialog, std::int16_t item, MacroEntry& step, bo
                 DialDef::CopyString(title, DialDef::TextSize - 1, made.text, DialDef::TextSize,
                                     DialDef::TextSize);
             }
-        } else if (item < MenuStep || item == 0 || item > dialog->itemCount) {
-            made.item = 0;
         } else if (item != KeyStep) {
-            const DialogItem& it = *DialDef::Item(*dialog, item);
-            made.anyModifier = it.anyModifier;
-            if (it.value != nullptr) {
-                TakeValue(it, made, dialog->startValues, rel);
-            }
-            if (relative) {
-                MoveRelativeFlags();
+            const DialogItem* it = item >= 1 ? DialDef::Item(*dialog, item) : nullptr;
+            if (it == nullptr) {
+                made.item = 0; // no such item
+            } else {
+                made.anyModifier = it->anyModifier;
+                if (it->value != nullptr) {
+                    TakeValue(*it, made, dialog->startValues, rel);
+                }
+                if (relative) {
+                    MoveRelativeFlags();
+                }
             }
         }
     }

@@ -118,12 +118,6 @@ void DoItemAction(std::int16_t k, DialDef::ActionProc action) {
     LeaveDialog(save);
 }
 
-void ClearPending(DialogRecord* dialog) {
-    if (dialog != nullptr) {
-        dialog->redrawPending = false;
-    }
-}
-
 void ItemFontMetrics(std::int16_t k, Host::FontMetrics& metrics) {
     metrics = {};
     DialogRecord* dialog = Dial::Engine.dialog;

@@ -43,7 +43,6 @@ void ForEachDialog(DialogProc proc);
 DialDef::DialogRecord* DialogOfWindow(Host::WindowRecord* window);
 // Inside the current dialog: action () when the dialog's ItemAction slot (k) answers TRUE.
 void DoItemAction(std::int16_t k, DialDef::ActionProc action);
-void ClearPending(DialDef::DialogRecord* dialog);
 // The font metrics of item k of the current dialog in its port.
 void ItemFontMetrics(std::int16_t k, Host::FontMetrics& metrics);
 // An inset below 1 is computed: horizontal 3 (not for right alignment), vertical the baseline

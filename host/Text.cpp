@@ -224,7 +224,11 @@ void RealizeFont() {
     port->fontValid = 1;
 }
 
-void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
+namespace {
+
+// Draws at the pen and advances it; with a clip rectangle the text is clipped to it inside the
+// port's clip, on every port but a picture (as ClipRect clips).
+void DrawTextIn(const char* buffer, std::int32_t offset, std::int32_t count, const Rect* clip) {
     PortRecord* port = CurrentPort;
     if (port == nullptr || port->dc == nullptr || buffer == nullptr || offset < 0 || count <= 0 ||
         port->textMode < 0 || port->textMode > 7) {
@@ -245,7 +249,13 @@ void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
         SetBkColor(dc, port->backColor);
         SetTextColor(dc, port->foreColor);
     }
-    TextOutA(dc, 0, 0, buffer + offset, count);
+    if (clip != nullptr && port->kind != PortPicture) {
+        RECT area = {clip->left, clip->top, clip->right, clip->bottom};
+        ExtTextOutA(dc, 0, 0, ETO_CLIPPED, &area, buffer + offset, static_cast<UINT>(count),
+                    nullptr);
+    } else {
+        TextOutA(dc, 0, 0, buffer + offset, count);
+    }
     // A recording device gives no position back: the pen moves on by the text's width.
     POINT at;
     if (port->kind == PortPicture) {
@@ -254,6 +264,21 @@ void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
         port->penX = at.x;
         port->penY = at.y;
     }
+}
+
+} // namespace
+
+void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
+    DrawTextIn(buffer, offset, count, nullptr);
+}
+
+void DrawTextClippedAt(std::int32_t x, std::int32_t y, const char* text, std::int32_t count,
+                       const Rect& clip) {
+    if (CurrentPort != nullptr) {
+        CurrentPort->penX = x;
+        CurrentPort->penY = y;
+    }
+    DrawTextIn(text, 0, count, &clip);
 }
 
 void DrawChar(char ch) {

@@ -17,6 +17,8 @@
 #include "dialogs/DialDraw.h"
 #include "dialogs/DialEdit.h"
 #include "dialogs/DialSupport.h"
+#include "host/HostPorts.h"
+#include "host/HostShapes.h"
 #include "host/HostText.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
@@ -325,6 +327,98 @@ TEST_F(ItemDrawing, LongTextIsClippedToTheItem) {
     const ItemRect& r = R(Text);
     EXPECT_GT(Ink(r).count, 0);
     EXPECT_EQ(Ink(r.right, r.top, R(Framed).left - 2, r.bottom).count, 0);
+}
+
+// A line beyond its item, drawn by the engine, against the same line drawn with the port's clip
+// set to the item and put back (the slow way): every pixel of the window the same, also where
+// the item passes the window's edge or the port's clip.
+TEST_F(ItemDrawing, TextBeyondItsItemIsClippedAsByTheItemAsClip) {
+    enum Place { Inside, PastTheWindow, PastThePortClip };
+    struct Case {
+        const char* what;
+        const char* text;
+        std::uint8_t alignment;
+        std::int16_t hInset, vInset, size;
+        Place place;
+        std::int32_t x; // where the line starts, from the item's left edge
+    };
+    const char* wide = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    const Case cases[] = {
+        {"past the right edge", wide, 0, 3, 15, 12, Inside, 3},
+        {"before the left edge", "Wide text", 0, -8, 15, 12, Inside, -8},
+        {"below the bottom", "Deep", 0, 3, 30, 12, Inside, 3},
+        {"above the top", "Tall", 0, 3, 16, 36, Inside, 3},
+        {"centred and too wide", wide, 1, 0, 15, 12, Inside, 1},
+        {"outside the window", wide, 0, 3, 15, 12, PastTheWindow, 3},
+        {"outside the port's clip", wide, 0, 3, 15, 12, PastThePortClip, 3},
+    };
+    DialogItem& item = At(Text);
+    const ItemRect defined = item.rect;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const auto length = [](const char* text) { return static_cast<std::int32_t>(strlen(text)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        item.alignment = c.alignment;
+        item.hInset = c.hInset;
+        item.vInset = c.vInset;
+        item.size = c.size;
+        item.rect = defined;
+        if (c.place == PastTheWindow) {
+            item.rect = {client.right - 40, defined.top, client.right + 80, defined.bottom};
+        }
+        const ItemRect& r = item.rect;
+        // Item k drawn with the port's clip cut off at the middle of the item, or as it is.
+        auto drawItem = [&](auto&& draw) {
+            DialSupport::SavedState save;
+            ASSERT_TRUE(DialSupport::EnterDialog(save, &dialog));
+            Host::Rect clip;
+            Host::GetClipRect(clip);
+            if (c.place == PastThePortClip) {
+                Host::ClipRect({clip.left, clip.top, MidX(r), clip.bottom});
+            }
+            draw();
+            Host::ClipRect(clip);
+            DialSupport::LeaveDialog(save);
+        };
+        // The dialog drawn with the item erased only.
+        auto drawErased = [&] {
+            Strings::Assign(item.text, "");
+            Dial::DrawDialog(&dialog);
+            drawItem([] { Dial::DrawItem(Text, true); });
+        };
+        drawErased();
+        Capture();
+        const TestSupport::Image erased = image;
+
+        drawItem([&] {
+            Host::Rect clip;
+            Host::GetClipRect(clip);
+            SetPortFont(dialog.port, item.font, item.size, item.style);
+            Host::SetForeColorIndex(0);
+            Host::SetPortTextMode(1);
+            Host::ClipRect({r.left, r.top, r.right, r.bottom});
+            Host::MovePenTo(r.left + c.x, r.top + item.vInset);
+            Host::DrawTextAt(c.text, 0, length(c.text));
+            Host::ClipRect(clip);
+            Host::SetPortTextMode(0);
+        });
+        Capture();
+        const TestSupport::Image slow = image;
+        EXPECT_NE(slow.pixels, erased.pixels); // the line shows
+
+        drawErased();
+        Strings::Assign(item.text, {c.text, length(c.text)});
+        drawItem([] { Dial::DrawItem(Text, true); });
+        Capture();
+        ASSERT_EQ(image.pixels.size(), slow.pixels.size());
+        int differing = 0;
+        for (size_t i = 0; i < slow.pixels.size(); ++i) {
+            differing += image.pixels[i] != slow.pixels[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+    }
+    item.rect = defined;
 }
 
 TEST_F(ItemDrawing, LightItemsAndTheCurrentItemOnDarkColours) {

@@ -1,11 +1,14 @@
 // Dialog events through real input read by the event loop: clicks on the item kinds and the
 // order in which a change is reported, keyboard shortcuts in this and other dialogs, TAB and
-// ENTER, keys nobody takes, menu commands, close requests, key matching and DoItem.
+// ENTER, keys nobody takes, menu commands, close requests, key matching, DoItem, and items
+// whose pointer the application cleared.
 #include <gtest/gtest.h>
 
 #include "tests/dialogs/ItemDialog.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -580,6 +583,53 @@ TEST_F(DialEvents, DoItemRunsTheActionFromOutsideAnEvent) {
     EXPECT_EQ(Dial::Engine.dialog, before.dialog);
     EXPECT_EQ(Dial::Engine.item, before.item);
     EXPECT_EQ(Dial::Engine.eventState, before.eventState);
+}
+
+// The application may clear an entry of its item array after opening: that item is no item to
+// the procedures that walk or name items, and the others are served as before.
+TEST_F(DialEvents, AClearedItemPointerIsNoItem) {
+    auto drawn = [](std::int32_t k) {
+        return std::count(Log.begin(), Log.end(), "A Draw " + std::to_string(k)) > 0;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::function<void()> check;
+    };
+    Lines noReports;
+    DialDef::MacroEntry step = {};
+    const Case cases[] = {
+        {"DrawDialog", [&] { Dial::DrawDialog(&a.dialog); },
+         [&] {
+             EXPECT_TRUE(drawn(User));
+             EXPECT_FALSE(a.dialog.redrawPending);
+         }},
+        {"SelectPane", [&] { Dial::SelectPane(&a.dialog, Check, 2); },
+         [&] {
+             EXPECT_EQ(a.dialog.currentGroup, 2);
+             EXPECT_TRUE(drawn(User));
+         }},
+        {"SetItemGroup", [&] { DialDef::SetItemGroup(a.dialog, 3, 1, Count); },
+         [&] {
+             EXPECT_EQ(a.At(Multi).group, 3);
+             EXPECT_EQ(a.At(Button).group, 3);
+         }},
+        {"MakeItemEvent", [&] { Dial::MakeItemEvent(&a.dialog, Check, step, false); },
+         [&] { EXPECT_EQ(step.item, 0); }},
+        {"DoItem", [&] { Dial::DoItem(&a.dialog, Check); }, [&] { EXPECT_EQ(Log, noReports); }},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        DialDef::DialogItem* check = a.items[Check];
+        a.items[Check] = nullptr;
+        Log.clear();
+        cs.call();
+        a.items[Check] = check;
+        cs.check();
+        EXPECT_EQ(check->group, 0); // the record behind the cleared pointer is left alone
+        DialDef::SetItemGroup(a.dialog, 0, 0, Count);
+        a.dialog.currentGroup = 0;
+    }
 }
 
 } // namespace
