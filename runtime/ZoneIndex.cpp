@@ -233,16 +233,24 @@ void Insert(Index& index, FreeRegion* region) {
     index.root = below;
 }
 
-void Erase(Index& index, FreeRegion* region) {
-    Node* nodes = Nodes(index);
-    const char* key = reinterpret_cast<const char*>(region);
-    std::uint32_t path[MaxDepth];
-    int depth = 0;
+// The node of the region at `key` (0 when the index holds none), with the nodes above it in
+// `path[0 .. depth - 1]`, from the root down.
+std::uint32_t FindWithPath(const Index& index, const char* key, std::uint32_t* path, int& depth) {
+    const Node* nodes = Nodes(index);
     std::uint32_t t = index.root;
     while (t != 0 && nodes[t].region != key) {
         path[depth++] = t;
         t = key < nodes[t].region ? nodes[t].left : nodes[t].right;
     }
+    return t;
+}
+
+void Erase(Index& index, FreeRegion* region) {
+    Node* nodes = Nodes(index);
+    const char* key = reinterpret_cast<const char*>(region);
+    std::uint32_t path[MaxDepth];
+    int depth = 0;
+    std::uint32_t t = FindWithPath(index, key, path, depth);
     if (t == 0) {
         return;
     }
@@ -290,11 +298,7 @@ void Update(Index& index, FreeRegion* old, FreeRegion* region) {
     const char* key = reinterpret_cast<const char*>(old);
     std::uint32_t path[MaxDepth];
     int depth = 0;
-    std::uint32_t t = index.root;
-    while (t != 0 && nodes[t].region != key) {
-        path[depth++] = t;
-        t = key < nodes[t].region ? nodes[t].left : nodes[t].right;
-    }
+    std::uint32_t t = FindWithPath(index, key, path, depth);
     if (t == 0) {
         return;
     }

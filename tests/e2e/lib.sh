@@ -150,6 +150,18 @@ wait_for_terminal() {
   fail "the terminal window did not show (white pixels: $white)"
 }
 
+# Starts Kestrin.exe ($1) and waits until its frame and terminal window show; with a second
+# argument "focus", also gives the frame the keyboard focus.
+open_kestrin() {
+  start_kestrin "$1"
+  wait_for_frame
+  wait_for_terminal
+  if [ "${2:-}" = focus ]; then
+    xdotool windowfocus "$frame" 2>/dev/null
+    sleep 0.3
+  fi
+}
+
 # Presses the key (an xdotool key name) and expects Kestrin to end with code 0; $2 names the
 # step in the messages.
 quit_with_key() {
@@ -209,4 +221,12 @@ ActiveCaption="50,150,250"
 caption_active() {
   screenshot "$E2E_OUT/caption.png"
   [ "$(pixel_at "$E2E_OUT/caption.png" "$1" "$2")" = "$ActiveCaption" ]
+}
+
+# The blue pixels of the click mark around the terminal's point (200, 150), where the tests
+# click it. Needs wx, wy.
+mark_blue() {
+  screenshot "$E2E_OUT/marks.png"
+  crop_shot "$E2E_OUT/marks.png" 40x40+$((wx + 180))+$((wy + 130)) "$E2E_OUT/mark.png"
+  count_colour "$E2E_OUT/mark.png" "0,0,255"
 }

@@ -11,9 +11,7 @@ source "$(dirname "$0")/lib.sh"
 exe=$1
 
 e2e_begin
-start_kestrin "$exe"
-wait_for_frame
-wait_for_terminal
+open_kestrin "$exe"
 
 # The dialog's client area lies at (556, 365) of the frame's client area; its items are laid
 # out in units of 1.2 pixels: the left column from x 5, the right one (the pane) from x 104,

@@ -6,10 +6,7 @@ source "$(dirname "$0")/lib.sh"
 exe=$1
 
 e2e_begin
-start_kestrin "$exe"
-
-wait_for_frame
-wait_for_terminal
+open_kestrin "$exe"
 
 # The first lines of the terminal: the greeting, then the echo line. The blinking caret sits in
 # them too, so the darkest of several screenshots taken over more than a blink stands for them
@@ -30,12 +27,6 @@ done
 echo "keys: the echo added $gained dark pixels to the terminal's lines"
 
 xdotool mousemove $((wx + 200)) $((wy + 150)) click 1
-# Blue pixels around the clicked point.
-mark_blue() {
-  screenshot "$E2E_OUT/clicked.png"
-  crop_shot "$E2E_OUT/clicked.png" 40x40+$((wx + 180))+$((wy + 130)) "$E2E_OUT/mark.png"
-  count_colour "$E2E_OUT/mark.png" "0,0,255"
-}
 blue=0
 wait_until 'blue=$(mark_blue); [ "${blue:-0}" -ge 30 ]' ||
   fail "the click left no mark (blue pixels: $blue)"

@@ -8,11 +8,7 @@ source "$(dirname "$0")/lib.sh"
 exe=$1
 
 e2e_begin
-start_kestrin "$exe"
-wait_for_frame
-wait_for_terminal
-xdotool windowfocus "$frame" 2>/dev/null
-sleep 0.3
+open_kestrin "$exe" focus
 
 # The runs "start end" of pixels of colour $3 (#RRGGBB) along a line of a screenshot: $1 the
 # screenshot, $2 the line as WxH+X+Y (one pixel wide or high); positions are along the line.

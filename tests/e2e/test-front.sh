@@ -9,11 +9,7 @@ source "$(dirname "$0")/lib.sh"
 exe=$1
 
 e2e_begin
-start_kestrin "$exe"
-wait_for_frame
-wait_for_terminal
-xdotool windowfocus "$frame" 2>/dev/null
-sleep 0.3
+open_kestrin "$exe" focus
 
 # Caption points right of each title, and a point inside each window's client area.
 terminal_caption="$((fx + 300)) $((wy - 10))"

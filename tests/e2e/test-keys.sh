@@ -7,11 +7,7 @@ source "$(dirname "$0")/lib.sh"
 exe=$1
 
 e2e_begin
-start_kestrin "$exe"
-wait_for_frame
-wait_for_terminal
-xdotool windowfocus "$frame" 2>/dev/null
-sleep 0.3
+open_kestrin "$exe" focus
 
 # The terminal's cells: 10 pixels wide and 18 high, from (5, 3) of its client area. Dark
 # pixels of the cells $2 to $3 of the second line in the screenshot $1.

@@ -8,11 +8,7 @@ source "$(dirname "$0")/lib.sh"
 exe=$1
 
 e2e_begin
-start_kestrin "$exe"
-wait_for_frame
-wait_for_terminal
-xdotool windowfocus "$frame" 2>/dev/null
-sleep 0.3
+open_kestrin "$exe" focus
 
 # Colour counts in the area WxH+X+Y ($1) of a new screenshot: "yellow blue red".
 plot_colours() {
@@ -91,11 +87,6 @@ echo "restore: the plot is back in place, the terminal shows its lines and nothi
 
 # A click mark, then Clear Screen: nothing of either comes back with the next redraw.
 xdotool mousemove $((wx + 200)) $((wy + 150)) click 1
-mark_blue() {
-  screenshot "$E2E_OUT/marks.png"
-  crop_shot "$E2E_OUT/marks.png" 40x40+$((wx + 180))+$((wy + 130)) "$E2E_OUT/mark.png"
-  count_colour "$E2E_OUT/mark.png" "0,0,255"
-}
 mark=0
 wait_until 'mark=$(mark_blue); [ "${mark:-0}" -ge 30 ]' || fail "the click left no mark ($mark)"
 xdotool key --clearmodifiers ctrl+l

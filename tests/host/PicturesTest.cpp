@@ -114,6 +114,20 @@ class Pictures : public DrawingWindow::Fixture {
         GdiFlush();
     }
     std::string Path(const char* name) const { return folder + "\\" + name; }
+    // The played-back bitmap equals the directly drawn one, which holds some ink.
+    void ExpectPlayedAsDrawn() const {
+        int ink = 0;
+        int differing = 0;
+        for (int y = 0; y < Side; ++y) {
+            for (int x = 0; x < Side; ++x) {
+                std::uint32_t pixel = BitmapPixel(direct, x, y);
+                ink += pixel != White ? 1 : 0;
+                differing += BitmapPixel(played, x, y) != pixel ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(differing, 0);
+    }
 
     Host::PortRecord* direct = nullptr;
     Host::PortRecord* played = nullptr;
@@ -323,17 +337,7 @@ TEST_F(Pictures, PlaybackMatchesDirectDrawingPixelForPixel) {
             draw();
             Host::ClosePicture();
             PlayInto(played);
-            int ink = 0;
-            int differing = 0;
-            for (int y = 0; y < Side; ++y) {
-                for (int x = 0; x < Side; ++x) {
-                    std::uint32_t pixel = BitmapPixel(direct, x, y);
-                    ink += pixel != White ? 1 : 0;
-                    differing += BitmapPixel(played, x, y) != pixel ? 1 : 0;
-                }
-            }
-            EXPECT_GT(ink, 0);
-            EXPECT_EQ(differing, 0);
+            ExpectPlayedAsDrawn();
             Host::KillPicture();
         }
     }
@@ -361,17 +365,7 @@ TEST_F(Pictures, TextsRecordedOneAfterTheOtherPlayBackSideBySide) {
     EXPECT_EQ(port->penY, 30);
     Host::ClosePicture();
     PlayInto(played);
-    int ink = 0;
-    int differing = 0;
-    for (int y = 0; y < Side; ++y) {
-        for (int x = 0; x < Side; ++x) {
-            std::uint32_t pixel = BitmapPixel(direct, x, y);
-            ink += pixel != White ? 1 : 0;
-            differing += BitmapPixel(played, x, y) != pixel ? 1 : 0;
-        }
-    }
-    EXPECT_GT(ink, 0);
-    EXPECT_EQ(differing, 0);
+    ExpectPlayedAsDrawn();
 }
 
 // Picture ports take no clip rectangle: what lies outside it is recorded.
