@@ -3,6 +3,7 @@
 // (KestrinTerminal); its plot window draws a picture in world coordinates through a graphics
 // port.
 #include <cmath>
+#include <numbers>
 
 #include "app/KestrinDialog.h"
 #include "app/KestrinMenus.h"
@@ -27,7 +28,7 @@ bool done = false;
 
 Graf::GrafPort* plotPort = nullptr;
 
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = std::numbers::pi;
 constexpr int CurveSteps = 120;
 
 void DrawCurve(double (*f)(double)) {

@@ -2,6 +2,7 @@
 #include "app/KestrinDialog.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
@@ -176,10 +177,10 @@ void DrawScope(std::int16_t k) {
         Graf::DrawLine(port, 0.45, middle, 1, middle);
     }
     constexpr int Steps = 40;
+    constexpr double Turn = 4 * std::numbers::pi;
     for (int i = 0; i < Steps; ++i) {
         const double x0 = static_cast<double>(i) / Steps;
         const double x1 = static_cast<double>(i + 1) / Steps;
-        constexpr double Turn = 4 * 3.14159265358979323846;
         Graf::DrawLine(port, 0.45 + 0.55 * x0, middle + height * std::sin(Turn * x0),
                        0.45 + 0.55 * x1, middle + height * std::sin(Turn * x1));
     }

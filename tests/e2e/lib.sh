@@ -230,3 +230,15 @@ mark_blue() {
   crop_shot "$E2E_OUT/marks.png" 40x40+$((wx + 180))+$((wy + 130)) "$E2E_OUT/mark.png"
   count_colour "$E2E_OUT/mark.png" "0,0,255"
 }
+
+# The red pixels of the about box's text in the frame-client area $1 (WxH+X+Y, default the box's
+# middle, 330x250 from (150, 100)) of a new screenshot. Needs fx, fy, bar.
+about_red() {
+  local area=${1:-330x250+150+100} size offset
+  size=${area%%+*}
+  offset=${area#*+}
+  screenshot "$E2E_OUT/about.png"
+  crop_shot "$E2E_OUT/about.png" "$size+$((fx + ${offset%%+*}))+$((fy + bar + ${offset#*+}))" \
+    "$E2E_OUT/about-area.png"
+  count_colour "$E2E_OUT/about-area.png" "255,0,0"
+}

@@ -44,14 +44,6 @@ wait_cleared() {
   fail "$2: the screen was not cleared (dark pixels $dark, before $limit)"
 }
 
-# Red pixels of the about box's text where the logo window stands.
-about_red() {
-  screenshot "$E2E_OUT/about.png"
-  crop_shot "$E2E_OUT/about.png" 330x250+$((fx + 150))+$((fy + bar + 100)) \
-    "$E2E_OUT/about-area.png"
-  count_colour "$E2E_OUT/about-area.png" "255,0,0"
-}
-
 start_and_wait
 greeting=$(darkest_lines greeting 6)
 

@@ -19,13 +19,6 @@ plot_colours() {
     "$(count_colour "$E2E_OUT/colours-area.png" "255,0,0")"
 }
 
-# Red pixels of the about box's text over the terminal.
-about_red() {
-  screenshot "$E2E_OUT/about.png"
-  crop_shot "$E2E_OUT/about.png" 330x250+$((fx + 150))+$((fy + bar + 100)) "$E2E_OUT/about-area.png"
-  count_colour "$E2E_OUT/about-area.png" "255,0,0"
-}
-
 # Opens the about box over the terminal and closes it with a key: the terminal is drawn again.
 about_and_back() {
   local red=0
