@@ -38,6 +38,12 @@ start_xvfb() {
   export DISPLAY=":$number"
 }
 
+# The id of a visible top-level window with exactly that title, or nothing.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+
+# Writes a screenshot of the whole screen.
+screenshot() { import -window root "$1" 2>/dev/null; }
+
 # Wine's Marlett, which draws the symbols of caption buttons and system menus; the prefix does
 # not find Wine's own font folder by itself.
 MARLETT_FONTS=(/usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf)

@@ -362,12 +362,14 @@ void ShowAboutBox() {
             // Without a terminal WaitKey answers at once: wait on the host's events instead.
             code = NextHostEventCode(window);
         }
-        if ((code >= 2 && code <= 48) || code == 60 || code == 61) {
+        using namespace TerminalInput;
+        if ((code >= KeyCharacter && code <= KeyMouse) || code == KeyMenuCommand ||
+            code == KeyOSEvent) {
             break;
         }
-        if (code == 54 && window == LogoWindow) {
+        if (code == KeyUpdate && window == LogoWindow) {
             DrawAboutBox();
-        } else if (code == 55 && window != LogoWindow) {
+        } else if (code == KeyWindow && window != LogoWindow) {
             break;
         }
     }

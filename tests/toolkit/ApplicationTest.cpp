@@ -180,6 +180,7 @@ class AboutBoxDrawing : public testing::TestWithParam<AboutCase> {
         savedFactor = Application::ScreenFactor;
         Strings::Assign(savedTitle, Application::AppTitle);
         Application::ScreenFactor = 1.2;
+        Strings::Assign(Application::AppTitle, FromCString(GetParam().title));
     }
     void TearDown() override {
         Application::CloseAboutBox();
@@ -192,8 +193,6 @@ class AboutBoxDrawing : public testing::TestWithParam<AboutCase> {
 
 TEST_P(AboutBoxDrawing, PlacesTheOkButtonByTitle) {
     const AboutCase& c = GetParam();
-    Strings::Assign(Application::AppTitle,
-                    ConstCharArray(c.title, static_cast<std::int32_t>(std::strlen(c.title))));
     // Tall enough for either button position.
     ASSERT_TRUE(Application::OpenLogoWindow(150, 100, 478, 389));
     Application::DrawAboutBox();
@@ -242,18 +241,12 @@ std::string TextAtTheEdges() {
 }
 
 TEST_P(AboutBoxDrawing, KeepsItsTextsInsideTheWindow) {
-    const AboutCase& c = GetParam();
-    Strings::Assign(Application::AppTitle,
-                    ConstCharArray(c.title, static_cast<std::int32_t>(std::strlen(c.title))));
     ASSERT_TRUE(Application::OpenLogoWindow(150, 100, 478, 389));
     Application::DrawAboutBox();
     EXPECT_EQ(TextAtTheEdges(), "");
 }
 
 TEST_P(AboutBoxDrawing, TheSplashKeepsItsTextsInsideTheWindow) {
-    const AboutCase& c = GetParam();
-    Strings::Assign(Application::AppTitle,
-                    ConstCharArray(c.title, static_cast<std::int32_t>(std::strlen(c.title))));
     Application::ShowStartupMessage("Initializing Kestrin...");
     ASSERT_NE(Application::LogoWindow, nullptr);
     Application::ShowProgressMark('8');
