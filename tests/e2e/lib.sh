@@ -59,12 +59,6 @@ wait_kestrin() {
   KESTRIN_PID=""
 }
 
-# The id of a visible top-level window with exactly that title, or nothing.
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-
-# Writes a screenshot of the whole screen.
-screenshot() { import -window root "$1" 2>/dev/null; }
-
 # The colour of one pixel of a screenshot as "r,g,b" (0 to 255).
 pixel_at() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info: 2>/dev/null
@@ -185,6 +179,14 @@ darkest_lines() {
   echo "$most"
 }
 
+# Takes a screenshot as $E2E_OUT/$1.png and counts the pixels of colour $3 ("r,g,b") in its
+# area $2 (WxH+X+Y of the screen), which is kept as $1-area.png.
+shot_colour() {
+  screenshot "$E2E_OUT/$1.png"
+  crop_shot "$E2E_OUT/$1.png" "$2" "$E2E_OUT/$1-area.png"
+  count_colour "$E2E_OUT/$1-area.png" "$3"
+}
+
 # The x of the middle of menu title $1 (1 = About): the bar's columns with dark text pixels,
 # in runs split by gaps of more than six columns.
 title_x() {
@@ -225,11 +227,7 @@ caption_active() {
 
 # The blue pixels of the click mark around the terminal's point (200, 150), where the tests
 # click it. Needs wx, wy.
-mark_blue() {
-  screenshot "$E2E_OUT/marks.png"
-  crop_shot "$E2E_OUT/marks.png" 40x40+$((wx + 180))+$((wy + 130)) "$E2E_OUT/mark.png"
-  count_colour "$E2E_OUT/mark.png" "0,0,255"
-}
+mark_blue() { shot_colour marks 40x40+$((wx + 180))+$((wy + 130)) "0,0,255"; }
 
 # The red pixels of the about box's text in the frame-client area $1 (WxH+X+Y, default the box's
 # middle, 330x250 from (150, 100)) of a new screenshot. Needs fx, fy, bar.
@@ -237,8 +235,5 @@ about_red() {
   local area=${1:-330x250+150+100} size offset
   size=${area%%+*}
   offset=${area#*+}
-  screenshot "$E2E_OUT/about.png"
-  crop_shot "$E2E_OUT/about.png" "$size+$((fx + ${offset%%+*}))+$((fy + bar + ${offset#*+}))" \
-    "$E2E_OUT/about-area.png"
-  count_colour "$E2E_OUT/about-area.png" "255,0,0"
+  shot_colour about "$size+$((fx + ${offset%%+*}))+$((fy + bar + ${offset#*+}))" "255,0,0"
 }

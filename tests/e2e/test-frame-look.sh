@@ -76,11 +76,7 @@ text_runs() {
 
 # Alt+F opens the File menu below the bar: its one item shows "Quit" and, apart from it at
 # the pop-up's right edge, "Ctrl+Q".
-grey_below() {
-  screenshot "$E2E_OUT/$1.png"
-  crop_shot "$E2E_OUT/$1.png" 120x16+$((fx + 30))+$((fy + bar + 2)) "$E2E_OUT/$1-area.png"
-  count_colour "$E2E_OUT/$1-area.png" "128,128,128"
-}
+grey_below() { shot_colour "$1" 120x16+$((fx + 30))+$((fy + bar + 2)) "128,128,128"; }
 closed=$(grey_below closed)
 [ "${closed:-0}" -ge 1500 ] || fail "the frame's grey does not show below the bar ($closed)"
 xdotool key --clearmodifiers alt+f
@@ -112,11 +108,7 @@ wait_until 'grey=$(grey_below closed-again); [ "${grey:-0}" -ge $((closed - 50))
 edit_x=$(title_x 3)
 [ -n "$edit_x" ] || fail "the Edit title was not found in the bar"
 undo_area="90x$((bar - 4))+$((edit_x - 10))+$((fy + bar + 3))"
-edit_grey() {
-  screenshot "$E2E_OUT/edit-menu.png"
-  crop_shot "$E2E_OUT/edit-menu.png" "$undo_area" "$E2E_OUT/undo-item.png"
-  count_colour "$E2E_OUT/undo-item.png" "128,128,128"
-}
+edit_grey() { shot_colour edit-menu "$undo_area" "128,128,128"; }
 frame_grey=$(edit_grey)
 xdotool key --clearmodifiers alt+e
 wait_until 'grey=$(edit_grey); [ "${grey:-0}" -le $((frame_grey / 4)) ]' 30 ||
@@ -135,16 +127,12 @@ wait_until 'grey=$(grey_below closed-edit); [ "${grey:-0}" -ge $((closed - 50)) 
 
 # Alt+A and Return choose About Kestrin: the about box (frame-client pixels 180, 120 to 574,
 # 419) shows its red lines, and its address block ends before the box's right edge.
-about_red() {
-  screenshot "$E2E_OUT/about.png"
-  crop_shot "$E2E_OUT/about.png" 390x295+$((fx + 182))+$((fy + bar + 122)) "$E2E_OUT/about-area.png"
-  count_colour "$E2E_OUT/about-area.png" "255,0,0"
-}
+about_area=390x295+182+122
 xdotool key --clearmodifiers alt+a
 sleep 0.3
 xdotool key Return
 red=0
-wait_until 'red=$(about_red); [ "${red:-0}" -ge 50 ]' 60 ||
+wait_until 'red=$(about_red $about_area); [ "${red:-0}" -ge 50 ]' 60 ||
   fail "Alt+A, Return showed no about box (red pixels: $red)"
 sleep 0.3
 screenshot "$E2E_OUT/about.png"
@@ -157,7 +145,7 @@ edge=$(count_colour "$E2E_OUT/about-edge.png" "255,255,255")
 [ "${edge:-0}" -eq 480 ] || fail "the addresses reach the about box's right edge ($edge of 480 white)"
 echo "about box: the addresses end inside the box"
 xdotool key --clearmodifiers space
-wait_until 'red=$(about_red); [ "${red:-0}" -eq 0 ]' 60 || fail "a key did not close the about box"
+wait_until 'red=$(about_red $about_area); [ "${red:-0}" -eq 0 ]' 60 || fail "a key did not close the about box"
 
 kestrin_running || fail "Kestrin ended"
 echo "PASS: caption buttons, keyboard access to the menus, the File menu's shortcut, the about box"

@@ -62,11 +62,7 @@ wait_until 'status_band "$E2E_OUT/second-click.png"; changed=$(compare -metric A
 echo "click line: a click on the terminal behind the plot showed in its click line"
 
 # The plot's close box, then Ctrl+F4: each closes the plot; Windows > Plot brings it back.
-plot_yellow() {
-  screenshot "$E2E_OUT/plot.png"
-  crop_shot "$E2E_OUT/plot.png" 240x320+$((fx + 556))+$((fy + bar + 20)) "$E2E_OUT/plot-area.png"
-  count_colour "$E2E_OUT/plot-area.png" "255,255,0"
-}
+plot_yellow() { shot_colour plot 240x320+$((fx + 556))+$((fy + bar + 20)) "255,255,0"; }
 yellow=0
 bring_back() {
   choose_with_mouse 5 1
