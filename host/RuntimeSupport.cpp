@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -135,11 +134,6 @@ double Mantissa(double value, std::int32_t q) {
         return value * 1e300 * std::pow(10.0, -q - 300);
     }
     return value * std::pow(10.0, -q);
-}
-
-// A printf precision: negative ones mean the default.
-std::int32_t Precision(std::int64_t p) {
-    return p < 0 ? -1 : static_cast<std::int32_t>(p < INT32_MAX ? p : INT32_MAX);
 }
 
 bool IsSpace(char c) {
@@ -327,7 +321,7 @@ void StringToReal(ConstCharArray text, double& value, std::int32_t& status) {
 
 void RealToExpText(double value, std::int32_t digits, CharArray text) {
     RealText formatted;
-    formatted.Format(value, true, true, 0, Precision(static_cast<std::int64_t>(digits) - 1));
+    formatted.Format(value, true, true, 0, digits > 0 ? digits - 1 : -1);
     CutInto(formatted, text);
 }
 

@@ -264,7 +264,9 @@ bool RemoveFree(Handle zone, std::int32_t size, void* adr) {
         region->next = after;
     } else {
         (previous != nullptr ? previous->next : zone->free) = after;
-        ReplaceStart(zone, region, previous);
+        if (zone->index == nullptr) {
+            ReplaceStart(zone, region, previous);
+        }
     }
     if (ZoneIndex::Index* index = zone->index) {
         if (keepsStart) {

@@ -307,21 +307,6 @@ void Update(Index& index, FreeRegion* old, FreeRegion* region) {
     FixPath(nodes, path, depth, t);
 }
 
-FreeRegion* Before(const Index& index, const void* adr) {
-    const Node* nodes = Nodes(index);
-    const char* key = static_cast<const char*>(adr);
-    std::uint32_t best = 0;
-    for (std::uint32_t t = index.root; t != 0;) {
-        if (nodes[t].region < key) {
-            best = t;
-            t = nodes[t].right;
-        } else {
-            t = nodes[t].left;
-        }
-    }
-    return reinterpret_cast<FreeRegion*>(nodes[best].region);
-}
-
 void Neighbours(const Index& index, const void* adr, FreeRegion*& previous,
                 std::int32_t& previousSize, FreeRegion*& next, std::int32_t& nextSize) {
     const Node* nodes = Nodes(index);
@@ -341,6 +326,15 @@ void Neighbours(const Index& index, const void* adr, FreeRegion*& previous,
     previousSize = nodes[below].size;
     next = reinterpret_cast<FreeRegion*>(nodes[above].region);
     nextSize = nodes[above].size;
+}
+
+FreeRegion* Before(const Index& index, const void* adr) {
+    FreeRegion* previous = nullptr;
+    FreeRegion* next = nullptr;
+    std::int32_t previousSize = 0;
+    std::int32_t nextSize = 0;
+    Neighbours(index, adr, previous, previousSize, next, nextSize);
+    return previous;
 }
 
 FreeRegion* Take(Index& index, std::int32_t size, FreeRegion*& previous) {
