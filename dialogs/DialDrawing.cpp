@@ -118,8 +118,8 @@ void EraseBody(const DialogItem& item) {
 // device, and every redraw measures the same lines again.
 class LineWidths {
   public:
-    // The width of the line in the current port's font; the item gives the face bits.
-    std::int32_t Of(const DialogItem& item, const char* line, std::int32_t count) {
+    // The width of the line in the current port's font, size and face.
+    std::int32_t Of(const char* line, std::int32_t count) {
         Host::PortRecord* port = nullptr;
         Host::GetPort(port);
         char face[33];
@@ -128,7 +128,7 @@ class LineWidths {
         const std::int32_t size = Host::PortTextSize(port);
         key.push_back('\0');
         key.append(reinterpret_cast<const char*>(&size), sizeof size);
-        key.push_back(static_cast<char>(item.style));
+        key.push_back(static_cast<char>(Host::PortTextFace(port)));
         key.append(line, static_cast<size_t>(count));
         const auto known = widths.find(key);
         if (known != widths.end()) {
@@ -194,8 +194,7 @@ void DrawLines(DialogItem& item, std::int32_t xOffset, const std::string& text) 
         const std::int32_t lineLength = end - start;
         if (lineLength > 0) {
             const char* line = text.data() + start;
-            const std::int32_t width =
-                item.alignment != 0 ? lineWidths.Of(item, line, lineLength) : 0;
+            const std::int32_t width = item.alignment != 0 ? lineWidths.Of(line, lineLength) : 0;
             const std::int32_t x = LineX(item, xOffset, width);
             Host::DrawTextClippedAt(item.rect.left + x + xOffset, item.rect.top + y, line,
                                     lineLength, clip);

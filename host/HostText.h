@@ -40,6 +40,7 @@ void SetTextFace(std::int32_t bits);
 void SetPortTextMode(std::int32_t mode);
 std::int32_t PortTextFont(const PortRecord* port);
 std::int32_t PortTextSize(const PortRecord* port);
+std::int32_t PortTextFace(const PortRecord* port);
 
 // Makes and selects the current font when the port's font is not valid.
 void RealizeFont();

@@ -191,6 +191,9 @@ std::int32_t PortTextFont(const PortRecord* port) {
 std::int32_t PortTextSize(const PortRecord* port) {
     return port != nullptr ? port->textSize : 0;
 }
+std::int32_t PortTextFace(const PortRecord* port) {
+    return port != nullptr ? port->textFace : 0;
+}
 
 std::int32_t FontHeight(std::int32_t points, std::int32_t pixelsPerInch) {
     return -static_cast<std::int32_t>((static_cast<std::int64_t>(points) * pixelsPerInch) / 72);

@@ -54,11 +54,12 @@ void DrawRectWorld(GrafPort* port, double x0, double y0, double x1, double y1,
     Unfocus(port, saved);
 }
 
-// Lights the pixel (x, y) at the end of the line just drawn, which the host's lines leave out;
-// the pen stays there.
-void EndPixel(std::int32_t x, std::int32_t y) {
-    Host::DrawLineTo(x + 1, y);
-    Host::MovePenTo(x, y);
+// A line from the pen by (dx, dy) with its end pixel, which the host's lines leave out; the
+// pen stays at the end.
+void DrawWholeLineBy(std::int32_t dx, std::int32_t dy) {
+    Host::DrawLineBy(dx, dy);
+    Host::DrawLineBy(1, 0);
+    Host::MovePenBy(-1, 0);
 }
 
 } // namespace
@@ -196,22 +197,17 @@ void DrawMarker(GrafPort* port, std::int32_t x, std::int32_t y) {
     switch (kind) {
     case 1: // plus
         Host::MovePenTo(x - h, y);
-        Host::DrawLineBy(2 * h, 0);
-        EndPixel(x + h, y);
+        DrawWholeLineBy(2 * h, 0);
         Host::MovePenBy(-h, -h);
-        Host::DrawLineBy(0, 2 * h);
-        EndPixel(x, y + h);
+        DrawWholeLineBy(0, 2 * h);
         break;
     case 2: // asterisk
         Host::MovePenTo(x - h, y);
-        Host::DrawLineBy(2 * h, 0);
-        EndPixel(x + h, y);
+        DrawWholeLineBy(2 * h, 0);
         Host::MovePenBy(-2 * q, -h);
-        Host::DrawLineBy(h, 2 * h);
-        EndPixel(x + 2 * h - 2 * q, y + h);
+        DrawWholeLineBy(h, 2 * h);
         Host::MovePenBy(-h, 0);
-        Host::DrawLineBy(h, -2 * h);
-        EndPixel(x + 2 * h - 2 * q, y - h);
+        DrawWholeLineBy(h, -2 * h);
         break;
     case 3: // diamond: closed, so its last line ends on its first pixel
         Host::MovePenTo(x - h, y);
@@ -222,11 +218,9 @@ void DrawMarker(GrafPort* port, std::int32_t x, std::int32_t y) {
         break;
     case 4: // cross
         Host::MovePenTo(x - q, y - q);
-        Host::DrawLineBy(2 * q, 2 * q);
-        EndPixel(x + q, y + q);
+        DrawWholeLineBy(2 * q, 2 * q);
         Host::MovePenBy(-2 * q, 0);
-        Host::DrawLineBy(2 * q, -2 * q);
-        EndPixel(x + q, y - q);
+        DrawWholeLineBy(2 * q, -2 * q);
         break;
     default: // square, closed
         Host::MovePenTo(x - q, y - q);

@@ -413,8 +413,10 @@ TEST_F(Text, SettersStoreIntoTheCurrentPortOnly) {
     SetFont(20, 18, Host::FaceItalic);
     EXPECT_EQ(Host::PortTextFont(window), 20);
     EXPECT_EQ(Host::PortTextSize(window), 18);
+    EXPECT_EQ(Host::PortTextFace(window), Host::FaceItalic);
     EXPECT_EQ(Host::PortTextFont(other), 0);
     EXPECT_EQ(Host::PortTextSize(other), 0);
+    EXPECT_EQ(Host::PortTextFace(other), 0);
     EXPECT_EQ(Host::PortTextFont(nullptr), 0);
     Host::DisposeOffscreenPort(other);
 }
