@@ -262,7 +262,7 @@ void LayoutTerminal(TermRec* term) {
         return;
     }
     FlushTerminal(term);
-    Jump::Settle(term);
+    // The focus draws what the terminal holds before its metrics change (SetPort does).
     Host::PortRecord* saved = nullptr;
     if (FocusTerminal(term, saved)) {
         Host::GetFontMetrics(term->metrics);

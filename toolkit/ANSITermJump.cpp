@@ -179,10 +179,6 @@ bool Begin(TermRec* term) {
 
 } // namespace
 
-bool Holding(const TermRec* term) {
-    return term != nullptr && held.term == term;
-}
-
 bool HoldLineFeed(TermRec* term) {
     if (held.term != term && !Begin(term)) {
         return false;
@@ -240,7 +236,7 @@ bool HoldTextMode(TermRec* term) {
 }
 
 void Settle(const TermRec* term) {
-    if (Holding(term)) {
+    if (term != nullptr && held.term == term) {
         Host::DrawPending();
     }
 }

@@ -17,8 +17,6 @@ bool FocusTerminal(TermRec* term, Host::PortRecord*& saved);
 
 namespace ANSITerm::Jump {
 
-// TRUE while the terminal's drawing is held back.
-bool Holding(const TermRec* term);
 // A line feed on the region's last line, after the flush and the hidden caret: TRUE when it
 // was folded into the held scroll, FALSE when it is to be scrolled now.
 bool HoldLineFeed(TermRec* term);
