@@ -19,6 +19,8 @@ void ShowScrollBars(ANSITerm::TermRec*, bool) {}
 
 void PlaceScrollBars(ANSITerm::TermRec*) {}
 
+void UpdateIfShown(ANSITerm::TermRec*) {}
+
 bool ScrollEvent(ANSITerm::TermRec*) {
     return false;
 }

@@ -17,6 +17,8 @@ void InstallScrollHooks();
 void ShowScrollBars(ANSITerm::TermRec* term, bool show);
 void PlaceScrollBars(ANSITerm::TermRec* term);
 bool ScrollEvent(ANSITerm::TermRec* term);
+// Brings the bars of the terminal in step with the edited buffer, after every view change.
+void UpdateIfShown(ANSITerm::TermRec* term);
 // The left end of the terminal's horizontal bar in its window. The bars come with the editor;
 // until then this is where the status band ends without a bar.
 std::int32_t HScrollBarLeft(ANSITerm::TermRec* term);

@@ -11,12 +11,19 @@ bool initialised = false;
 
 } // namespace
 
+EditorMacroRec EditorMacro = {};
+bool ShowUpdates = true;
+
 void Init() {
     if (initialised) {
         return;
     }
     initialised = true;
     GraphicsSetup::Init();
+    EditorMacro = {};
+    EditorMacro.position = 1;
+    EditorMacro.length = 1;
+    ShowUpdates = true;
 }
 
 } // namespace KeypadEditor

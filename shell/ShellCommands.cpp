@@ -9,6 +9,8 @@ bool initialised = false;
 
 } // namespace
 
+std::int32_t BufferMenu = 0;
+
 void SetUpShellMenus() {}
 
 void Undo() {}
@@ -22,12 +24,14 @@ void FindSame() {}
 void FindSelection() {}
 void Replace() {}
 void ReplaceSame() {}
+void SelectBufferItem() {}
 
 void Init() {
     if (initialised) {
         return;
     }
     initialised = true;
+    BufferMenu = 0;
 }
 
 } // namespace ShellCommands

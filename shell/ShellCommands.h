@@ -7,6 +7,10 @@ namespace ShellCommands {
 
 void Init();
 
+// The buffer menu: three fixed items, then the recently edited Text buffers by name; 0 while
+// absent.
+extern std::int32_t BufferMenu;
+
 // Builds the bindings of the Shell's menus.
 void SetUpShellMenus();
 
@@ -22,5 +26,7 @@ void FindSame();
 void FindSelection();
 void Replace();
 void ReplaceSame();
+// The buffer menu's item procedure: shows and edits the buffer the chosen item names.
+void SelectBufferItem();
 
 } // namespace ShellCommands

@@ -1,6 +1,7 @@
 // The settings file and the key-macro file of the application.
 #include "toolkit/Settings.h"
 
+#include "host/HostText.h"
 #include "toolkit/Application.h"
 #include "toolkit/GraphicsSetup.h"
 
@@ -12,8 +13,22 @@ bool initialised = false;
 
 } // namespace
 
+PrefRecord Prefs = {};
+
+void DefaultSettings(PrefRecord& record) {
+    record = {};
+    record.mainLeft = 20;
+    record.mainTop = 46;
+    record.mainRight = 536;
+    record.mainBottom = 472;
+    record.editorLineMargin = 3;
+    Host::FontNumberOf("Courier New", record.textFont);
+    record.textSize = 10;
+}
+
 void ResetSettings() {
     Application::SettingsRead = false;
+    DefaultSettings(Prefs);
 }
 
 bool LoadStartupFiles() {

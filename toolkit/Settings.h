@@ -7,7 +7,24 @@ namespace Settings {
 
 void Init();
 
-// Start-up: not read yet, the default reader, settings and key-macro defaults.
+// The application's settings in memory. Only the fields read so far are here; the settings
+// file, its other fields and their readers come with the settings files.
+struct PrefRecord {
+    std::int32_t mainLeft; // the main window's client rectangle in frame-client pixels
+    std::int32_t mainTop;
+    std::int32_t mainRight;
+    std::int32_t mainBottom;
+    std::int32_t editorLineMargin; // lines kept visible around the editor's cursor
+    std::int32_t textFont;         // font number and size of editor windows
+    std::int32_t textSize;
+};
+
+extern PrefRecord Prefs;
+
+// The defaults: main window 20, 46, 536, 472; line margin 3; "Courier New" at 10 points.
+void DefaultSettings(PrefRecord& record);
+
+// Start-up: not read yet, the settings defaults into `Prefs`.
 void ResetSettings();
 // Reads the key-macro and settings files when the application uses files; TRUE when the
 // settings file was read (also kept in `Application::SettingsRead`).
