@@ -113,10 +113,6 @@ Host::Rect BaseRect(const TermRec* term) {
     return r;
 }
 
-bool UsesBand(const TermRec* term) {
-    return term->wholeWindow && Host::PortTextSize(term->grafPort->hostPort) < BandTextSizeLimit;
-}
-
 // Flushes and hides the caret before a scroll; FALSE when the terminal has no cells.
 bool BeginScroll(TermRec* term) {
     FlushTerminal(term);
@@ -136,6 +132,11 @@ bool FocusTerminal(TermRec* term, Host::PortRecord*& saved) {
         ClipPastCache(term, term->bandRect);
     }
     return true;
+}
+
+bool HasStatusBand(const TermRec* term) {
+    return term != nullptr && term->wholeWindow &&
+           Host::PortTextSize(term->grafPort->hostPort) < BandTextSizeLimit;
 }
 
 bool IsTerminal(const void* record) {
@@ -657,7 +658,7 @@ void OpenStatusLineEx(TermRec* term, bool redraw) {
     term->savedRow = term->row;
     term->savedColumn = term->column;
     term->savedTopEdge = term->topEdge;
-    if (!UsesBand(term)) {
+    if (!HasStatusBand(term)) {
         SetCursor(term, term->rows, 1);
         EraseToEndOfLine(term);
         return;

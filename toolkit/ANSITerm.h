@@ -161,6 +161,8 @@ void GetSize(TermRec* term, std::int32_t& rows, std::int32_t& columns);
 // The status line: a band along the bottom strip of a whole-window terminal with a text size
 // below 15, else the last row; written at line 1 until closed.
 void OpenStatusLine(TermRec* term);
+// TRUE when the status line is the band, FALSE when it lies over the last row.
+bool HasStatusBand(const TermRec* term);
 void OpenStatusLineEx(TermRec* term, bool redraw);
 void CloseStatusLine(TermRec* term);
 void ClearStatusLine(TermRec* term);
