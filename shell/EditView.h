@@ -20,20 +20,25 @@ extern bool ShowPositionFlag;
 // The view was scrolled without moving the cursor; cleared by every cursor placement.
 extern bool ViewScrolled;
 
-// TRUE while an editor macro executes without showing updates: nothing is drawn.
+// TRUE while an editor macro executes without showing updates: nothing is drawn, while text
+// and cursor changes still happen.
 bool Quiet();
 
 // --- The status line --------------------------------------------------------------------------
 
-// In inverse video; a text wider than the screen is cut to width - 1 characters and '|'.
+// In inverse video; a text wider than the screen is cut to width - 1 characters, the last
+// one '|'.
 void ShowMessage(ConstCharArray text);
 void ClearMessage();
+// Clears the status line; where it lies over the last row, that row's line is drawn again.
+// Then the position.
 void RestoreStatusLine();
 // "line: L;  column: C" while `ShowPositionFlag` is on and no message is shown; then the
 // terminal cursor goes to the editor cursor.
 void ShowPosition();
 // The question and an answer edited in place on the status line; code, ch and modifiers give
-// the key that ended it. FALSE when a mouse or window event ended it (pushed back).
+// the key that ended it. FALSE when a mouse or window event ended it (pushed back, to be read
+// again). Callers test for RETURN or keypad Enter themselves.
 bool Prompt(ConstCharArray question, CharArray answer, std::uint8_t& code, char& ch,
             std::uint8_t& modifiers);
 
@@ -45,31 +50,41 @@ void ReadEditorKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
 
 // --- Cursor placement and scrolling -----------------------------------------------------------
 
+// The cursor goes to (line, column at least 1), keeping `margin` lines in view above and
+// below it; the rows that stay in view are moved rather than drawn again.
 void MoveCursor(std::int32_t line, std::int32_t column, std::int32_t margin);
 // MoveCursor with the editor's line margin.
 void GotoLineCol(std::int32_t line, std::int32_t column);
+// GotoLineCol of the cursor itself.
 void UpdateView();
 // Places the view again after a resize.
 void NudgeCursor();
+// One line down (at most the last line) or up (at least line 1), keeping the desired column.
 void NextLineKeepColumn();
 void PrevLineKeepColumn();
 // The top line, limited to 1 .. count - rows + 1; the cursor stays.
 void ScrollTo(std::int32_t top);
+// The view moves one line down (direction above 0) or up, drawing the row that appears.
+void ScrollOneLine(std::int32_t direction);
 // Up, Down, Page Up and Page Down scroll the view; other codes do nothing.
 void ScrollByKey(std::uint8_t code);
 
 // --- Drawing ----------------------------------------------------------------------------------
 
-// The text from (line1, col1) up to (line2, col2), limited to the view.
+// The text from (line1, col1) up to (line2, col2), limited to the view; a line longer than the
+// view shows '|' in the last column. Then the position.
 void DrawRange(std::int32_t line1, std::int32_t col1, std::int32_t line2, std::int32_t col2);
 void DrawScreenLines();
+// Clears the terminal and draws every row and the message; no update event follows.
 void RedrawAll();
 
 // --- Text changes that keep the screen in step ------------------------------------------------
 
-// After text was inserted at the cursor: the cursor moves to (line, column).
+// After text was inserted at the cursor: the cursor moves to (line, column) and the anchor
+// moves with the text after it.
 void MoveAfterInsert(std::int32_t line, std::int32_t column);
-// Deletes the text between the cursor and (line, column), in either order.
+// Deletes the text between the cursor and (line, column), in either order; the cursor goes to
+// the earlier one. A joined line longer than a line's limit keeps its excess on the next line.
 void DeleteTo(std::int32_t line, std::int32_t column);
 
 } // namespace EditView

@@ -64,9 +64,9 @@ class EditView : public testing::Test {
         }
     }
     // A window whose terminal has that many rows and columns (about), showing `lines` lines.
-    void Open(std::int32_t lines, std::int32_t width = 400, std::int32_t height = 300,
+    void Open(std::int32_t lines, std::int32_t width = 560, std::int32_t height = 300,
               std::int32_t margin = 2) {
-        Wind::WindowBounds bounds = {20, 20, 20 + width, 20 + height, 22, 12};
+        Wind::WindowBounds bounds = {20, 20, 20 + width, 20 + height, 22, fontSize};
         port = Wind::OpenWind(0, bounds, 8, "Editor", true, true, true);
         ASSERT_NE(port, nullptr);
         hwnd = GrafWindow::HwndOf(port);
@@ -159,7 +159,12 @@ class EditView : public testing::Test {
     void ExpectRowsShowTheBuffer() {
         TestSupport::Image image = TestSupport::CaptureClient(hwnd);
         std::int32_t count = TextLines::LineCount(buffer);
-        for (std::int32_t row = 1; row <= Editor.screenRows; ++row) {
+        std::int32_t rows = Editor.screenRows;
+        if (!ANSITerm::HasStatusBand(term) &&
+            (::EditView::MessageShown || ::EditView::ShowPositionFlag)) {
+            --rows; // the status line lies over the last row
+        }
+        for (std::int32_t row = 1; row <= rows; ++row) {
             std::int32_t line = Editor.topLine + row - 1;
             std::int32_t length = line <= count ? TextLines::LineLength(buffer, line) : 0;
             length = std::max(0, std::min(length - Editor.leftColumn, Editor.screenWidth));
@@ -172,6 +177,28 @@ class EditView : public testing::Test {
         return text;
     }
 
+    // The status line's pixels must be those of the text written there directly.
+    void ExpectStatusShows(const std::string& text, bool inverse) {
+        std::vector<std::uint32_t> shown = Screen();
+        ANSITerm::ClearStatusLine(term);
+        ANSITerm::OpenStatusLine(term);
+        ANSITerm::SetTextMode(term, inverse ? 1 : 0);
+        ANSITerm::WriteTerm(term, FromCString(text.c_str()));
+        ANSITerm::CloseStatusLine(term);
+        std::vector<std::uint32_t> expected = Screen();
+        EXPECT_TRUE(shown == expected) << "\"" << text << "\": " << Difference(shown, expected);
+    }
+    // Cursor moves and scrolls of every kind, each compared with a full redraw.
+    void ScrollPaths();
+    // Closes the window and forgets the buffer, for the next case of a table.
+    void Close() {
+        TearDown();
+        port = nullptr;
+        term = nullptr;
+        buffer = nullptr;
+    }
+
+    std::int16_t fontSize = 12;
     Graf::GrafPort* port = nullptr;
     ANSITerm::TermRec* term = nullptr;
     HWND hwnd = nullptr;
@@ -230,7 +257,35 @@ TEST(EditViewTop, MoveCursorChoosesTheTopLineByTheFirstRuleThatApplies) {
 }
 
 TEST_F(EditView, EveryScrollPathLeavesTheScreenAsARedrawShowsIt) {
-    Open(200);
+    // The status line in its band or over the last row, empty, with the position or a message.
+    struct Status {
+        const char* what;
+        std::int16_t fontSize;
+        bool position;
+        bool message;
+    };
+    const Status statuses[] = {
+        {"band, empty", 12, false, false},       {"band, position", 12, true, false},
+        {"band, message", 12, false, true},      {"last row, empty", 18, false, false},
+        {"last row, position", 18, true, false}, {"last row, message", 18, false, true},
+    };
+    for (const Status& status : statuses) {
+        SCOPED_TRACE(status.what);
+        fontSize = status.fontSize;
+        Open(200, 560, 420);
+        ASSERT_EQ(ANSITerm::HasStatusBand(term), status.fontSize < 15);
+        ::EditView::ShowPositionFlag = status.position;
+        if (status.message) {
+            ::EditView::ShowMessage("A message");
+        }
+        ScrollPaths();
+        ::EditView::MessageShown = false;
+        ::EditView::ShowPositionFlag = false;
+        Close();
+    }
+}
+
+void EditView::ScrollPaths() {
     const std::int32_t rows = Editor.screenRows;
     ExpectRowsShowTheBuffer();
     struct Step {
@@ -263,7 +318,6 @@ TEST_F(EditView, EveryScrollPathLeavesTheScreenAsARedrawShowsIt) {
     };
     for (const Step& step : steps) {
         step.move(rows);
-        TestSupport::Image image = TestSupport::CaptureClient(hwnd);
         ExpectAsRedrawn(step.what);
         ExpectRowsShowTheBuffer();
     }
@@ -341,20 +395,33 @@ TEST_F(EditView, TheSelectionIsDrawnInverseAndFollowsTheCursor) {
 }
 
 TEST_F(EditView, StatusLineTexts) {
-    Open(30);
-    ::EditView::ShowPositionFlag = true;
-    ::EditView::GotoLineCol(12, 5);
-    ExpectAsRedrawn("position shown");
-    // The position and the message are read back through the probe of the status text: the
-    // message's cut is checked by its own text, the band by its pixels.
-    std::string message(100, 'm');
-    ::EditView::ShowMessage(ConstCharArray(message.c_str(), 100));
-    EXPECT_TRUE(::EditView::MessageShown);
-    EXPECT_EQ(std::string(::EditView::MessageText), message);
-    ExpectAsRedrawn("message shown");
-    ::EditView::ClearMessage();
-    EXPECT_FALSE(::EditView::MessageShown);
-    ExpectAsRedrawn("message cleared");
+    for (std::int16_t size : {12, 18}) {
+        SCOPED_TRACE(size);
+        fontSize = size;
+        Open(30);
+        const std::int32_t width = Editor.screenWidth;
+        ::EditView::ShowPositionFlag = true;
+        ::EditView::GotoLineCol(12, 5);
+        ExpectStatusShows("line: 12;  column: 5", false);
+        ExpectAsRedrawn("position shown");
+        // A message wider than the screen: width - 1 characters, the last one '|'.
+        std::string message(100, 'm');
+        ::EditView::ShowMessage(ConstCharArray(message.c_str(), 100));
+        EXPECT_TRUE(::EditView::MessageShown);
+        EXPECT_EQ(std::string(::EditView::MessageText), message);
+        ExpectStatusShows(std::string(static_cast<std::size_t>(width - 2), 'm') + "|", true);
+        ExpectAsRedrawn("message shown");
+        // A message that fits is shown whole; the position waits until it is cleared.
+        ::EditView::ShowMessage("Stop learning a macro.");
+        ::EditView::GotoLineCol(3, 2);
+        ExpectStatusShows("Stop learning a macro.", true);
+        ::EditView::ClearMessage();
+        EXPECT_FALSE(::EditView::MessageShown);
+        ExpectStatusShows("line: 3;  column: 2", false);
+        ExpectAsRedrawn("message cleared");
+        ::EditView::ShowPositionFlag = false;
+        Close();
+    }
 }
 
 TEST_F(EditView, DeleteToJoinsTheLinesAndAdjustsTheAnchor) {
@@ -444,10 +511,7 @@ TEST_F(EditView, DeleteToKeepsTheScreenFullAndInStep) {
             // Lines above the view were pulled down: no empty rows at the bottom.
             EXPECT_EQ(Editor.topLine, std::max(TextLines::LineCount(buffer) - rows + 1, 1));
         }
-        TearDown();
-        port = nullptr;
-        term = nullptr;
-        buffer = nullptr;
+        Close();
     }
 }
 
@@ -517,10 +581,7 @@ TEST_F(EditView, MoveAfterInsertKeepsTheScreenInStep) {
         EXPECT_EQ(Editor.anchorColumn, 5 + column - 3);
         ExpectAsRedrawn(c.what);
         ExpectRowsShowTheBuffer();
-        TearDown();
-        port = nullptr;
-        term = nullptr;
-        buffer = nullptr;
+        Close();
     }
 }
 
