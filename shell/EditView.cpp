@@ -56,7 +56,7 @@ std::int32_t Left() {
 }
 
 // The line's text and length (a full line has no NUL).
-std::int32_t ReadLine(std::int32_t n, char (&text)[LineSize + 1]) {
+std::int32_t ReadLine(std::int32_t n, char (&text)[2 * LineSize + 1]) {
     TextLines::GetLine(EditBuffers::EditedBuffer, n, CharArray(text, LineSize - 1));
     text[LineSize] = '\0';
     return static_cast<std::int32_t>(strnlen(text, LineSize));
@@ -78,39 +78,46 @@ void WriteRun(TermRec* term, const char* chars, std::int32_t n, std::int32_t mod
     ANSITerm::WriteTerm(term, ConstCharArray(chars, n - 1));
 }
 
-// One buffer line's columns from..to - 1 (to INT_MAX: to its end) in its screen row.
+// One buffer line's columns from..to - 1 (to INT_MAX: to its end) in its screen row. A line
+// drawn to its end is followed by blanks to the right edge, unless it was cut there: one text
+// call where an erase would be a second.
 void DrawLinePart(TermRec* term, std::int32_t line, std::int32_t from, std::int32_t to,
                   bool selection, std::int32_t selStartLine, std::int32_t selStartCol,
                   std::int32_t selEndLine, std::int32_t selEndCol) {
     const std::int32_t left = Left();
-    const std::int32_t edge = left + Width();
-    char text[LineSize + 1];
+    // Lines are never longer than LineSize: an edge beyond twice that shows blanks alone.
+    const std::int32_t edge = std::min(left + Width(), 2 * LineSize);
+    char text[2 * LineSize + 1];
     std::int32_t length = ReadLine(line, text);
     bool cut = length > edge;
     if (cut) {
         text[edge - 1] = '|';
     }
     from = std::max(from, left + 1);
-    std::int32_t end = std::min({to, length + 1, edge + 1});
-    ANSITerm::SetCursor(term, line - Editor.topLine + 1, from - left);
-    if (from < end) {
-        std::int32_t a = INT_MAX;
-        std::int32_t b = INT_MAX;
-        if (selection && line >= selStartLine && line <= selEndLine) {
-            a = line == selStartLine ? selStartCol : 1;
-            b = line == selEndLine ? selEndCol : INT_MAX;
-        }
-        std::int32_t a1 = std::clamp(a, from, end);
-        std::int32_t b1 = std::clamp(b, a1, end);
-        WriteRun(term, text + from - 1, a1 - from, 0);
-        WriteRun(term, text + a1 - 1, b1 - a1, 1);
-        WriteRun(term, text + b1 - 1, end - b1, 0);
-        if (term->textMode != 0) {
-            ANSITerm::SetTextMode(term, 0);
-        }
+    if (from > edge) {
+        return;
     }
+    std::int32_t end = std::min({to, length + 1, edge + 1});
+    std::int32_t padded = end;
     if (!cut && to > length) {
-        ANSITerm::EraseToEndOfLine(term);
+        padded = edge + 1;
+        std::memset(text + std::max(length, from - 1), ' ',
+                    static_cast<std::size_t>(edge - std::max(length, from - 1)));
+    }
+    ANSITerm::SetCursor(term, line - Editor.topLine + 1, from - left);
+    std::int32_t a = INT_MAX;
+    std::int32_t b = INT_MAX;
+    if (selection && line >= selStartLine && line <= selEndLine) {
+        a = line == selStartLine ? selStartCol : 1;
+        b = line == selEndLine ? selEndCol : INT_MAX;
+    }
+    std::int32_t a1 = std::clamp(a, from, end);
+    std::int32_t b1 = std::clamp(b, a1, end);
+    WriteRun(term, text + from - 1, a1 - from, 0);
+    WriteRun(term, text + a1 - 1, b1 - a1, 1);
+    WriteRun(term, text + b1 - 1, padded - b1, 0);
+    if (term->textMode != 0) {
+        ANSITerm::SetTextMode(term, 0);
     }
 }
 
@@ -703,8 +710,8 @@ void DeleteTo(std::int32_t line, std::int32_t column) {
     const std::int32_t oldCount = Count();
     const std::int32_t oldTop = Editor.topLine;
     if (sl <= oldCount && Before(sl, sc, el, ec)) {
-        char first[LineSize + 1];
-        char last[LineSize + 1];
+        char first[2 * LineSize + 1];
+        char last[2 * LineSize + 1];
         std::int32_t firstLength = std::min(ReadLine(sl, first), sc - 1);
         std::int32_t lastLength = ReadLine(el, last);
         std::int32_t from = std::min(ec - 1, lastLength);
