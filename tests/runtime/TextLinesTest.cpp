@@ -89,15 +89,16 @@ class LineTables : public testing::Test {
         Buffer::Delete(top);
         EXPECT_EQ(Buffer::Find("/TL"), nullptr);
     }
-    // Takes up the rest of the zone, so that the next allocation needs a system block, and
-    // from then on refuses system blocks.
-    void RefuseMoreMemory(Handle buffer) {
+    // Takes up the rest of the zone but `keep` bytes, so that a larger allocation needs a
+    // system block, and from then on refuses system blocks.
+    void RefuseMoreMemory(Handle buffer, std::int32_t keep = 0) {
         std::int32_t blockBytes = 0, blockCount = 0, freeBytes = 0, freeCount = 0;
         Buffer::GetZoneInfo(buffer, blockBytes, blockCount, freeBytes, freeCount);
         ASSERT_LE(freeCount, 1);
-        if (freeBytes > 0) {
+        ASSERT_GE(freeBytes, keep);
+        if (freeBytes > keep) {
             void* filler = nullptr;
-            Buffer::Allocate(buffer, freeBytes, filler);
+            Buffer::Allocate(buffer, freeBytes - keep, filler);
             ASSERT_NE(filler, nullptr);
         }
         Buffer::NewSystemBlock = MaybeRefusing;
@@ -507,11 +508,13 @@ TEST_F(LineTables, RefusedMemoryChangesNoLine) {
 TEST_F(LineTables, RefusedGrowthAddsNothing) {
     TextLines::SetModified(text, false);
     AppendNumbered(text, 256);
-    RefuseMoreMemory(text);
+    RefuseMoreMemory(text, Buffer::Granule); // room for a short text, not for the array
+    std::int32_t inUse = BytesInUse(text);
     TextLines::SetModified(text, false);
     TextLines::AppendLine(text, "");
-    TextLines::AppendLine(text, "x");
+    TextLines::AppendLine(text, "x"); // its copy goes back
     EXPECT_FALSE(TextLines::InsertLines(text, 1, 1));
+    EXPECT_EQ(BytesInUse(text), inUse);
     EXPECT_EQ(ReadLines(text), Numbered(256));
     EXPECT_FALSE(TextLines::IsModified(text));
     EXPECT_EQ(TableOf(text)->capacity, 256);
