@@ -3,6 +3,7 @@
 
 #include "runtime/Buffer.h"
 #include "runtime/Strings.h"
+#include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
 #include "shell/ShellGlobals.h"
 #include "toolkit/ANSITerm.h"
@@ -28,6 +29,7 @@ bool MakeBufferTree() {
     ListBuffer = Buffer::Create("List", Buffer::Text);
     ScratchHeap = Buffer::Create("ScratchHeap", Buffer::Heap);
     Strings::Assign(ListName, "List");
+    TextLines::SetMaxLines(ListBuffer, 1000);
     Buffer::SetCurrentDir(former);
     if (shell == nullptr || CommandBuffer == nullptr || ListBuffer == nullptr ||
         ScratchHeap == nullptr) {
@@ -101,6 +103,7 @@ void Init() {
     initialised = true;
     Strings::Init();
     Buffer::Init();
+    TextLines::Init();
     Cursor::Init();
     ShellGlobals::Init();
     EditBuffers::Init();

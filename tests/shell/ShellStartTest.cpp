@@ -6,6 +6,7 @@
 
 #include "host/HostEntry.h"
 #include "runtime/Buffer.h"
+#include "runtime/TextLines.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellStart.h"
 #include "tests/support/TestApp.h"
@@ -87,7 +88,8 @@ TEST(ShellBufferTree, FailsAtTheFirstBufferThatCannotBeMade) {
     Buffer::SetCurrentDir(base);
     EXPECT_FALSE(ShellStart::MakeBufferTree());
     EXPECT_EQ(Buffer::CurrentDir(), base);
-    EXPECT_NE(Buffer::Find("/ST/Shell/List"), nullptr);
+    EXPECT_EQ(TextLines::GetMaxLines(Buffer::Find("/ST/Shell/List")), 1000);
+    EXPECT_EQ(TextLines::GetMaxLines(Buffer::Find("/ST/Shell/Command")), 0);
     EXPECT_NE(Buffer::Find("/ST/SystemLibrary"), nullptr);
     EXPECT_EQ(Buffer::Find("/ST/User"), nullptr);
     Buffer::SetCurrentDir(saved);
