@@ -744,6 +744,7 @@ void DeleteTo(std::int32_t line, std::int32_t column) {
     Editor.cursorColumn = sc;
     Editor.desiredColumn = sc;
     if (Quiet() || term == nullptr) {
+        UpdateView();
         return;
     }
     const std::int32_t newCount = Count();

@@ -591,13 +591,19 @@ TEST_F(EditView, QuietExecutionDrawsNothingButMovesTheCursor) {
     KeypadEditor::EditorMacro.state = KeypadEditor::MacroExecuting;
     KeypadEditor::ShowUpdates = false;
     EXPECT_TRUE(::EditView::Quiet());
+    const std::int32_t margin = Editor.lineMargin;
     ::EditView::GotoLineCol(60, 4);
+    EXPECT_EQ(Editor.topLine, 60 - Editor.screenRows + margin + 1);
     ::EditView::DeleteTo(62, 1);
-    ::EditView::ShowMessage("quiet");
-    EXPECT_TRUE(Screen() == before);
-    EXPECT_EQ(Editor.cursorLine, 60);
-    EXPECT_GT(Editor.topLine, 1);
     EXPECT_EQ(TextLines::LineCount(buffer), 98);
+    // A deletion back to a line above the view places the view on the cursor all the same.
+    ::EditView::DeleteTo(10, 1);
+    EXPECT_EQ(TextLines::LineCount(buffer), 48);
+    EXPECT_EQ(Editor.cursorLine, 10);
+    EXPECT_EQ(Editor.topLine, 10 - margin);
+    ::EditView::ShowMessage("quiet");
+    EXPECT_TRUE(::EditView::MessageShown);
+    EXPECT_TRUE(Screen() == before);
     KeypadEditor::ShowUpdates = true;
     EXPECT_FALSE(::EditView::Quiet());
     ::EditView::RedrawAll();
