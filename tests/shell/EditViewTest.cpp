@@ -347,6 +347,46 @@ TEST_F(EditView, ScrollToLimitsTheTopLineAndLeavesTheCursor) {
     ExpectAsRedrawn("cursor back in view");
 }
 
+TEST_F(EditView, DrawRangeDrawsFromItsStartUpToItsEndInTheView) {
+    Open(60);
+    ::EditView::ScrollTo(10);
+    struct Case {
+        std::int32_t line1, col1, line2, col2;
+        // Inked cells expected per row 1 to 4 (first cell, one past the last).
+        std::int32_t first[4];
+        std::int32_t last[4];
+    };
+    auto length = [](std::int32_t line) {
+        return static_cast<std::int32_t>(LineText(line).size());
+    };
+    const Case cases[] = {
+        // Within the view: from line 11 column 4 up to line 13 column 2.
+        {11, 4, 13, 2, {0, 4, 1, 1}, {0, length(11) + 1, length(12) + 1, 2}},
+        // Starting above the view: from the top line's first column.
+        {3, 5, 11, 3, {1, 1, 0, 0}, {length(10) + 1, 3, 0, 0}},
+        // Ending above or starting below the view: nothing.
+        {2, 1, 9, 30, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {200, 1, 300, 1, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ANSITerm::ClearScreen(term);
+        ::EditView::DrawRange(c.line1, c.col1, c.line2, c.col2);
+        TestSupport::Image image = TestSupport::CaptureClient(hwnd);
+        for (std::int32_t row = 1; row <= 4; ++row) {
+            std::int32_t first = 0;
+            std::int32_t last = 0;
+            for (std::int32_t column = 1; column <= Editor.screenWidth; ++column) {
+                if (CellInk(image, row, column) > 0) {
+                    first = first == 0 ? column : first;
+                    last = column + 1;
+                }
+            }
+            EXPECT_EQ(first, c.first[row - 1]) << c.line1 << "," << c.col1 << " row " << row;
+            EXPECT_EQ(last, c.last[row - 1]) << c.line1 << "," << c.col1 << " row " << row;
+        }
+    }
+}
+
 TEST_F(EditView, LongLinesAreCutWithABarAndScrollHorizontally) {
     Open(5);
     std::string longLine(100, 'w');
