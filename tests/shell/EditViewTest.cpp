@@ -625,6 +625,35 @@ TEST_F(EditView, MoveAfterInsertKeepsTheScreenInStep) {
     }
 }
 
+TEST_F(EditView, MoveAfterInsertMovesTheAnchorWithTheTextAfterTheCursor) {
+    Open(30);
+    struct Case {
+        const char* what;
+        std::int32_t anchorLine, anchorCol;
+        std::int32_t expectLine, expectCol;
+    };
+    // Two lines inserted at line 5 column 3, ending at line 7 column 4.
+    const Case cases[] = {
+        {"on a later line", 9, 2, 11, 2},   {"right of the cursor", 5, 6, 7, 7},
+        {"at the cursor", 5, 3, 5, 3},      {"left of the cursor", 5, 1, 5, 1},
+        {"on an earlier line", 2, 8, 2, 8},
+    };
+    for (const Case& c : cases) {
+        Editor.cursorLine = 5;
+        Editor.cursorColumn = 3;
+        Editor.anchorLine = c.anchorLine;
+        Editor.anchorColumn = c.anchorCol;
+        TextLines::InsertLines(buffer, 6, 2);
+        ::EditView::MoveAfterInsert(7, 4);
+        EXPECT_EQ(Editor.anchorLine, c.expectLine) << c.what;
+        EXPECT_EQ(Editor.anchorColumn, c.expectCol) << c.what;
+        EXPECT_EQ(Editor.cursorLine, 7) << c.what;
+        EXPECT_EQ(Editor.cursorColumn, 4) << c.what;
+        TextLines::DeleteLines(buffer, 6, 2);
+        ::EditView::RedrawAll();
+    }
+}
+
 TEST_F(EditView, QuietExecutionDrawsNothingButMovesTheCursor) {
     Open(100);
     std::vector<std::uint32_t> before = Screen();
