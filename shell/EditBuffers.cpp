@@ -584,13 +584,16 @@ Buffer::Handle BufferOfTerminal(ANSITerm::TermRec* terminal) {
     return reinterpret_cast<Buffer::Handle>(terminal->userValue);
 }
 
+// Both wait for the editor to run, like the window events below.
 void TerminalUpdateProc(ANSITerm::TermRec* terminal) {
-    ShowBuffer(BufferOfTerminal(terminal), false);
+    if (EditedBuffer != nullptr) {
+        ShowBuffer(BufferOfTerminal(terminal), false);
+    }
 }
 
 void TerminalResizeProc(ANSITerm::TermRec* terminal) {
     Buffer::Handle buffer = BufferOfTerminal(terminal);
-    if (buffer == nullptr) {
+    if (EditedBuffer == nullptr || buffer == nullptr) {
         return;
     }
     EditBuffer(buffer, true, false, true);

@@ -561,10 +561,17 @@ TEST_F(EditBuffersTest, WindowEventsWaitForTheEditorAndThenReachTheBuffer) {
     // Nothing is edited yet: the terminal draws itself.
     EXPECT_FALSE(EditBuffers::UpdateBufferWindow(host));
     EXPECT_FALSE(EditBuffers::EditWindowBuffer(host));
+    EditBuffers::TerminalResizeProc(StateOf(buffer).terminal);
+    EXPECT_EQ(EditBuffers::EditedBuffer, nullptr);
     EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
     EXPECT_TRUE(EditBuffers::UpdateBufferWindow(host));
     EXPECT_EQ(EditBuffers::EditedBuffer, ShellGlobals::CommandBuffer);
     EXPECT_TRUE(EditBuffers::EditWindowBuffer(host));
+    EXPECT_EQ(EditBuffers::EditedBuffer, buffer);
+    EXPECT_EQ(ShellGlobals::EditorTerminal, StateOf(buffer).terminal);
+    // A resize edits the window's buffer in its own window.
+    EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
+    EditBuffers::TerminalResizeProc(StateOf(buffer).terminal);
     EXPECT_EQ(EditBuffers::EditedBuffer, buffer);
     EXPECT_EQ(ShellGlobals::EditorTerminal, StateOf(buffer).terminal);
 }
