@@ -74,13 +74,15 @@ Lines MenuNames() {
     return names;
 }
 
+constexpr char UserDir[] = "/EditBuffersTest/User";
+
 double fakeNow = 0.0;
 double FakeClock() {
     return fakeNow;
 }
 
 // The Shell's buffers and window, made once per test executable and shared by every test;
-// each test starts with "/Shell/Command" in the Shell window and nothing edited, and deletes
+// each test starts with the Command buffer in the Shell window and nothing edited, and deletes
 // the buffers it made.
 class EditBuffersTest : public testing::Test {
   protected:
@@ -89,8 +91,12 @@ class EditBuffersTest : public testing::Test {
             return;
         }
         ShellStart::Init();
+        // The tree in a directory of its own, whichever tests made "/Shell" for their heaps.
+        if (Buffer::Find("/Shell") == nullptr) {
+            Buffer::Create("/Shell", Buffer::Directory);
+        }
         Buffer::Handle former = Buffer::CurrentDir();
-        Buffer::SetCurrentDir(Buffer::Find("/"));
+        Buffer::SetCurrentDir(Buffer::Create("/EditBuffersTest", Buffer::Directory));
         ASSERT_TRUE(ShellStart::MakeBufferTree());
         ShellStart::MakeShellWindow();
         Buffer::SetCurrentDir(former);
@@ -98,7 +104,7 @@ class EditBuffersTest : public testing::Test {
     void SetUp() override {
         ASSERT_NE(ShellGlobals::ShellWindow, nullptr);
         formerDirectory = Buffer::CurrentDir();
-        Buffer::SetCurrentDir(Buffer::Find("/User"));
+        Buffer::SetCurrentDir(Buffer::Find(UserDir));
         using namespace ShellGlobals;
         EditorWindow = ShellWindow;
         EditorTerminal = ShellTerminal;
@@ -150,9 +156,9 @@ class EditBuffersTest : public testing::Test {
         Host::CancelEvents();
     }
 
-    // A Text buffer in "/User" with these lines.
+    // A Text buffer in the tree's "User" with these lines.
     Buffer::Handle Make(const std::string& name, const Lines& lines = {}) {
-        std::string path = "/User/" + name;
+        std::string path = std::string(UserDir) + "/" + name;
         Buffer::Handle buffer = Buffer::Create(Text(path), Buffer::Text);
         EXPECT_NE(buffer, nullptr);
         for (const std::string& line : lines) {
@@ -475,16 +481,18 @@ TEST_F(EditBuffersTest, StoredBoundsFollowTheWindowAndZoomingResetsTheLeftColumn
     Wind::WindowBounds restored;
     Wind::GetWindBounds(state.window, restored);
     EXPECT_EQ(restored.right - restored.left, 300);
-    // Another buffer's stored left column is cleared; the editor's stays.
-    Buffer::Handle other = Make("ZoomOther", {"x"});
+    // Another buffer's stored left column is cleared; the editor's position is not written
+    // into it.
+    Buffer::Handle other = Make("ZoomOther", Lines(5, "x"));
     EditState otherState = StateOf(other);
     otherState.position.leftColumn = 9;
+    otherState.position.cursorLine = 4;
     otherState.position.topLine = 1;
     EditBuffers::PutEditState(other, otherState);
-    Editor.leftColumn = 3;
+    ASSERT_EQ(Editor.cursorLine, 1);
     EditBuffers::ZoomEditWindow(other, false);
     EXPECT_EQ(StateOf(other).position.leftColumn, 0);
-    EXPECT_EQ(Editor.leftColumn, 3);
+    EXPECT_EQ(StateOf(other).position.cursorLine, 4);
 }
 
 // A state describes a window only while the window and its terminal are still what it recorded.
@@ -595,7 +603,7 @@ TEST_F(EditBuffersTest, ClosingTheFrontWindowReturnsItsBufferAndEditsTheShellBuf
 TEST_F(EditBuffersTest, RenamingMovesTheGlobalsTheWindowAndTheMenuItem) {
     MakeMenu();
     Buffer::Handle buffer = Make("Before", {"text"});
-    paths.back() = "/User/After";
+    paths.back() = "/EditBuffersTest/User/After";
     ASSERT_TRUE(EditBuffers::ShowBufferWindow(buffer, false));
     EditBuffers::EditBuffer(buffer, false, false, false);
     TextLines::SetModified(buffer, false);
@@ -615,7 +623,7 @@ TEST_F(EditBuffersTest, RenamingMovesTheGlobalsTheWindowAndTheMenuItem) {
 
 TEST_F(EditBuffersTest, RenamingTheShellWindowsBufferRetitlesTheShellWindow) {
     Buffer::Handle buffer = Make("InShell");
-    paths.back() = "/User/Renamed";
+    paths.back() = "/EditBuffersTest/User/Renamed";
     Edit(buffer, 1, 1);
     Buffer::Handle renamed = EditBuffers::RenameEditBuffer(buffer, "Renamed");
     EXPECT_EQ(EditBuffers::ShellBuffer, renamed);
@@ -637,7 +645,7 @@ TEST_F(EditBuffersTest, DeletingCommandWritesTheTemplateAgain) {
     Buffer::Handle command = ShellGlobals::CommandBuffer;
     TextLines::AppendLine(command, "typed");
     EditBuffers::DeleteEditBuffer(command);
-    ASSERT_EQ(Buffer::Find("/Shell/Command"), command);
+    ASSERT_EQ(Buffer::Find("/EditBuffersTest/Shell/Command"), command);
     std::string heading = "MODULE Command; (* ";
     heading +=
         Application::VersionLine[0] != '\0' ? Application::VersionLine : Application::AppName;
@@ -657,7 +665,7 @@ TEST_F(EditBuffersTest, DeletingListLeavesOneEmptyLine) {
         TextLines::AppendLine(list, FromCString(line));
     }
     EditBuffers::DeleteEditBuffer(list);
-    EXPECT_EQ(Buffer::Find("/Shell/List"), list);
+    EXPECT_EQ(Buffer::Find("/EditBuffersTest/Shell/List"), list);
     EXPECT_EQ(LinesOf(list), Lines({""}));
 }
 
@@ -672,7 +680,7 @@ TEST_F(EditBuffersTest, DeletingABufferClosesItsWindowAndForgetsIt) {
     EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
     ASSERT_EQ(EditBuffers::LastBuffer, buffer);
     EditBuffers::DeleteEditBuffer(buffer);
-    EXPECT_EQ(Buffer::Find("/User/Doomed"), nullptr);
+    EXPECT_EQ(Buffer::Find("/EditBuffersTest/User/Doomed"), nullptr);
     EXPECT_EQ(EditBuffers::LastBuffer, nullptr);
     EXPECT_EQ(EditBuffers::CascadeCount, 1);
     EXPECT_EQ(MenuNames(), Lines({"Kept"}));
@@ -683,7 +691,7 @@ TEST_F(EditBuffersTest, DeletingABufferClosesItsWindowAndForgetsIt) {
     EditBuffers::EditBuffer(edited, false, false, false);
     ASSERT_NE(ShellGlobals::EditorTerminal, ShellGlobals::ShellTerminal);
     EditBuffers::DeleteEditBuffer(edited);
-    EXPECT_EQ(Buffer::Find("/User/EditedDoomed"), nullptr);
+    EXPECT_EQ(Buffer::Find("/EditBuffersTest/User/EditedDoomed"), nullptr);
     EXPECT_EQ(ShellGlobals::EditorTerminal, ShellGlobals::ShellTerminal);
     EXPECT_EQ(EditBuffers::EditedBuffer, ShellGlobals::CommandBuffer);
     EXPECT_EQ(EditBuffers::CascadeCount, 1);
@@ -693,7 +701,7 @@ TEST_F(EditBuffersTest, DeletingTheEditedBufferOfTheShellWindowEditsCommand) {
     Buffer::Handle buffer = Make("Shown", {"x"});
     Edit(buffer, 1, 1);
     EditBuffers::DeleteEditBuffer(buffer);
-    EXPECT_EQ(Buffer::Find("/User/Shown"), nullptr);
+    EXPECT_EQ(Buffer::Find("/EditBuffersTest/User/Shown"), nullptr);
     EXPECT_EQ(EditBuffers::EditedBuffer, ShellGlobals::CommandBuffer);
     EXPECT_EQ(EditBuffers::ShellBuffer, ShellGlobals::CommandBuffer);
     EXPECT_EQ(TitleOf(ShellGlobals::ShellWindow), "Command");
@@ -716,7 +724,7 @@ TEST_F(EditBuffersTest, BufferItemsStaySortedAndAnEditRefreshesOnlyTheTime) {
         EXPECT_EQ(EditBuffers::RecentTimes[4 + i], expected[i]) << i;
     }
     fakeNow = 5000.0;
-    EditBuffers::AddRecentBuffer(Buffer::Find("/User/Mid"));
+    EditBuffers::AddRecentBuffer(Buffer::Find("/EditBuffersTest/User/Mid"));
     EXPECT_EQ(MenuNames(), Lines({"alpha", "Mid", "Test", "Test.MOD", "Zulu"}));
     EXPECT_EQ(EditBuffers::RecentTimes[5], 5000.0);
     EXPECT_EQ(EditBuffers::RecentTimes[4], 1020.0);
