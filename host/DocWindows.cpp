@@ -199,7 +199,8 @@ void SendWindowBehind(WindowRecord* window, WindowRecord* behind) {
 
 void ShowWindowBehind(WindowRecord* window) {
     if (window != nullptr) {
-        ShowWindow(window->window, SW_SHOWNOACTIVATE);
+        // A maximised window stays maximised; a minimised one is restored.
+        ShowWindow(window->window, IsZoomed(window->window) ? SW_SHOWNA : SW_SHOWNOACTIVATE);
     }
 }
 

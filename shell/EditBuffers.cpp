@@ -1,10 +1,29 @@
 // Edit buffers and their windows.
 #include "shell/EditBuffers.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/HostPorts.h"
+#include "host/HostShapes.h"
 #include "host/HostWindows.h"
+#include "runtime/Clock.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "shell/EditScroll.h"
+#include "shell/EditView.h"
+#include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
+#include "shell/ShellStart.h"
+#include "toolkit/Cursor.h"
 #include "toolkit/GraphicsSetup.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Settings.h"
 
 namespace EditBuffers {
 
@@ -12,30 +31,376 @@ namespace {
 
 bool initialised = false;
 
-} // namespace
+constexpr char EditTag[8] = {'E', 'D', 'I', 'T', 0, 0, 0, 0};
+constexpr char WindTag[8] = {'W', 'I', 'N', 'D', 0, 0, 0, 0};
+constexpr std::size_t LineLimit = static_cast<std::size_t>(LineSize);
 
-void WindowTitle(Buffer::Handle buffer, CharArray title) {
-    Strings::Assign(title, "");
-    if (buffer == nullptr) {
-        return;
+using ShellGlobals::CommandBuffer;
+using ShellGlobals::ListBuffer;
+
+// Reads the port and its window record only while their tags say they are still in use.
+bool WindowAlive(Graf::GrafPort* port) {
+    return port != nullptr && std::memcmp(port->tag, Graf::PortTag, sizeof Graf::PortTag) == 0 &&
+           port->parent == nullptr && port->window != nullptr &&
+           std::memcmp(port->window->tag, WindTag, sizeof WindTag) == 0;
+}
+
+bool IsLive(const EditState& state) {
+    return state.hostWindow != nullptr && state.terminal != nullptr &&
+           ANSITerm::IsTerminal(state.terminal) && WindowAlive(state.window) &&
+           Wind::WindHost(state.window) == state.hostWindow;
+}
+
+bool IsText(Buffer::Handle buffer) {
+    return buffer != nullptr && Buffer::GetKind(buffer) == Buffer::Text;
+}
+
+// --- Lines of the edited buffer as strings ------------------------------------------------------
+
+std::string ReadLine(Buffer::Handle buffer, std::int32_t n) {
+    LineText text;
+    TextLines::GetLine(buffer, n, text);
+    return std::string(text, static_cast<std::size_t>(Strings::Length(text)));
+}
+
+void WriteLine(Buffer::Handle buffer, std::int32_t n, const std::string& text) {
+    TextLines::SetLine(buffer, n,
+                       ConstCharArray(text.c_str(), static_cast<std::int32_t>(text.size())));
+}
+
+// Line n holds the text; what lies beyond `LineSize` characters goes on new lines after it,
+// so that no text is lost. The number of lines added.
+std::int32_t WriteLineKeepingExcess(Buffer::Handle buffer, std::int32_t n,
+                                    const std::string& text) {
+    WriteLine(buffer, n, text.substr(0, LineLimit));
+    std::int32_t added = 0;
+    for (std::size_t from = LineLimit; from < text.size(); from += LineLimit) {
+        if (!TextLines::InsertLines(buffer, n + added + 1, 1)) {
+            break;
+        }
+        ++added;
+        WriteLine(buffer, n + added, text.substr(from, LineLimit));
     }
-    if (buffer == ShellGlobals::CommandBuffer) {
-        Strings::Assign(title, "Command");
-    } else if (buffer == ShellGlobals::ListBuffer) {
-        Strings::Assign(title, ShellGlobals::ListName);
-    } else {
-        Buffer::GetName(buffer, title);
+    return added;
+}
+
+// The part of a line before a column and the part from it. With `pad`, a column right of the
+// line's end gets blanks up to it, so that text inserted there stands at that column.
+void SplitAt(const std::string& line, std::int32_t column, bool pad, std::string& head,
+             std::string& tail) {
+    std::size_t at = static_cast<std::size_t>(std::max(column, 1) - 1);
+    head = line.substr(0, std::min(at, line.size()));
+    if (pad) {
+        head.resize(at, ' ');
+    }
+    tail = at < line.size() ? line.substr(at) : std::string();
+}
+
+// The line a 0-based place in a joined text lands on, and its column, as the text is kept by
+// WriteLineKeepingExcess from line n.
+void PlaceInJoined(std::int32_t n, std::size_t place, std::int32_t& line, std::int32_t& column) {
+    line = n + static_cast<std::int32_t>(place / LineLimit);
+    column = static_cast<std::int32_t>(place % LineLimit) + 1;
+    if (place > 0 && place % LineLimit == 0) {
+        line -= 1;
+        column = LineSize + 1;
     }
 }
 
-bool OpenBufferWindow(Buffer::Handle buffer, std::int32_t first, Wind::WindowBounds& bounds,
-                      std::int32_t kind, bool visible, bool inFront, bool closeBox,
-                      Graf::GrafPort*& window, ANSITerm::TermRec*& terminal) {
-    window = nullptr;
-    terminal = nullptr;
-    char title[261] = "";
+// Inserts n empty lines before line `before`; `line` follows when the line limit dropped the
+// oldest lines. FALSE when nothing was inserted.
+bool InsertKeeping(Buffer::Handle buffer, std::int32_t before, std::int32_t n, std::int32_t& line) {
+    std::int32_t countBefore = TextLines::LineCount(buffer);
+    if (!TextLines::InsertLines(buffer, before, n)) {
+        return false;
+    }
+    line -= countBefore + n - TextLines::LineCount(buffer);
+    return true;
+}
+
+// The buffer menu's item count; 0 while there is no menu.
+std::int32_t MenuCount() {
+    return Menus::MenuEntryCount(ShellCommands::BufferMenu);
+}
+
+void MenuText(std::int32_t item, CharArray text) {
+    Menus::GetMenuEntryText(ShellCommands::BufferMenu, item, text);
+}
+
+// Removes an item from 4 on with its time; the later times move down.
+void RemoveRecentItem(std::int32_t item) {
+    Menus::RemoveMenuEntry(ShellCommands::BufferMenu, item);
+    for (std::int32_t i = item; i < 31; ++i) {
+        RecentTimes[i] = RecentTimes[i + 1];
+    }
+    RecentTimes[31] = 0.0;
+}
+
+// The status line without the position and without a message.
+void QuietStatusLine() {
+    EditView::MessageShown = false;
+    bool showPosition = EditView::ShowPositionFlag;
+    EditView::ShowPositionFlag = false;
+    EditView::RestoreStatusLine();
+    EditView::ShowPositionFlag = showPosition;
+}
+
+// Redraws the editor's view and places the cursor with the terminal's drawing clipped to one
+// pixel at the window's corner: the terminal is brought up to date without being seen.
+void RedrawUnseen() {
+    ANSITerm::TermRec* term = ShellGlobals::EditorTerminal;
+    if (term == nullptr || term->grafPort == nullptr) {
+        EditView::RedrawAll();
+        EditView::GotoLineCol(Editor.cursorLine, Editor.cursorColumn);
+        return;
+    }
+    Graf::GrafPort* port = term->grafPort;
+    Host::Rect former;
+    Host::RegionBounds(port->clipRegion, former);
+    Host::RectToRegion(port->clipRegion, {port->left, port->top, port->left + 1, port->top + 1});
+    port->window->focusedPort = nullptr;
+    EditView::RedrawAll();
+    EditView::GotoLineCol(Editor.cursorLine, Editor.cursorColumn);
+    Host::RectToRegion(port->clipRegion, former);
+    port->window->focusedPort = nullptr;
+}
+
+// The Shell window shows "/Shell/Command" again.
+void ShellBackToCommand() {
+    ShowBuffer(CommandBuffer, false);
+    ShellBuffer = CommandBuffer;
+    SetBufferTitle(CommandBuffer, ShellGlobals::ShellWindow);
+}
+
+} // namespace
+
+Buffer::Handle EditedBuffer = nullptr;
+Buffer::Handle ShellBuffer = nullptr;
+Buffer::Handle LastBuffer = nullptr;
+EditPosition Editor = {};
+bool Direction = Advance;
+std::int32_t CascadeCount = 1;
+double RecentTimes[32] = {};
+ClockProc RecentClock = Clock::Now;
+
+// --- Edit states and the edited buffer ----------------------------------------------------------
+
+void GetEditState(Buffer::Handle buffer, EditState& state) {
+    std::memset(&state, 0, sizeof state);
+    if (buffer != nullptr) {
+        Buffer::GetInfo(buffer, &state, sizeof state);
+    }
+    if (std::memcmp(state.tag, EditTag, sizeof EditTag) != 0) {
+        std::memset(&state, 0, sizeof state);
+        std::memcpy(state.tag, EditTag, sizeof EditTag);
+    }
+}
+
+void PutEditState(Buffer::Handle buffer, const EditState& state) {
+    if (buffer == nullptr) {
+        return;
+    }
+    EditState tagged = state;
+    std::memcpy(tagged.tag, EditTag, sizeof EditTag);
+    Buffer::SetInfo(buffer, &tagged, sizeof tagged);
+}
+
+void SaveEditStateOf(Buffer::Handle buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
+    EditState state;
+    GetEditState(buffer, state);
+    state.position = Editor;
+    PutEditState(buffer, state);
+}
+
+void SaveEditState() {
+    SaveEditStateOf(EditedBuffer);
+}
+
+void ResetPosition() {
+    Editor.cursorLine = 1;
+    Editor.cursorColumn = 1;
+    Editor.desiredColumn = 1;
+    Editor.anchorLine = 1;
+    Editor.anchorColumn = 1;
+    Editor.topLine = 1;
+    Editor.leftColumn = 0;
+    Editor.selectActive = false;
+    Direction = Advance;
+}
+
+void RestoreEditState(Buffer::Handle buffer) {
+    EditState state;
+    GetEditState(buffer, state);
+    EditPosition& p = state.position;
+    p.cursorLine = std::min(p.cursorLine, std::max(TextLines::LineCount(buffer), 1));
+    p.leftColumn = std::max(p.leftColumn, 0);
+    if (p.lineMargin < 1) {
+        p.lineMargin = Settings::Prefs.editorLineMargin;
+    }
+    Editor = p;
+    Direction = Advance;
+    EditedBuffer = buffer;
+    if (IsLive(state)) {
+        ShellGlobals::EditorTerminal = state.terminal;
+        ShellGlobals::EditorWindow = state.window;
+    } else {
+        ShellGlobals::EditorTerminal = ShellGlobals::ShellTerminal;
+        ShellGlobals::EditorWindow = ShellGlobals::ShellWindow;
+    }
+    if (buffer == nullptr || Editor.topLine <= 0) {
+        ResetPosition();
+    }
+}
+
+void LayOutEditorTerminal() {
+    ANSITerm::TermRec* term = ShellGlobals::EditorTerminal;
+    if (term == nullptr) {
+        return;
+    }
+    ANSITerm::LayoutTerminal(term);
+    ANSITerm::GetSize(term, Editor.screenRows, Editor.screenWidth);
+}
+
+void EditBuffer(Buffer::Handle buffer, bool redraw, bool atEnd, bool select) {
+    if (buffer == nullptr) {
+        return;
+    }
+    if (EditedBuffer != nullptr) {
+        SaveEditState();
+        QuietStatusLine();
+    }
+    ShowInEditor(buffer, redraw, atEnd, select);
+}
+
+void ShowInEditor(Buffer::Handle buffer, bool redraw, bool atEnd, bool select) {
+    if (buffer == nullptr) {
+        buffer = CommandBuffer;
+    }
+    EditView::MessageShown = false;
+    RestoreEditState(buffer);
+    if (buffer != CommandBuffer && buffer != ListBuffer) {
+        LastBuffer = buffer;
+        AddRecentBuffer(buffer);
+        Menus::UpdateMenus(true);
+    }
+    if (ShellGlobals::EditorWindow == ShellGlobals::ShellWindow) {
+        ShellBuffer = buffer;
+    }
+    if (select) {
+        Wind::SelectWind(ShellGlobals::EditorWindow);
+    }
+    SetBufferTitle(buffer, ShellGlobals::EditorWindow);
+    LayOutEditorTerminal();
+    if (atEnd) {
+        std::int32_t count = TextLines::LineCount(buffer);
+        Editor.cursorLine = std::max(count, 1);
+        Editor.cursorColumn = std::max(TextLines::LineLength(buffer, count), 1);
+        Editor.desiredColumn = Editor.cursorColumn;
+        Editor.topLine = std::max(count - Editor.screenRows + 1, 1);
+        RedrawUnseen();
+    } else if (redraw) {
+        EditView::RedrawAll();
+    }
+    EditScroll::ShowScrollBars(ShellGlobals::EditorTerminal, select);
+}
+
+void ShowBuffer(Buffer::Handle buffer, bool atEnd) {
+    if (buffer == nullptr) {
+        return;
+    }
+    SaveEditState();
+    Buffer::Handle edited = EditedBuffer;
+    Buffer::Handle last = LastBuffer;
+    Buffer::Handle shell = ShellBuffer;
+    bool direction = Direction;
+    bool messageShown = EditView::MessageShown;
+    EditView::MessageShown = false;
+    Host::PortRecord* port = nullptr;
+    Host::GetPort(port);
+
+    RestoreEditState(buffer);
+    LayOutEditorTerminal();
+    if (atEnd) {
+        Editor.topLine = std::max(TextLines::LineCount(buffer) - Editor.screenRows + 1, 1);
+    }
+    EditView::RedrawAll();
+    if (messageShown && buffer == edited) {
+        char message[256];
+        Strings::Assign(message, EditView::MessageText);
+        EditView::ShowMessage(message);
+    }
+    SaveEditState();
+
+    RestoreEditState(edited);
+    LastBuffer = last;
+    ShellBuffer = shell;
+    Direction = direction;
+    EditView::MessageShown = messageShown;
+    if (port != nullptr) {
+        Host::SetPort(port);
+    }
+}
+
+void FilePathOf(Buffer::Handle buffer, CharArray path) {
+    Strings::Clear(path);
+    if (buffer == nullptr) {
+        return;
+    }
+    char text[Buffer::PathSize + 1] = {};
+    Buffer::GetPath(buffer, CharArray(text, Buffer::PathSize - 1));
+    char name[Buffer::NameLength + 1];
+    Buffer::GetName(buffer, name);
+    char whole[Buffer::PathSize + Buffer::NameLength + 1] = {};
+    Strings::Assign(whole, text);
+    Strings::Append(whole, name);
+    Strings::Assign(CharArray(path.chars, std::min(path.high, Buffer::PathSize)), whole);
+}
+
+void WindowTitle(Buffer::Handle buffer, CharArray title) {
+    Strings::Clear(title);
+    if (buffer == nullptr) {
+        return;
+    }
+    if (buffer == CommandBuffer) {
+        Strings::Assign(title, "Command");
+    } else if (buffer == ListBuffer) {
+        Strings::Assign(title, ShellGlobals::ListName);
+    } else {
+        FilePathOf(buffer, title);
+    }
+}
+
+void SetBufferTitle(Buffer::Handle buffer, Graf::GrafPort* window) {
+    if (window == nullptr) {
+        return;
+    }
+    char title[Buffer::PathSize + 1];
     WindowTitle(buffer, title);
-    Graf::GrafPort* port = Wind::OpenWind(first, bounds, kind, title, inFront, closeBox, visible);
+    Wind::SetWindTitle(window, title);
+}
+
+std::int32_t ClassifyShellName(ConstCharArray name) {
+    bool full = Strings::Length(name) > 0 && name[0] == '/';
+    if (Strings::Equal(name, full ? ConstCharArray("/Shell/Command") : ConstCharArray("Command"))) {
+        return 1;
+    }
+    if (Strings::Equal(name, full ? ConstCharArray("/Shell/List") : ConstCharArray("List"))) {
+        return 2;
+    }
+    return 0;
+}
+
+// --- Buffer windows -----------------------------------------------------------------------------
+
+bool CreateBufferWindow(Buffer::Handle buffer, std::int32_t first, std::int32_t kind, bool visible,
+                        bool inFront, bool closeBox, EditState& state) {
+    char title[Buffer::PathSize + 1];
+    WindowTitle(buffer, title);
+    Graf::GrafPort* port =
+        Wind::OpenWind(first, state.bounds, kind, title, inFront, closeBox, visible);
     if (port == nullptr) {
         return false;
     }
@@ -44,15 +409,825 @@ bool OpenBufferWindow(Buffer::Handle buffer, std::int32_t first, Wind::WindowBou
         Wind::CloseWind(port);
         return false;
     }
-    Host::SetWindowOwnerValue(term->hostWindow, reinterpret_cast<std::uintptr_t>(term));
-    term->userValue = reinterpret_cast<std::uintptr_t>(buffer);
-    window = port;
-    terminal = term;
+    state.hostWindow = Wind::WindHost(port);
+    state.window = port;
+    std::memcpy(state.tag, EditTag, sizeof EditTag);
+    state.terminal = term;
+    AttachTerminal(buffer, term);
+    if (visible) {
+        EditScroll::ShowScrollBars(term, true);
+    }
     return true;
 }
 
-bool UpdateBufferWindow(Host::WindowRecord*) {
-    return false;
+bool OpenBufferWindow(Buffer::Handle buffer, std::int32_t first, Wind::WindowBounds& bounds,
+                      std::int32_t kind, bool visible, bool inFront, bool closeBox,
+                      Graf::GrafPort*& window, ANSITerm::TermRec*& terminal) {
+    window = nullptr;
+    terminal = nullptr;
+    EditState state;
+    GetEditState(buffer, state);
+    state.bounds = bounds;
+    if (!CreateBufferWindow(buffer, first, kind, visible, inFront, closeBox, state)) {
+        return false;
+    }
+    PutEditState(buffer, state);
+    bounds = state.bounds;
+    window = state.window;
+    terminal = state.terminal;
+    return true;
+}
+
+bool OpenWindow(Buffer::Handle buffer, Wind::WindowBounds& bounds, std::int32_t kind, bool cascade,
+                bool show, bool closeBox) {
+    if (buffer == nullptr) {
+        return false;
+    }
+    EditView::ClearMessage();
+    ANSITerm::HideCaret(ShellGlobals::EditorTerminal);
+    SaveEditState();
+    if (buffer == CommandBuffer) {
+        ShellGlobals::EditorWindow = ShellGlobals::ShellWindow;
+        ShellGlobals::EditorTerminal = ShellGlobals::ShellTerminal;
+        return false;
+    }
+    if (buffer == ShellBuffer) {
+        ShellBackToCommand();
+    }
+    EditState state;
+    GetEditState(buffer, state);
+    if (IsLive(state)) {
+        ShellGlobals::EditorTerminal = state.terminal;
+        ShellGlobals::EditorWindow = state.window;
+        return false;
+    }
+    if (cascade) {
+        CascadeCount = std::max(CascadeCount, 1);
+        if (state.bounds.top == 0) {
+            const Settings::PrefRecord& prefs = Settings::Prefs;
+            std::int32_t offset = 16 * CascadeCount;
+            state.bounds = {prefs.mainLeft + offset,
+                            prefs.mainTop + offset,
+                            prefs.mainRight + offset,
+                            prefs.mainBottom + offset,
+                            static_cast<std::int16_t>(prefs.textFont),
+                            static_cast<std::int16_t>(prefs.textSize)};
+        }
+        Wind::ClampBounds(state.bounds);
+    } else {
+        state.bounds = bounds;
+    }
+    PutEditState(buffer, state);
+    if (!CreateBufferWindow(buffer, 0, kind, show && closeBox, true, closeBox, state)) {
+        return false;
+    }
+    PutEditState(buffer, state);
+    if (buffer == ListBuffer) {
+        ShellGlobals::ListTerminal = state.terminal;
+    }
+    // Raised for every window, the List window's too: closing lowers it for each.
+    CascadeCount += 1;
+    return true;
+}
+
+bool ShowBufferWindow(Buffer::Handle buffer, bool show) {
+    EditState state;
+    GetEditState(buffer, state);
+    return OpenWindow(buffer, state.bounds, 8, true, show, true);
+}
+
+bool GetLiveEditState(Buffer::Handle buffer, EditState& state) {
+    GetEditState(buffer, state);
+    if (!IsText(buffer) || buffer == CommandBuffer || buffer == ShellBuffer || !IsLive(state)) {
+        return false;
+    }
+    if (state.window != ShellGlobals::ShellWindow) {
+        Wind::GetWindBounds(state.window, state.bounds);
+    }
+    return true;
+}
+
+bool HasOwnWindow(Buffer::Handle buffer) {
+    EditState state;
+    GetEditState(buffer, state);
+    return IsText(buffer) && buffer != CommandBuffer && buffer != ShellBuffer && IsLive(state);
+}
+
+bool StoreWindowBounds(Buffer::Handle buffer) {
+    EditState state;
+    if (!GetLiveEditState(buffer, state)) {
+        return false;
+    }
+    PutEditState(buffer, state);
+    return true;
+}
+
+void SetBufferBounds(Buffer::Handle buffer, const Wind::WindowBounds& bounds) {
+    if (buffer == nullptr) {
+        return;
+    }
+    EditState state;
+    GetEditState(buffer, state);
+    state.bounds = bounds;
+    PutEditState(buffer, state);
+}
+
+bool CloseBufferWindow(Buffer::Handle buffer) {
+    if (buffer == nullptr) {
+        return false;
+    }
+    EditState state;
+    GetEditState(buffer, state);
+    // The Shell window is never closed here, nor counted.
+    if (!IsLive(state) || state.window == ShellGlobals::ShellWindow) {
+        return false;
+    }
+    if (state.terminal == ShellGlobals::EditorTerminal ||
+        state.window == ShellGlobals::EditorWindow) {
+        SaveEditState();
+        ShowInEditor(ShellBuffer, false, false, false);
+        GetEditState(buffer, state);
+    }
+    if (state.terminal != ShellGlobals::ShellTerminal) {
+        ANSITerm::DisposeTerminal(state.terminal);
+    }
+    if (state.window != ShellGlobals::ShellWindow) {
+        Wind::CloseWind(state.window);
+    }
+    if (buffer == ListBuffer) {
+        ShellGlobals::ListTerminal = nullptr;
+    }
+    state.hostWindow = nullptr;
+    state.window = nullptr;
+    state.terminal = nullptr;
+    CascadeCount -= 1;
+    PutEditState(buffer, state);
+    return true;
+}
+
+void AttachTerminal(Buffer::Handle buffer, ANSITerm::TermRec* terminal) {
+    if (terminal == nullptr) {
+        return;
+    }
+    Host::SetWindowOwnerValue(terminal->hostWindow, reinterpret_cast<std::uintptr_t>(terminal));
+    ANSITerm::SetTermProcs(terminal, TerminalUpdateProc, TerminalResizeProc,
+                           reinterpret_cast<std::uintptr_t>(buffer));
+}
+
+Buffer::Handle BufferOfTerminal(ANSITerm::TermRec* terminal) {
+    if (!ANSITerm::IsTerminal(terminal)) {
+        return nullptr;
+    }
+    if (terminal == ShellGlobals::ShellTerminal) {
+        return ShellBuffer;
+    }
+    return reinterpret_cast<Buffer::Handle>(terminal->userValue);
+}
+
+// Both wait for the editor to run, like the window events below.
+void TerminalUpdateProc(ANSITerm::TermRec* terminal) {
+    if (EditedBuffer != nullptr) {
+        ShowBuffer(BufferOfTerminal(terminal), false);
+    }
+}
+
+void TerminalResizeProc(ANSITerm::TermRec* terminal) {
+    Buffer::Handle buffer = BufferOfTerminal(terminal);
+    if (EditedBuffer == nullptr || buffer == nullptr) {
+        return;
+    }
+    EditBuffer(buffer, true, false, true);
+    EditView::NudgeCursor();
+}
+
+bool BufferOfHostWindow(Host::WindowRecord* window, Buffer::Handle& buffer,
+                        ANSITerm::TermRec*& terminal) {
+    buffer = nullptr;
+    terminal = nullptr;
+    if (window == nullptr) {
+        return false;
+    }
+    if (window == ShellGlobals::ShellHostWindow) {
+        buffer = ShellBuffer;
+        terminal = ShellGlobals::ShellTerminal;
+        return buffer != nullptr && terminal != nullptr;
+    }
+    auto* owner = reinterpret_cast<ANSITerm::TermRec*>(Host::GetWindowOwnerValue(window));
+    // Only terminals attached here carry a buffer as their user value.
+    if (!ANSITerm::IsTerminal(owner) || owner->updateProc != TerminalUpdateProc) {
+        return false;
+    }
+    auto* candidate = reinterpret_cast<Buffer::Handle>(owner->userValue);
+    EditState state;
+    GetEditState(candidate, state);
+    if (!IsText(candidate) || !IsLive(state) || state.terminal != owner) {
+        return false;
+    }
+    buffer = candidate;
+    terminal = owner;
+    return true;
+}
+
+void ActivateBufferWindow(Host::WindowRecord* window, bool active) {
+    Buffer::Handle buffer = nullptr;
+    ANSITerm::TermRec* terminal = nullptr;
+    if (EditedBuffer == nullptr || !BufferOfHostWindow(window, buffer, terminal)) {
+        return;
+    }
+    ANSITerm::HideCaret(terminal);
+    if (active) {
+        if (EditView::MessageShown && buffer == EditedBuffer) {
+            char message[256];
+            Strings::Assign(message, EditView::MessageText);
+            EditView::ShowMessage(message);
+        }
+        EditScroll::UpdateIfShown(terminal);
+    } else {
+        Cursor::Arrow();
+    }
+    EditScroll::ShowScrollBars(terminal, active);
+}
+
+bool EditWindowBuffer(Host::WindowRecord* window) {
+    Buffer::Handle buffer = nullptr;
+    ANSITerm::TermRec* terminal = nullptr;
+    if (EditedBuffer == nullptr) {
+        return false;
+    }
+    ANSITerm::HideCaret(ShellGlobals::EditorTerminal);
+    if (!BufferOfHostWindow(window, buffer, terminal)) {
+        return false;
+    }
+    EditBuffer(buffer, false, false, true);
+    return true;
+}
+
+bool UpdateBufferWindow(Host::WindowRecord* window) {
+    Buffer::Handle buffer = nullptr;
+    ANSITerm::TermRec* terminal = nullptr;
+    // Until the editor runs, a terminal draws itself through its own update procedure.
+    if (EditedBuffer == nullptr || !BufferOfHostWindow(window, buffer, terminal)) {
+        return false;
+    }
+    ShowBuffer(buffer, false);
+    return true;
+}
+
+Buffer::Handle CloseFrontBufferWindow() {
+    Buffer::Handle buffer = nullptr;
+    ANSITerm::TermRec* terminal = nullptr;
+    if (!BufferOfHostWindow(Host::GetFrontWindow(), buffer, terminal)) {
+        return nullptr;
+    }
+    EditView::ClearMessage();
+    SaveEditState();
+    if (!CloseBufferWindow(buffer)) {
+        return nullptr;
+    }
+    Buffer::Handle front = nullptr;
+    ANSITerm::TermRec* frontTerminal = nullptr;
+    Host::WindowRecord* next = Host::GetFrontWindow();
+    if (next == nullptr || next == ShellGlobals::ShellHostWindow ||
+        !BufferOfHostWindow(next, front, frontTerminal)) {
+        EditBuffer(ShellBuffer, true, false, true);
+    }
+    return buffer;
+}
+
+void ZoomEditWindow(Buffer::Handle buffer, bool maximise) {
+    ANSITerm::TermRec* terminal = ShellGlobals::EditorTerminal;
+    Graf::GrafPort* window = ShellGlobals::EditorWindow;
+    EditState state;
+    GetEditState(buffer, state);
+    if (buffer != nullptr && buffer != ShellBuffer && IsLive(state)) {
+        terminal = state.terminal;
+        window = state.window;
+    }
+    // The editor's position belongs to the edited buffer; another buffer's is its stored one.
+    if (buffer == EditedBuffer) {
+        Editor.leftColumn = 0;
+    } else if (buffer != nullptr) {
+        state.position.leftColumn = 0;
+        PutEditState(buffer, state);
+    }
+    if (terminal != nullptr && terminal->hScrollBar != nullptr) {
+        Host::SetScrollValue(terminal->hScrollBar, 0);
+    }
+    if (maximise) {
+        Wind::MaximizeWind(window);
+    } else {
+        Wind::RestoreWindSize(window);
+    }
+    if (buffer == EditedBuffer) {
+        SaveEditStateOf(buffer);
+    }
+}
+
+// --- Renaming and deleting ----------------------------------------------------------------------
+
+Buffer::Handle RenameEditBuffer(Buffer::Handle buffer, ConstCharArray newName) {
+    if (buffer == nullptr || buffer == CommandBuffer || buffer == ListBuffer) {
+        return buffer;
+    }
+    char oldName[Buffer::NameLength + 1];
+    Buffer::GetName(buffer, oldName);
+    if (Strings::Equal(oldName, newName)) {
+        return buffer;
+    }
+    Buffer::Handle renamed = Buffer::Rename(buffer, newName);
+    if (renamed == nullptr || renamed == buffer) {
+        return renamed;
+    }
+    if (EditedBuffer == buffer) {
+        EditedBuffer = renamed;
+    }
+    if (LastBuffer == buffer) {
+        LastBuffer = renamed;
+    }
+    if (ShellBuffer == buffer) {
+        ShellBuffer = renamed;
+        SetBufferTitle(renamed, ShellGlobals::ShellWindow);
+    }
+    EditState state;
+    GetEditState(renamed, state);
+    if (IsLive(state) && state.window != ShellGlobals::ShellWindow) {
+        AttachTerminal(renamed, state.terminal);
+        SetBufferTitle(renamed, state.window);
+    }
+    RemoveRecentName(oldName);
+    AddRecentBuffer(renamed);
+    TextLines::SetModified(renamed, true);
+    Menus::UpdateMenus(true);
+    return renamed;
+}
+
+void EmptyBuffer(Buffer::Handle buffer) {
+    if (!IsText(buffer)) {
+        return;
+    }
+    TextLines::DeleteLines(buffer, 1, TextLines::LineCount(buffer));
+    if (buffer == CommandBuffer) {
+        ShellStart::CommandTemplate();
+    }
+}
+
+void DeleteEditBuffer(Buffer::Handle buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
+    EditView::ClearMessage();
+    ANSITerm::HideCaret(ShellGlobals::EditorTerminal);
+    if (buffer == CommandBuffer) {
+        EmptyBuffer(buffer);
+        if (ShellBuffer == buffer) {
+            ShowBuffer(buffer, false);
+        }
+        return;
+    }
+    if (buffer == ListBuffer) {
+        EmptyBuffer(buffer);
+        TextLines::AppendLine(buffer, "");
+        if (ShellBuffer == buffer || HasOwnWindow(buffer)) {
+            ShowBuffer(buffer, false);
+        }
+        return;
+    }
+    if (LastBuffer == buffer) {
+        LastBuffer = nullptr;
+    }
+    if (!CloseBufferWindow(buffer) && ShellBuffer == buffer) {
+        if (EditedBuffer == buffer) {
+            ShowInEditor(CommandBuffer, true, false, false);
+        } else {
+            ShellBackToCommand();
+        }
+    }
+    if (EditedBuffer == buffer) {
+        ShowInEditor(CommandBuffer, true, false, false);
+    }
+    char name[Buffer::NameLength + 1];
+    Buffer::GetName(buffer, name);
+    RemoveRecentName(name);
+    Menus::UpdateMenus(true);
+    Buffer::Delete(buffer);
+}
+
+// --- The buffer menu ----------------------------------------------------------------------------
+
+void AddRecentBuffer(Buffer::Handle buffer) {
+    if (buffer == nullptr || buffer == CommandBuffer || buffer == ListBuffer) {
+        return;
+    }
+    std::int32_t count = MenuCount();
+    if (count < FirstRecentItem - 1) {
+        return;
+    }
+    char name[33];
+    Buffer::GetName(buffer, name);
+    double now = RecentClock();
+    std::int32_t position = count + 1;
+    for (std::int32_t item = FirstRecentItem; item <= count; ++item) {
+        char text[256];
+        MenuText(item, text);
+        // Whole names: "Test" and "Test.MOD" are two buffers.
+        std::int32_t order =
+            Strings::CompareN(name, text, Strings::Length(name), Strings::Length(text), true);
+        if (order == 0) {
+            RecentTimes[item] = now;
+            return;
+        }
+        if (order < 0) {
+            position = item;
+            break;
+        }
+    }
+    if (count >= RecentLimit) {
+        std::int32_t dropped = DropOldestRecent(count);
+        count -= 1;
+        if (dropped < position) {
+            position -= 1;
+        }
+    }
+    std::int32_t& menu = ShellCommands::BufferMenu;
+    Menus::AddMenuEntry(menu, name);
+    Menus::SetMenuEntryProc(menu, count + 1, ShellCommands::SelectBufferItem);
+    for (std::int32_t item = count + 1; item > position; --item) {
+        char text[256];
+        MenuText(item - 1, text);
+        Menus::SetMenuEntryText(menu, item, text);
+        RecentTimes[item] = RecentTimes[item - 1];
+    }
+    Menus::SetMenuEntryText(menu, position, name);
+    RecentTimes[position] = now;
+}
+
+std::int32_t DropOldestRecent(std::int32_t count) {
+    if (count < RecentLimit) {
+        return INT32_MAX;
+    }
+    std::int32_t oldest = count;
+    double least = DBL_MAX;
+    for (std::int32_t item = FirstRecentItem; item <= count && item <= 31; ++item) {
+        if (RecentTimes[item] < least) {
+            least = RecentTimes[item];
+            oldest = item;
+        }
+    }
+    RemoveRecentItem(oldest);
+    return oldest;
+}
+
+void RemoveRecentName(ConstCharArray name) {
+    std::int32_t count = MenuCount();
+    for (std::int32_t item = FirstRecentItem; item <= count; ++item) {
+        char text[256];
+        MenuText(item, text);
+        if (Strings::Equal(text, name)) {
+            RemoveRecentItem(item);
+            return;
+        }
+    }
+}
+
+void ClearRecentMenu() {
+    for (std::int32_t item = MenuCount(); item >= FirstRecentItem; --item) {
+        Menus::RemoveMenuEntry(ShellCommands::BufferMenu, item);
+    }
+    for (std::int32_t item = FirstRecentItem; item < 32; ++item) {
+        RecentTimes[item] = 0.0;
+    }
+}
+
+void ResetBufferWindows() {
+    CascadeCount = 1;
+    ClearRecentMenu();
+}
+
+// --- Text procedures on the edited buffer -------------------------------------------------------
+
+void GetSelection(std::int32_t& startLine, std::int32_t& startCol, std::int32_t& endLine,
+                  std::int32_t& endCol) {
+    bool anchorFirst =
+        Editor.anchorLine < Editor.cursorLine ||
+        (Editor.anchorLine == Editor.cursorLine && Editor.cursorColumn >= Editor.anchorColumn);
+    if (anchorFirst) {
+        startLine = Editor.anchorLine;
+        startCol = Editor.anchorColumn;
+        endLine = Editor.cursorLine;
+        endCol = Editor.cursorColumn;
+    } else {
+        startLine = Editor.cursorLine;
+        startCol = Editor.cursorColumn;
+        endLine = Editor.anchorLine;
+        endCol = Editor.anchorColumn;
+    }
+}
+
+void CopyRange(Buffer::Handle target, std::int32_t line1, std::int32_t col1, std::int32_t line2,
+               std::int32_t col2) {
+    if (target == nullptr || EditedBuffer == nullptr) {
+        return;
+    }
+    for (std::int32_t n = line1; n <= line2; ++n) {
+        std::string text = ReadLine(EditedBuffer, n);
+        if (n == line2) {
+            text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(col2 - 1, 0))));
+        }
+        if (n == line1) {
+            text.erase(0, std::min(text.size(), static_cast<std::size_t>(std::max(col1 - 1, 0))));
+        }
+        TextLines::AppendLine(target,
+                              ConstCharArray(text.c_str(), static_cast<std::int32_t>(text.size())));
+    }
+}
+
+void InsertBufferText(Buffer::Handle source) {
+    Buffer::Handle buffer = EditedBuffer;
+    if (source == nullptr || buffer == nullptr) {
+        return;
+    }
+    // A copy first: the source may be the edited buffer itself.
+    std::vector<std::string> lines;
+    std::int32_t n = TextLines::LineCount(source);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        lines.push_back(ReadLine(source, i));
+    }
+    if (n == 0) {
+        return;
+    }
+    std::int32_t line = Editor.cursorLine;
+    std::int32_t count = TextLines::LineCount(buffer);
+    if (line > count) {
+        if (!InsertKeeping(buffer, count + 1, n == 1 ? 1 : n, line)) {
+            return;
+        }
+    } else if (n >= 2 && !InsertKeeping(buffer, line + 1, n - 1, line)) {
+        return;
+    }
+    std::string head;
+    std::string tail;
+    SplitAt(ReadLine(buffer, line), Editor.cursorColumn, !lines[0].empty(), head, tail);
+    std::int32_t newLine = line;
+    std::int32_t newColumn = 0;
+    std::int32_t added = 0;
+    if (n == 1) {
+        added = WriteLineKeepingExcess(buffer, line, head + lines[0] + tail);
+        PlaceInJoined(line, head.size() + lines[0].size(), newLine, newColumn);
+    } else {
+        // Bottom up, so that lines added for excess text move nothing still to be written.
+        std::int32_t last = line + n - 1;
+        added += WriteLineKeepingExcess(buffer, last, lines[n - 1] + tail);
+        for (std::int32_t i = n - 2; i >= 1; --i) {
+            WriteLine(buffer, line + i, lines[i]);
+        }
+        std::int32_t first = WriteLineKeepingExcess(buffer, line, head + lines[0]);
+        added += first;
+        PlaceInJoined(last + first, lines[n - 1].size(), newLine, newColumn);
+    }
+    Editor.cursorLine = line;
+    EditView::MoveAfterInsert(newLine, newColumn);
+    if (added > 0) {
+        EditView::RedrawAll();
+    }
+}
+
+void InsertRepeated(std::int32_t count, ConstCharArray text, std::int32_t& line,
+                    std::int32_t& col) {
+    line = Editor.cursorLine;
+    col = Editor.cursorColumn;
+    Buffer::Handle buffer = EditedBuffer;
+    std::int32_t length = Strings::Length(text);
+    if (buffer == nullptr || count < 1 || length < 1) {
+        return;
+    }
+    std::string head;
+    std::string tail;
+    SplitAt(ReadLine(buffer, line), col, true, head, tail);
+    std::int32_t room = LineSize - static_cast<std::int32_t>(head.size() + tail.size());
+    std::int32_t copies = std::min(count, std::max(room, 0) / length);
+    if (copies < 1) {
+        return;
+    }
+    std::string piece(text.chars, static_cast<std::size_t>(length));
+    std::string joined = head;
+    for (std::int32_t i = 0; i < copies; ++i) {
+        joined += piece;
+    }
+    joined += tail;
+    if (line > TextLines::LineCount(buffer)) {
+        TextLines::AppendLine(
+            buffer, ConstCharArray(joined.c_str(), static_cast<std::int32_t>(joined.size())));
+        line = TextLines::LineCount(buffer);
+    } else {
+        WriteLine(buffer, line, joined);
+    }
+    col += copies * length;
+}
+
+void InsertLinesAtCursor(std::int32_t count, ConstCharArray text, std::int32_t& line,
+                         std::int32_t& col) {
+    Buffer::Handle buffer = EditedBuffer;
+    line = Editor.cursorLine;
+    col = Editor.cursorColumn;
+    if (buffer == nullptr || count < 1) {
+        return;
+    }
+    std::string piece(text.chars, static_cast<std::size_t>(Strings::Length(text)));
+    std::int32_t at = line;
+    if (col >= 2) {
+        if (at > TextLines::LineCount(buffer) && !InsertKeeping(buffer, at, 1, at)) {
+            return;
+        }
+        std::string head;
+        std::string tail;
+        SplitAt(ReadLine(buffer, at), col, !piece.empty(), head, tail);
+        if (!InsertKeeping(buffer, at + 1, count, at)) {
+            return;
+        }
+        WriteLine(buffer, at + count, tail);
+        for (std::int32_t i = 1; i < count; ++i) {
+            WriteLine(buffer, at + i, piece);
+        }
+        std::int32_t added = WriteLineKeepingExcess(buffer, at, head + piece);
+        line = at + count + added;
+    } else {
+        if (!InsertKeeping(buffer, at, count, at)) {
+            return;
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            WriteLine(buffer, at + i, piece);
+        }
+        line = at + count;
+    }
+    col = 1;
+}
+
+bool MatchesAtCursor(ConstCharArray text) {
+    if (EditedBuffer == nullptr || Strings::Length(text) == 0) {
+        return false;
+    }
+    LineText line;
+    TextLines::GetLine(EditedBuffer, Editor.cursorLine, line);
+    std::int32_t at = Editor.cursorColumn - 1;
+    return at >= 0 && Strings::Pos(line, text, at) == at;
+}
+
+bool FindString(ConstCharArray text) {
+    Buffer::Handle buffer = EditedBuffer;
+    if (buffer == nullptr || Strings::Length(text) == 0) {
+        return false;
+    }
+    std::int32_t count = TextLines::LineCount(buffer);
+    std::int32_t foundLine = 0;
+    std::int32_t foundAt = -1;
+    LineText line;
+    if (Direction == Advance) {
+        TextLines::GetLine(buffer, Editor.cursorLine, line);
+        foundAt = Strings::Pos(line, text, std::max(Editor.cursorColumn, 0));
+        foundLine = Editor.cursorLine;
+        for (std::int32_t n = Editor.cursorLine + 1; foundAt < 0 && n <= count; ++n) {
+            TextLines::GetLine(buffer, n, line);
+            foundAt = Strings::Pos(line, text, 0);
+            foundLine = n;
+        }
+    } else {
+        // In the cursor's line only the text before the cursor, cut there; then whole lines.
+        for (std::int32_t n = Editor.cursorLine; foundAt < 0 && n >= 1; --n) {
+            TextLines::GetLine(buffer, n, line);
+            if (n == Editor.cursorLine) {
+                std::int32_t before = std::min(Editor.cursorColumn - 1, Strings::Length(line));
+                if (before < 1) {
+                    continue;
+                }
+                if (before < LineSize) {
+                    line[before] = '\0';
+                }
+            }
+            for (std::int32_t at = Strings::Pos(line, text, 0); at >= 0;
+                 at = Strings::Pos(line, text, at + 1)) {
+                foundAt = at;
+            }
+            foundLine = n;
+        }
+    }
+    if (foundAt < 0) {
+        return false;
+    }
+    EditView::GotoLineCol(foundLine, foundAt + 1);
+    return true;
+}
+
+void CharsForward(std::int32_t n, std::int32_t& line, std::int32_t& col) {
+    line = Editor.cursorLine;
+    col = Editor.cursorColumn;
+    std::int32_t count = TextLines::LineCount(EditedBuffer);
+    while (n > 0 && line <= count) {
+        std::int32_t end = TextLines::LineLength(EditedBuffer, line) + 1;
+        if (col < end) {
+            std::int32_t step = std::min(n, end - col);
+            col += step;
+            n -= step;
+        } else if (line < count) {
+            line += 1;
+            col = 1;
+            n -= 1;
+        } else {
+            col = end;
+            break;
+        }
+    }
+}
+
+void CharsBack(std::int32_t n, std::int32_t& line, std::int32_t& col) {
+    line = Editor.cursorLine;
+    col = Editor.cursorColumn;
+    while (n > 0) {
+        if (col > 1) {
+            std::int32_t step = std::min(n, col - 1);
+            col -= step;
+            n -= step;
+        } else if (line > 1) {
+            line -= 1;
+            col = TextLines::LineLength(EditedBuffer, line) + 1;
+            n -= 1;
+        } else {
+            break;
+        }
+    }
+}
+
+void WordsForward(std::int32_t n, std::int32_t& line, std::int32_t& col, std::int32_t& wordStart) {
+    line = Editor.cursorLine;
+    col = Editor.cursorColumn;
+    wordStart = col;
+    std::int32_t count = TextLines::LineCount(EditedBuffer);
+    for (; n > 0; --n) {
+        LineText text;
+        TextLines::GetLine(EditedBuffer, line, text);
+        std::int32_t length = Strings::Length(text);
+        wordStart = col;
+        if (col > length) {
+            if (line < count) {
+                line += 1;
+                col = 1;
+                continue;
+            }
+            col = length + 1;
+            break;
+        }
+        std::int32_t i = col - 1;
+        while (i < length && text[i] != ' ') {
+            ++i;
+        }
+        while (i < length && text[i] == ' ') {
+            ++i;
+        }
+        col = i + 1;
+    }
+}
+
+void WordsBack(std::int32_t n, std::int32_t& line, std::int32_t& col, std::int32_t& wordStart) {
+    line = Editor.cursorLine;
+    col = Editor.cursorColumn;
+    wordStart = col + 1;
+    for (; n > 0; --n) {
+        wordStart = col + 1;
+        if (col <= 1) {
+            if (line > 1) {
+                line -= 1;
+                col = TextLines::LineLength(EditedBuffer, line) + 1;
+                continue;
+            }
+            col = 1;
+            break;
+        }
+        LineText text;
+        TextLines::GetLine(EditedBuffer, line, text);
+        std::int32_t i = std::min(col - 1, Strings::Length(text)) - 1;
+        while (i >= 0 && text[i] == ' ') {
+            --i;
+        }
+        while (i >= 0 && text[i] != ' ') {
+            --i;
+        }
+        col = i + 2;
+    }
+}
+
+void UpdateCommandPath() {
+    Buffer::Handle buffer = CommandBuffer;
+    LineText line;
+    TextLines::GetLine(buffer, 2, line);
+    if (Strings::Pos(line, "(* Path:", 0) <= 0) {
+        return;
+    }
+    LineText path;
+    Strings::Assign(path, "                (* Path: ");
+    Strings::Append(path, Files::CurrentDirectory);
+    Strings::Append(path, " *)");
+    if (!Strings::Equal(line, path)) {
+        TextLines::SetLine(buffer, 2, path);
+    }
 }
 
 void Init() {
@@ -62,7 +1237,29 @@ void Init() {
     initialised = true;
     GraphicsSetup::Init();
     Strings::Init();
+    Buffer::Init();
+    TextLines::Init();
+    Clock::Init();
+    Files::Init();
+    Menus::Init();
+    Settings::Init();
+    Cursor::Init();
+    ANSITerm::Init();
+    Wind::Init();
     ShellGlobals::Init();
+    ShellCommands::Init();
+    EditScroll::Init();
+    EditView::Init();
+    EditedBuffer = nullptr;
+    ShellBuffer = nullptr;
+    LastBuffer = nullptr;
+    Editor = {};
+    Direction = Advance;
+    CascadeCount = 1;
+    for (double& time : RecentTimes) {
+        time = 0.0;
+    }
+    RecentClock = Clock::Now;
 }
 
 } // namespace EditBuffers

@@ -62,6 +62,9 @@ extern bool Direction;
 extern std::int32_t CascadeCount;
 // Per buffer-menu item 0 to 31: the clock time its buffer was last made the edited buffer.
 extern double RecentTimes[32];
+// The clock the buffer menu's times come from; `Clock::Now` unless a test sets another.
+using ClockProc = double (*)();
+extern ClockProc RecentClock;
 // The buffer menu holds at most this many items, the three fixed ones included.
 constexpr std::int32_t RecentLimit = 30;
 constexpr std::int32_t FirstRecentItem = 4;

@@ -2,6 +2,7 @@
 #include "shell/ShellStart.h"
 
 #include "runtime/Buffer.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
@@ -83,11 +84,33 @@ void MakeShellWindow() {
     Application::MainWindow = ShellHostWindow;
 }
 
+void CommandTemplate() {
+    Buffer::Handle command = ShellGlobals::CommandBuffer;
+    char line[256];
+    Strings::Assign(line, "MODULE Command; (* ");
+    if (Application::VersionLine[0] != '\0') {
+        Strings::Append(line, Application::VersionLine);
+    } else {
+        Strings::Append(line, Application::AppName);
+    }
+    Strings::Append(line, " *)");
+    TextLines::AppendLine(command, line);
+    Strings::Assign(line, "                (* Path: ");
+    Strings::Append(line, Files::CurrentDirectory);
+    Strings::Append(line, " *)");
+    TextLines::AppendLine(command, line);
+    const char* const rest[] = {"", "IMPORT c;", "", "BEGIN", "", "", "", "END Command."};
+    for (const char* text : rest) {
+        TextLines::AppendLine(command, FromCString(text));
+    }
+}
+
 void StartShell(void*, void*) {
     if (!MakeBufferTree()) {
         return;
     }
     MakeShellWindow();
+    CommandTemplate();
 }
 
 void EnterShell(Host::Procedure mainProc) {
@@ -104,6 +127,7 @@ void Init() {
     Strings::Init();
     Buffer::Init();
     TextLines::Init();
+    Files::Init();
     Cursor::Init();
     ShellGlobals::Init();
     EditBuffers::Init();

@@ -18,6 +18,9 @@ bool MakeBufferTree();
 // The Shell window for "/Shell/Command", hidden, with its terminal; the program stops with a
 // message when graphics, the terminals or the window cannot be made.
 void MakeShellWindow();
+// Appends the command template to "/Shell/Command": the module heading with the version line,
+// the current directory's path line, the import and an empty body.
+void CommandTemplate();
 // Keeps the main procedure and runs it from the editor's command buffer.
 void EnterShell(Host::Procedure mainProc);
 
