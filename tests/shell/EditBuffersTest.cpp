@@ -495,6 +495,39 @@ TEST_F(EditBuffersTest, StoredBoundsFollowTheWindowAndZoomingResetsTheLeftColumn
     EXPECT_EQ(StateOf(other).position.cursorLine, 4);
 }
 
+// Drawing through the editor view: a redraw shows the buffer's lines in its own window; the
+// move to the end is drawn unseen.
+TEST_F(EditBuffersTest, BuffersAreDrawnInTheirOwnWindowAndTheEndIsReachedUnseen) {
+    Buffer::Handle buffer = Make("Drawn", Lines(80, "MMMMMMMMMMMMMMMMMMMM"));
+    ASSERT_TRUE(EditBuffers::ShowBufferWindow(buffer, true));
+    EditState state = StateOf(buffer);
+    HWND hwnd = Host::ToHwnd(Host::WindowHandleOf(state.hostWindow));
+    TestSupport::PumpUntilIdle();
+    auto ink = [&]() {
+        TestSupport::Image image = TestSupport::CaptureClient(hwnd);
+        const ANSITerm::TermRec* term = state.terminal;
+        int n = 0;
+        for (int y = term->topEdge; y < term->topEdge + 2 * term->lineHeight; ++y) {
+            for (int x = term->leftEdge; x < term->leftEdge + 10 * term->charWidth; ++x) {
+                n += image.At(x, y) != 0xFFFFFF ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    Wind::EraseWind(state.window);
+    ASSERT_EQ(ink(), 0);
+    EditBuffers::EditBuffer(buffer, true, true, false);
+    TestSupport::PumpUntilIdle();
+    EXPECT_EQ(Editor.cursorLine, 80);
+    EXPECT_EQ(ink(), 0);
+    EditBuffers::EditBuffer(buffer, true, false, false);
+    EXPECT_GT(ink(), 0);
+    Wind::EraseWind(state.window);
+    ASSERT_EQ(ink(), 0);
+    EXPECT_TRUE(EditBuffers::UpdateBufferWindow(state.hostWindow));
+    EXPECT_GT(ink(), 0);
+}
+
 // A state describes a window only while the window and its terminal are still what it recorded.
 TEST_F(EditBuffersTest, AStateWhoseWindowOrTerminalWasHandedBackIsNotLive) {
     enum Loss { TerminalDisposed, WindowClosed };
