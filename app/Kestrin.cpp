@@ -1,16 +1,18 @@
 // Kestrin: the application module linked with the framework. Its main window, the Shell
-// window's terminal, echoes the keys typed into it and marks where it was clicked
-// (KestrinTerminal); its plot window draws a picture in world coordinates through a graphics
-// port.
+// window, shows Kestrin's text buffer in the editor view and edits it with the keys and clicks
+// it is given (KestrinEditor); its plot window draws a picture in world coordinates through a
+// graphics port.
 #include <cmath>
 #include <numbers>
 
 #include "app/KestrinDialog.h"
+#include "app/KestrinEditor.h"
 #include "app/KestrinMenus.h"
-#include "app/KestrinTerminal.h"
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "runtime/Strings.h"
+#include "shell/EditBuffers.h"
+#include "shell/EditView.h"
 #include "shell/ShellGlobals.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
@@ -97,22 +99,26 @@ bool IsPlot(Host::WindowRecord* window) {
     return plotPort != nullptr && window == Wind::WindHost(plotPort);
 }
 
-// Kestrin's own windows: the terminal and the plot. Keys go to the terminal only while it is in
-// front; a click on either window brings it there.
+// Kestrin's own windows: the Shell window and the plot. Keys go to the Shell window only while
+// it is in front; a click on either window brings it there.
 void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char& ch,
-                TerminalInput::ModifierSet&, bool) {
-    ANSITerm::TermRec* terminal = KestrinTerminal::Terminal();
+                TerminalInput::ModifierSet& modifiers, bool) {
+    ANSITerm::TermRec* terminal = KestrinEditor::Terminal();
     Host::WindowRecord* window = ANSITerm::EventWindow();
     const bool onTerminal = window != nullptr && window == terminal->hostWindow;
     switch (code) {
     case TerminalInput::KeyCharacter:
-        if (KestrinTerminal::InFront()) {
-            KestrinTerminal::Type(ch);
-        }
-        break;
     case TerminalInput::KeyBackspace:
-        if (KestrinTerminal::InFront()) {
-            KestrinTerminal::Rubout();
+    case TerminalInput::KeyUp:
+    case TerminalInput::KeyDown:
+    case TerminalInput::KeyLeft:
+    case TerminalInput::KeyRight:
+    case TerminalInput::KeyHome:
+    case TerminalInput::KeyEnd:
+    case TerminalInput::KeyPageUp:
+    case TerminalInput::KeyPageDown:
+        if (KestrinEditor::InFront()) {
+            KestrinEditor::Key(code, ch, modifiers);
         }
         break;
     case TerminalInput::KeyMouse:
@@ -122,7 +128,7 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
             Host::Point point = {TerminalInput::HostEvent.x, TerminalInput::HostEvent.y};
             Host::SetPort(terminal->hostWindow);
             Host::GlobalToLocal(point);
-            KestrinTerminal::Click(point);
+            KestrinEditor::Click(point, modifiers);
         }
         break;
     case TerminalInput::KeyWindow:
@@ -150,18 +156,18 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
     default:
         break;
     }
-    KestrinTerminal::Idle();
+    KestrinEditor::Idle();
 }
 
 void KestrinMain() {
     EventLoop::StartChain();
     KestrinMenus::Install(ShowPlot);
-    if (KestrinTerminal::Open(ShellGlobals::ShellTerminal)) {
+    if (KestrinEditor::Open(ShellGlobals::ShellTerminal)) {
         OpenPlotWindow();
         KestrinDialog::Open();
-        ANSITerm::SelectTerminal(KestrinTerminal::Terminal());
+        ANSITerm::SelectTerminal(KestrinEditor::Terminal());
         done = false;
-        EventLoop::RunModal(KestrinTerminal::Terminal(), nullptr, MainFilter, done);
+        EventLoop::RunModal(KestrinEditor::Terminal(), nullptr, MainFilter, done);
     }
     KestrinDialog::Close();
     EventLoop::QuitChain();
@@ -180,6 +186,8 @@ void Init() {
     Strings::Init();
     EventLoop::Init();
     Wind::Init();
+    EditBuffers::Init();
+    EditView::Init();
 }
 
 void SetUp() {

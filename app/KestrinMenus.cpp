@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/KestrinTerminal.h"
+#include "app/KestrinEditor.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
 #include "toolkit/Application.h"
@@ -27,7 +27,7 @@ constexpr std::int32_t PlotItem = 1;
 void ToggleCaret() {
     bool blinking = !Menus::GetMenuEntryMark(terminalMenu, CaretItem);
     Menus::SetMenuEntryMark(terminalMenu, CaretItem, blinking);
-    KestrinTerminal::SetBlinking(blinking);
+    KestrinEditor::SetBlinking(blinking);
 }
 
 void InstallAboutMenu() {
@@ -66,7 +66,7 @@ void Install(void (*showPlot)()) {
     Menus::SetMenuEntryKey(terminalMenu, ClearItem, 'L');
     Menus::SetMenuEntryMark(terminalMenu, CaretItem, true);
     Menus::AddMenuToBar(terminalMenu);
-    Menus::SetMenuEntryProc(terminalMenu, ClearItem, KestrinTerminal::Clear);
+    Menus::SetMenuEntryProc(terminalMenu, ClearItem, KestrinEditor::Clear);
     Menus::SetMenuEntryProc(terminalMenu, CaretItem, ToggleCaret);
 
     Menus::DefineMenu(windowsMenu, "Windows");

@@ -225,9 +225,30 @@ caption_active() {
   [ "$(pixel_at "$E2E_OUT/caption.png" "$1" "$2")" = "$ActiveCaption" ]
 }
 
-# The blue pixels of the click mark around the terminal's point (200, 150), where the tests
-# click it. Needs wx, wy.
-mark_blue() { shot_colour marks 40x40+$((wx + 180))+$((wy + 130)) "0,0,255"; }
+# The Shell window's character cells: 10 pixels wide and 18 high, from (5, 3) of its client
+# area. The dark pixels of the cells in columns $3 to $4 (from 1) of row $2 (from 1) in the
+# screenshot $1. Needs wx, wy.
+CellWidth=10
+LineHeight=18
+cells_dark() {
+  crop_shot "$1" $((($4 - $3 + 1) * CellWidth))x$LineHeight+$((wx + 5 + ($3 - 1) * CellWidth))+$((wy + 3 + ($2 - 1) * LineHeight)) \
+    "$E2E_OUT/cells.png"
+  count_dark "$E2E_OUT/cells.png"
+}
+
+# Writes the Shell window's status band (its bottom strip, where the cursor position shows)
+# from a new screenshot to the file $1. Needs wx, wy.
+status_band() {
+  screenshot "$E2E_OUT/status.png"
+  crop_shot "$E2E_OUT/status.png" 300x14+$((wx + 2))+$((wy + 426 - 15)) "$1"
+}
+
+# How many pixels of the images $1 and $2 (of one size) differ.
+pixels_differ() {
+  local count
+  count=$(compare -metric AE "$1" "$2" null: 2>&1)
+  echo "${count%% *}"
+}
 
 # The red pixels of the about box's text in the frame-client area $1 (WxH+X+Y, default the box's
 # middle, 330x250 from (150, 100)) of a new screenshot. Needs fx, fy, bar.

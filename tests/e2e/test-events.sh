@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Kestrin runs its event loop: keys typed into its terminal window are echoed in the window's
-# text, a click leaves a blue mark, and closing the frame (Alt+F4) ends the program with code 0.
+# Kestrin runs its event loop: keys typed into its Shell window show in the window's text, a
+# click on the greeting moves the cursor there (the status line's position changes), and
+# closing the frame (Alt+F4) ends the program with code 0.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -8,9 +9,9 @@ exe=$1
 e2e_begin
 open_kestrin "$exe"
 
-# The first lines of the terminal: the greeting, then the echo line. The blinking caret sits in
-# them too, so the darkest of several screenshots taken over more than a blink stands for them
-# before and after typing; twenty echoed characters darken far more than the caret does.
+# The first lines of the window: the greeting, then the line typed into. The blinking caret
+# sits in them too, so the darkest of several screenshots taken over more than a blink stands
+# for them before and after typing; twenty characters darken far more than the caret does.
 before=$(darkest_lines before-typing 8)
 
 gained=0
@@ -23,14 +24,17 @@ for ((i = 0; i < 5; i++)); do
   gained=$((after - before))
   [ "$gained" -ge 100 ] && break
 done
-[ "$gained" -ge 100 ] || fail "the typed keys were not echoed (dark pixels $before before, $after after)"
-echo "keys: the echo added $gained dark pixels to the terminal's lines"
+[ "$gained" -ge 100 ] || fail "the typed keys did not show (dark pixels $before before, $after after)"
+echo "keys: the typed text added $gained dark pixels to the window's lines"
 
-xdotool mousemove $((wx + 200)) $((wy + 150)) click 1
-blue=0
-wait_until 'blue=$(mark_blue); [ "${blue:-0}" -ge 30 ]' ||
-  fail "the click left no mark (blue pixels: $blue)"
-echo "click: $blue blue pixels at the clicked point"
+# The cursor stands behind the typed x on line 2; a click in column 10 of the greeting (row 1)
+# moves it there.
+status_band "$E2E_OUT/band-typed.png"
+xdotool mousemove $((wx + 5 + 9 * CellWidth + 5)) $((wy + 3 + LineHeight / 2)) click 1
+changed=0
+wait_until 'status_band "$E2E_OUT/band-clicked.png"; changed=$(pixels_differ "$E2E_OUT/band-typed.png" "$E2E_OUT/band-clicked.png"); [ "${changed:-0}" -gt 20 ]' ||
+  fail "the click did not change the position on the status line ($changed pixels changed)"
+echo "click: the position on the status line changed ($changed pixels)"
 
 quit_with_key alt+F4 "closing the frame"
 echo "PASS: key, click and close through the frame, exit code 0"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Kestrin's windows come forward when clicked, and keys go to the front window only: a click
-# in the plot or on the terminal's title bar brings that window to the front (its caption
-# lights up); typing with the dialog or the plot in front leaves the terminal as it is; a click
-# on the terminal while it is behind updates its "Click:" line. The plot's close box and
+# in the plot or on the Shell window's title bar brings that window to the front (its caption
+# lights up); typing with the dialog or the plot in front leaves the Shell window as it is; a
+# click on the Shell window while it is behind moves its cursor (the position on its status
+# line changes). The plot's close box and
 # Ctrl+F4 close the plot, and Windows > Plot brings it back.
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -43,23 +44,20 @@ after=$(darkest_lines plot-typed 6)
 [ "$after" -le $((before + 30)) ] || fail "keys typed into the plot reached the terminal ($before, $after)"
 echo "keys: typing with the dialog or the plot in front left the terminal alone"
 
-# A click on the terminal while the plot is in front: it comes forward, and its click line
-# (the band at its bottom) and mark show the new click.
-status_band() {
-  screenshot "$E2E_OUT/status.png"
-  crop_shot "$E2E_OUT/status.png" 300x14+$((wx + 2))+$((wy + 426 - 15)) "$1"
-}
-xdotool mousemove $((wx + 100)) $((wy + 100)) click 1
+# Clicks on the greeting (row 1) while the plot is in front: the Shell window comes forward,
+# and the position on its status line follows each click, column 10 and then column 25.
+click_y=$((wy + 3 + LineHeight / 2))
+xdotool mousemove $((wx + 5 + 9 * CellWidth + 5)) "$click_y" click 1
 wait_until "caption_active $terminal_caption" || fail "a click inside the terminal did not bring it forward"
 sleep 0.5
 status_band "$E2E_OUT/first-click.png"
 click_forward "$plot_inside" "$plot_caption" "the plot"
-xdotool mousemove $((wx + 300)) $((wy + 300)) click 1
+xdotool mousemove $((wx + 5 + 24 * CellWidth + 5)) "$click_y" click 1
 wait_until "caption_active $terminal_caption" || fail "the terminal did not come forward"
 changed=0
-wait_until 'status_band "$E2E_OUT/second-click.png"; changed=$(compare -metric AE "$E2E_OUT/first-click.png" "$E2E_OUT/second-click.png" null: 2>&1); [ "${changed%% *}" -gt 20 ] 2>/dev/null' ||
-  fail "the terminal's click line did not follow a click made while it was behind"
-echo "click line: a click on the terminal behind the plot showed in its click line"
+wait_until 'status_band "$E2E_OUT/second-click.png"; changed=$(pixels_differ "$E2E_OUT/first-click.png" "$E2E_OUT/second-click.png"); [ "${changed:-0}" -gt 20 ]' ||
+  fail "the Shell window's cursor did not follow a click made while it was behind"
+echo "click: a click on the Shell window behind the plot moved its cursor ($changed pixels changed)"
 
 # The plot's close box, then Ctrl+F4: each closes the plot; Windows > Plot brings it back.
 plot_yellow() { shot_colour plot 240x320+$((fx + 556))+$((fy + bar + 20)) "255,255,0"; }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Kestrin's terminal shows no boxes for control keys: TAB moves to the next tab stop with
-# blanks, Escape and Ctrl with a letter print nothing. The block caret blinks, and with
+# Kestrin's Shell window shows no boxes for control keys: TAB inserts blanks to the next tab
+# stop, Escape and Ctrl with a letter insert nothing. The block caret blinks, and with
 # Terminal > Blinking Caret unticked it stays steady.
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -9,18 +9,8 @@ exe=$1
 e2e_begin
 open_kestrin "$exe" focus
 
-# The terminal's cells: 10 pixels wide and 18 high, from (5, 3) of its client area. Dark
-# pixels of the cells $2 to $3 of the second line in the screenshot $1.
-CellWidth=10
-LineHeight=18
-cells_dark() {
-  crop_shot "$1" $(((($3 - $2 + 1)) * CellWidth))x$LineHeight+$((wx + 5 + $2 * CellWidth))+$((wy + 3 + LineHeight)) \
-    "$E2E_OUT/cells.png"
-  count_dark "$E2E_OUT/cells.png"
-}
-
-# TAB, x, then Escape and three Ctrl letters, then y: blanks to column 8, "x" there and "y"
-# right behind it, nothing between or after them.
+# On line 2, where the cursor waits: TAB, x, then Escape and three Ctrl letters, then y:
+# blanks in columns 1 to 8, "x" in column 9 and "y" right behind it, nothing after them.
 for ((i = 0; i < 5; i++)); do
   xdotool key --clearmodifiers Tab
   xdotool type --clearmodifiers x
@@ -28,30 +18,30 @@ for ((i = 0; i < 5; i++)); do
   xdotool type --clearmodifiers y
   sleep 0.5
   screenshot "$E2E_OUT/keys.png"
-  [ "$(cells_dark "$E2E_OUT/keys.png" 8 8)" -ge 10 ] && break
+  [ "$(cells_dark "$E2E_OUT/keys.png" 2 9 9)" -ge 10 ] && break
   xdotool windowfocus "$frame" 2>/dev/null
   sleep 0.2
 done
-[ "$(cells_dark "$E2E_OUT/keys.png" 8 8)" -ge 10 ] || fail "TAB did not move the x to column 8"
-[ "$(cells_dark "$E2E_OUT/keys.png" 0 7)" -eq 0 ] || fail "TAB printed something before the tab stop"
-[ "$(cells_dark "$E2E_OUT/keys.png" 9 9)" -ge 10 ] || fail "no y right behind the x"
-# The caret blinks in column 10: its emptiest shot shows what was printed after the y.
+[ "$(cells_dark "$E2E_OUT/keys.png" 2 9 9)" -ge 10 ] || fail "TAB did not move the x to column 9"
+[ "$(cells_dark "$E2E_OUT/keys.png" 2 1 8)" -eq 0 ] || fail "TAB printed something before the tab stop"
+[ "$(cells_dark "$E2E_OUT/keys.png" 2 10 10)" -ge 10 ] || fail "no y right behind the x"
+# The caret blinks in column 11: its emptiest shot shows what was inserted after the y.
 least=100000
 for ((k = 0; k < 8; k++)); do
   screenshot "$E2E_OUT/after-y.png"
-  dark=$(cells_dark "$E2E_OUT/after-y.png" 10 16)
+  dark=$(cells_dark "$E2E_OUT/after-y.png" 2 11 17)
   [ "$dark" -lt "$least" ] && least=$dark
   sleep 0.15
 done
 [ "$least" -eq 0 ] || fail "Escape or Ctrl letters printed something after the y ($least dark pixels)"
 echo "keys: TAB moved to the tab stop, Escape and Ctrl letters printed nothing"
 
-# The caret in column 10 of the second line: the fewest and most dark pixels over $1 shots.
+# The caret in column 11 of line 2: the fewest and most dark pixels over $1 shots.
 caret_range() {
   local least=100000 most=0 dark k
   for ((k = 0; k < $1; k++)); do
     screenshot "$E2E_OUT/caret.png"
-    dark=$(cells_dark "$E2E_OUT/caret.png" 10 10)
+    dark=$(cells_dark "$E2E_OUT/caret.png" 2 11 11)
     [ "$dark" -lt "$least" ] && least=$dark
     [ "$dark" -gt "$most" ] && most=$dark
     sleep 0.15

@@ -20,7 +20,7 @@ start_and_wait() {
   sleep 0.3
 }
 
-# Types until the echo shows; the dark pixels of the lines then.
+# Types until the text shows; the dark pixels of the lines then.
 type_line() {
   local before=$1 after=0 i
   for ((i = 0; i < 5; i++)); do
@@ -30,7 +30,7 @@ type_line() {
     xdotool windowfocus "$frame" 2>/dev/null
     sleep 0.2
   done
-  [ $((after - before)) -ge 100 ] || fail "the typed keys were not echoed ($before, $after)"
+  [ $((after - before)) -ge 100 ] || fail "the typed keys did not show ($before, $after)"
   echo "$after"
 }
 

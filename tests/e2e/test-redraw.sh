@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Kestrin's windows draw again whatever they showed: typed lines survive the about box closing
-# over the terminal; maximising the plot fills the frame with the plot, and restoring it gives
-# back the terminal's lines with no piece of the plot in them; after Clear Screen the terminal
-# stays clear through a redraw, its click marks gone too.
+# Kestrin's windows draw again whatever they showed: the typed lines and the position on the
+# status line survive the about box closing over the Shell window; maximising the plot fills
+# the frame with the plot, and restoring it gives back the Shell window's lines with no piece
+# of the plot in them; after Clear Screen the Shell window stays clear through a redraw.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -19,7 +19,7 @@ plot_colours() {
     "$(count_colour "$E2E_OUT/colours-area.png" "255,0,0")"
 }
 
-# Opens the about box over the terminal and closes it with a key: the terminal is drawn again.
+# Opens the about box over the Shell window and closes it with a key: the window is drawn again.
 about_and_back() {
   local red=0
   choose_with_mouse 1 1
@@ -28,8 +28,8 @@ about_and_back() {
   wait_until 'red=$(about_red); [ "${red:-0}" -eq 0 ]' 60 || fail "$1: the about box stayed"
 }
 
-# Two lines of twenty x, then RETURN: the greeting and both lines fill the three lines that
-# darkest_lines looks at, and the caret waits on the fourth.
+# Two lines of twenty x, each ended by RETURN: the greeting and both lines fill the three lines
+# that darkest_lines looks at, and the caret waits on the fourth.
 greeting=$(darkest_lines greeting 6)
 for ((i = 0; i < 5; i++)); do
   xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
@@ -41,7 +41,7 @@ for ((i = 0; i < 5; i++)); do
   xdotool windowfocus "$frame" 2>/dev/null
   sleep 0.2
 done
-[ $((typed - greeting)) -ge 400 ] || fail "the typed lines were not echoed ($greeting, $typed)"
+[ $((typed - greeting)) -ge 400 ] || fail "the typed lines did not show ($greeting, $typed)"
 
 # Every line typed comes back.
 lines_back() {
@@ -50,9 +50,14 @@ lines_back() {
   [ "$now" -ge $((typed - 40)) ] || fail "$2: the typed lines were lost ($typed dark pixels, now $now)"
 }
 
+status_band "$E2E_OUT/band-typed.png"
 about_and_back "typed lines"
 lines_back after-about "the about box closed over the terminal"
-echo "redraw: the typed lines came back after the about box ($typed dark pixels)"
+changed=0
+wait_until 'status_band "$E2E_OUT/band-after-about.png"; changed=$(pixels_differ "$E2E_OUT/band-typed.png" "$E2E_OUT/band-after-about.png"); [ "${changed:-1}" -eq 0 ]' ||
+  fail "the status line's position did not come back after the about box ($changed pixels differ)"
+[ "$(count_dark "$E2E_OUT/band-after-about.png")" -ge 40 ] || fail "the status line shows no position"
+echo "redraw: the typed lines and the position came back after the about box ($typed dark pixels)"
 
 # Maximising the plot: a click on its caption brings it to the front, a double click there
 # maximises it. The picture fills the frame.
@@ -78,10 +83,7 @@ read -r yellow blue red <<<"$(plot_colours "516x426+$wx+$wy")"
 lines_back after-restore "the plot was restored"
 echo "restore: the plot is back in place, the terminal shows its lines and nothing of the plot"
 
-# A click mark, then Clear Screen: nothing of either comes back with the next redraw.
-xdotool mousemove $((wx + 200)) $((wy + 150)) click 1
-mark=0
-wait_until 'mark=$(mark_blue); [ "${mark:-0}" -ge 30 ]' || fail "the click left no mark ($mark)"
+# Clear Screen: nothing of the lines comes back with the next redraw.
 xdotool key --clearmodifiers ctrl+l
 # Only the caret (at most 250 dark pixels) may stay in the cleared lines.
 cleared=0
@@ -90,8 +92,7 @@ wait_until 'cleared=$(darkest_lines cleared 4); [ "$cleared" -le 250 ]' 10 ||
 about_and_back "cleared screen"
 cleared=$(darkest_lines after-clear 6)
 [ "$cleared" -le 250 ] || fail "the old lines came back after Clear Screen ($cleared dark pixels)"
-[ "$(mark_blue)" -eq 0 ] || fail "the click mark came back after Clear Screen"
-echo "clear: the terminal stays clear through a redraw, marks included"
+echo "clear: the Shell window stays clear through a redraw"
 
 quit_with_key ctrl+q Ctrl+Q
 echo "PASS: typed lines, the maximised and restored plot and the cleared screen are drawn again"
