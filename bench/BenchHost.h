@@ -4,11 +4,35 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "host/HostEntry.h"
+#include "runtime/Buffer.h"
+#include "toolkit/ANSITerm.h"
+#include "toolkit/Wind.h"
 
 inline void StartBenchHost() {
     Host::KeepInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
     Host::CopyCommandLine();
     Host::HostInit();
     Host::DrainMessages();
+}
+
+// A window at the bounds with a terminal in it, the terminal heap made first. NIL, with the
+// reason printed, when either cannot be made.
+inline ANSITerm::TermRec* OpenBenchTerminal(Wind::WindowBounds& bounds, const char* title,
+                                            bool wholeWindow, Graf::GrafPort*& port) {
+    Wind::Init();
+    Buffer::Create("/Shell", Buffer::Directory);
+    port = nullptr;
+    if (!ANSITerm::StartUp()) {
+        std::printf("no terminal heap\n");
+        return nullptr;
+    }
+    port = Wind::OpenWind(0, bounds, 8, FromCString(title), true, true, true);
+    ANSITerm::TermRec* term = port != nullptr ? ANSITerm::NewTerminal(wholeWindow, port) : nullptr;
+    if (term == nullptr) {
+        std::printf("no window\n");
+    }
+    return term;
 }

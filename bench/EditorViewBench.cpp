@@ -139,18 +139,11 @@ Figures Measure(Buffer::Handle buffer, ANSITerm::TermRec* term, HDC dc) {
 
 int main() {
     StartBenchHost();
-    Wind::Init();
     EditView::Init();
-    Buffer::Create("/Shell", Buffer::Directory);
-    if (!ANSITerm::StartUp()) {
-        std::printf("no terminal heap\n");
-        return 1;
-    }
     Wind::WindowBounds bounds = {10, 10, 700, 500, 22, 12};
-    Graf::GrafPort* port = Wind::OpenWind(0, bounds, 8, "Editor", true, true, true);
-    ANSITerm::TermRec* term = port != nullptr ? ANSITerm::NewTerminal(true, port) : nullptr;
+    Graf::GrafPort* port = nullptr;
+    ANSITerm::TermRec* term = OpenBenchTerminal(bounds, "Editor", true, port);
     if (term == nullptr) {
-        std::printf("no window\n");
         return 1;
     }
     // Just large enough for 80 x 25 cells, the status band and the scroll-bar strips.

@@ -44,18 +44,10 @@ std::vector<std::string> MakeLines() {
 
 int main() {
     StartBenchHost();
-    Wind::Init();
-    Buffer::Create("/Shell", Buffer::Directory);
-    if (!ANSITerm::StartUp()) {
-        std::printf("no terminal heap\n");
-        return 1;
-    }
-
     Wind::WindowBounds bounds = {10, 10, 410, 310, 22, 12};
-    Graf::GrafPort* port = Wind::OpenWind(0, bounds, 8, "Terminal", true, true, true);
-    ANSITerm::TermRec* term = port != nullptr ? ANSITerm::NewTerminal(false, port) : nullptr;
+    Graf::GrafPort* port = nullptr;
+    ANSITerm::TermRec* term = OpenBenchTerminal(bounds, "Terminal", false, port);
     if (term == nullptr) {
-        std::printf("no window\n");
         return 1;
     }
     // The window is made just large enough for 80 x 25 cells of its font.

@@ -91,12 +91,7 @@ class EditView : public testing::Test {
         }
         EditBuffers::EditedBuffer = buffer;
         Editor = {};
-        Editor.cursorLine = 1;
-        Editor.cursorColumn = 1;
-        Editor.desiredColumn = 1;
-        Editor.anchorLine = 1;
-        Editor.anchorColumn = 1;
-        Editor.topLine = 1;
+        EditBuffers::ResetPosition();
         Editor.lineMargin = margin;
         EditBuffers::LayOutEditorTerminal();
         ASSERT_GE(Editor.screenRows, 10);
