@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Kestrin's Shell window shows its text buffer in the editor view. Backspace takes back a typed
-# character; 28 typed lines, more than the window's 22 rows, scroll the view, so that every row
-# shows one of them and the greeting is gone. The position on the status line follows the
-# cursor: Up changes it and Down gives back the same text, and a click on a cell changes it and
-# puts the caret there. Shift+Right and Shift+Down select in inverse video (a dark background),
-# and a move without shift ends the selection. The window with its lines, the position and the
-# selection is kept as editor-view.png.
+# character, and in column 1 joins the line to the one above; 28 typed lines, more than the
+# window's 22 rows, scroll the view, so that every row shows one of them and the greeting is
+# gone. The position on the status line follows the cursor: Up changes it and Down gives back
+# the same text, and a click on a cell changes it and puts the caret there. Shift+Right and
+# Shift+Down select in inverse video (a dark background), and a move without shift ends the
+# selection. The window with its lines, the position and the selection is kept as
+# editor-view.png.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -108,6 +109,16 @@ wait_until 'screenshot "$shot" && [ "$(cells_dark "$shot" 6 1 6)" -le 300 ] && [
   fail "a move without shift did not end the selection ($(cells_dark "$shot" 6 1 6) dark pixels)"
 until_caret 6 8 "Right did not move the caret on"
 echo "selection: a move without shift ended it"
+
+# Backspace in column 1 of row 6 joins line 13 to line 12: one row (row 5, or row 6 when the
+# view takes a line from above) then shows both texts.
+xdotool mousemove $((wx + 5 + 5)) $((wy + 3 + 5 * LineHeight + LineHeight / 2)) click 1
+until_caret 6 1 "the click did not put the caret in column 1 of row 6"
+xdotool key --clearmodifiers BackSpace
+joined() { [ "$(cells_dark "$shot" "$1" 15 26)" -ge 150 ]; }
+wait_until 'screenshot "$shot" && { joined 5 || joined 6; }' ||
+  fail "Backspace in column 1 did not join the line to the one above"
+echo "backspace: in column 1 it joined the line to the one above"
 
 quit_with_key ctrl+q Ctrl+Q
 echo "PASS: lines, scrolling, position, click, selection; screenshot $artifact"
