@@ -68,22 +68,6 @@ void WriteLine(Buffer::Handle buffer, std::int32_t n, const std::string& text) {
                        ConstCharArray(text.c_str(), static_cast<std::int32_t>(text.size())));
 }
 
-// Line n holds the text; what lies beyond `LineSize` characters goes on new lines after it,
-// so that no text is lost. The number of lines added.
-std::int32_t WriteLineKeepingExcess(Buffer::Handle buffer, std::int32_t n,
-                                    const std::string& text) {
-    WriteLine(buffer, n, text.substr(0, LineLimit));
-    std::int32_t added = 0;
-    for (std::size_t from = LineLimit; from < text.size(); from += LineLimit) {
-        if (!TextLines::InsertLines(buffer, n + added + 1, 1)) {
-            break;
-        }
-        ++added;
-        WriteLine(buffer, n + added, text.substr(from, LineLimit));
-    }
-    return added;
-}
-
 // The part of a line before a column and the part from it. With `pad`, a column right of the
 // line's end gets blanks up to it, so that text inserted there stands at that column.
 void SplitAt(const std::string& line, std::int32_t column, bool pad, std::string& head,
@@ -116,6 +100,23 @@ bool InsertKeeping(Buffer::Handle buffer, std::int32_t before, std::int32_t n, s
     }
     line -= countBefore + n - TextLines::LineCount(buffer);
     return true;
+}
+
+// Line n holds the text; what lies beyond `LineSize` characters goes on new lines after it,
+// so that no text is lost. n follows when the line limit dropped the oldest lines. The number
+// of lines added.
+std::int32_t WriteLineKeepingExcess(Buffer::Handle buffer, std::int32_t& n,
+                                    const std::string& text) {
+    WriteLine(buffer, n, text.substr(0, LineLimit));
+    std::int32_t added = 0;
+    for (std::size_t from = LineLimit; from < text.size(); from += LineLimit) {
+        if (!InsertKeeping(buffer, n + added + 1, 1, n)) {
+            break;
+        }
+        ++added;
+        WriteLine(buffer, n + added, text.substr(from, LineLimit));
+    }
+    return added;
 }
 
 // The buffer menu's item count; 0 while there is no menu.
@@ -977,11 +978,13 @@ void InsertBufferText(Buffer::Handle source) {
         // Bottom up, so that lines added for excess text move nothing still to be written.
         std::int32_t last = line + n - 1;
         added += WriteLineKeepingExcess(buffer, last, lines[n - 1] + tail);
+        line = last - (n - 1);
         for (std::int32_t i = n - 2; i >= 1; --i) {
             WriteLine(buffer, line + i, lines[i]);
         }
         std::int32_t first = WriteLineKeepingExcess(buffer, line, head + lines[0]);
         added += first;
+        last = line + n - 1;
         PlaceInJoined(last + first, lines[n - 1].size(), newLine, newColumn);
     }
     Editor.cursorLine = line;
