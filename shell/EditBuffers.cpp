@@ -55,6 +55,11 @@ bool IsText(Buffer::Handle buffer) {
     return buffer != nullptr && Buffer::GetKind(buffer) == Buffer::Text;
 }
 
+// A Text buffer other than "/Shell/Command" and the Shell window's, whose state is live.
+bool OwnsLiveWindow(Buffer::Handle buffer, const EditState& state) {
+    return IsText(buffer) && buffer != CommandBuffer && buffer != ShellBuffer && IsLive(state);
+}
+
 // --- Lines of the edited buffer as strings ------------------------------------------------------
 
 std::string ReadLine(Buffer::Handle buffer, std::int32_t n) {
@@ -499,7 +504,7 @@ bool ShowBufferWindow(Buffer::Handle buffer, bool show) {
 
 bool GetLiveEditState(Buffer::Handle buffer, EditState& state) {
     GetEditState(buffer, state);
-    if (!IsText(buffer) || buffer == CommandBuffer || buffer == ShellBuffer || !IsLive(state)) {
+    if (!OwnsLiveWindow(buffer, state)) {
         return false;
     }
     if (state.window != ShellGlobals::ShellWindow) {
@@ -511,7 +516,7 @@ bool GetLiveEditState(Buffer::Handle buffer, EditState& state) {
 bool HasOwnWindow(Buffer::Handle buffer) {
     EditState state;
     GetEditState(buffer, state);
-    return IsText(buffer) && buffer != CommandBuffer && buffer != ShellBuffer && IsLive(state);
+    return OwnsLiveWindow(buffer, state);
 }
 
 bool StoreWindowBounds(Buffer::Handle buffer) {
