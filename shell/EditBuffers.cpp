@@ -55,6 +55,11 @@ bool IsText(Buffer::Handle buffer) {
     return buffer != nullptr && Buffer::GetKind(buffer) == Buffer::Text;
 }
 
+// A Text buffer other than "/Shell/Command" and the Shell window's, whose state is live.
+bool OwnsLiveWindow(Buffer::Handle buffer, const EditState& state) {
+    return IsText(buffer) && buffer != CommandBuffer && buffer != ShellBuffer && IsLive(state);
+}
+
 // --- Lines of the edited buffer as strings ------------------------------------------------------
 
 std::string ReadLine(Buffer::Handle buffer, std::int32_t n) {
@@ -66,22 +71,6 @@ std::string ReadLine(Buffer::Handle buffer, std::int32_t n) {
 void WriteLine(Buffer::Handle buffer, std::int32_t n, const std::string& text) {
     TextLines::SetLine(buffer, n,
                        ConstCharArray(text.c_str(), static_cast<std::int32_t>(text.size())));
-}
-
-// Line n holds the text; what lies beyond `LineSize` characters goes on new lines after it,
-// so that no text is lost. The number of lines added.
-std::int32_t WriteLineKeepingExcess(Buffer::Handle buffer, std::int32_t n,
-                                    const std::string& text) {
-    WriteLine(buffer, n, text.substr(0, LineLimit));
-    std::int32_t added = 0;
-    for (std::size_t from = LineLimit; from < text.size(); from += LineLimit) {
-        if (!TextLines::InsertLines(buffer, n + added + 1, 1)) {
-            break;
-        }
-        ++added;
-        WriteLine(buffer, n + added, text.substr(from, LineLimit));
-    }
-    return added;
 }
 
 // The part of a line before a column and the part from it. With `pad`, a column right of the
@@ -116,6 +105,23 @@ bool InsertKeeping(Buffer::Handle buffer, std::int32_t before, std::int32_t n, s
     }
     line -= countBefore + n - TextLines::LineCount(buffer);
     return true;
+}
+
+// Line n holds the text; what lies beyond `LineSize` characters goes on new lines after it,
+// so that no text is lost. n follows when the line limit dropped the oldest lines. The number
+// of lines added.
+std::int32_t WriteLineKeepingExcess(Buffer::Handle buffer, std::int32_t& n,
+                                    const std::string& text) {
+    WriteLine(buffer, n, text.substr(0, LineLimit));
+    std::int32_t added = 0;
+    for (std::size_t from = LineLimit; from < text.size(); from += LineLimit) {
+        if (!InsertKeeping(buffer, n + added + 1, 1, n)) {
+            break;
+        }
+        ++added;
+        WriteLine(buffer, n + added, text.substr(from, LineLimit));
+    }
+    return added;
 }
 
 // The buffer menu's item count; 0 while there is no menu.
@@ -498,7 +504,7 @@ bool ShowBufferWindow(Buffer::Handle buffer, bool show) {
 
 bool GetLiveEditState(Buffer::Handle buffer, EditState& state) {
     GetEditState(buffer, state);
-    if (!IsText(buffer) || buffer == CommandBuffer || buffer == ShellBuffer || !IsLive(state)) {
+    if (!OwnsLiveWindow(buffer, state)) {
         return false;
     }
     if (state.window != ShellGlobals::ShellWindow) {
@@ -510,7 +516,7 @@ bool GetLiveEditState(Buffer::Handle buffer, EditState& state) {
 bool HasOwnWindow(Buffer::Handle buffer) {
     EditState state;
     GetEditState(buffer, state);
-    return IsText(buffer) && buffer != CommandBuffer && buffer != ShellBuffer && IsLive(state);
+    return OwnsLiveWindow(buffer, state);
 }
 
 bool StoreWindowBounds(Buffer::Handle buffer) {
@@ -977,11 +983,13 @@ void InsertBufferText(Buffer::Handle source) {
         // Bottom up, so that lines added for excess text move nothing still to be written.
         std::int32_t last = line + n - 1;
         added += WriteLineKeepingExcess(buffer, last, lines[n - 1] + tail);
+        line = last - (n - 1);
         for (std::int32_t i = n - 2; i >= 1; --i) {
             WriteLine(buffer, line + i, lines[i]);
         }
         std::int32_t first = WriteLineKeepingExcess(buffer, line, head + lines[0]);
         added += first;
+        last = line + n - 1;
         PlaceInJoined(last + first, lines[n - 1].size(), newLine, newColumn);
     }
     Editor.cursorLine = line;

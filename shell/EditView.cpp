@@ -652,14 +652,16 @@ void MoveAfterInsert(std::int32_t line, std::int32_t column) {
         UpdateView();
         return;
     }
-    if (row < 1 || row > rows) {
-        UpdateView();
-        return;
-    }
     const std::int32_t oldCount = Count() - added;
     RowMap shown(term, top, oldCount, [&](std::int32_t o) {
         return o < oldLine ? o : (o == oldLine ? StaleRow : o + added);
     });
+    if (row < 1 || row > rows) {
+        // A view scrolled away from the cursor: the rows after it show lines that moved.
+        shown.Sync(term, top);
+        UpdateView();
+        return;
+    }
     std::int32_t open = std::max(top + rows - 1 - oldCount, 0);
     if (open == 0) {
         std::int32_t middle = top + rows / 2;
@@ -723,14 +725,11 @@ void DeleteTo(std::int32_t line, std::int32_t column) {
         joined[length] = '\0';
         std::int32_t removed = el - sl;
         if (length > LineSize) {
+            // Only a join of two lines gets this long: the end line stays for the rest.
             char head[LineSize + 1];
             std::memcpy(head, joined, LineSize);
             head[LineSize] = '\0';
-            if (removed == 0) {
-                TextLines::InsertLines(buffer, sl + 1, 1);
-            } else {
-                TextLines::DeleteLines(buffer, sl + 1, removed - 1);
-            }
+            TextLines::DeleteLines(buffer, sl + 1, removed - 1);
             TextLines::SetLine(buffer, sl, ConstCharArray(head, LineSize));
             TextLines::SetLine(buffer, sl + 1,
                                ConstCharArray(joined + LineSize, length - LineSize));

@@ -1032,6 +1032,44 @@ TEST_F(EditBuffersTest, JoinsPastALineKeepTheExcessOnTheNextLine) {
     }
 }
 
+// At the line limit the oldest lines make room for the excess: the text after it stays.
+TEST_F(EditBuffersTest, JoinsPastALineAtTheLineLimitDropTheOldestLinesOnly) {
+    const std::string a(200, 'a');
+    const std::string s(100, 's');
+    const std::string t(100, 't');
+    struct Case {
+        const char* what;
+        Lines source;
+        std::int32_t col;
+        Lines expected;
+        std::int32_t endLine, endCol;
+    } cases[] = {
+        {"one line",
+         {s},
+         101,
+         {"second", a.substr(0, 100) + s + a.substr(100, 56), a.substr(156), "after", "last"},
+         2,
+         201},
+        {"head joined past the end",
+         {s, t},
+         201,
+         {a + s.substr(0, 56), s.substr(56), t, "after", "last"},
+         3,
+         101},
+    };
+    for (const Case& c : cases) {
+        Buffer::Handle source = Make(std::string("MSrc") + std::to_string(made.size()), c.source);
+        Buffer::Handle buffer = Make(std::string("MDst") + std::to_string(made.size()),
+                                     {"first", "second", a, "after", "last"});
+        TextLines::SetMaxLines(buffer, 5);
+        Edit(buffer, 3, c.col);
+        EditBuffers::InsertBufferText(source);
+        EXPECT_EQ(LinesOf(buffer), c.expected) << c.what;
+        EXPECT_EQ(Editor.cursorLine, c.endLine) << c.what;
+        EXPECT_EQ(Editor.cursorColumn, c.endCol) << c.what;
+    }
+}
+
 TEST_F(EditBuffersTest, InsertingTheEditedBufferIntoItselfCopiesItFirst) {
     Buffer::Handle buffer = Make("Self", {"ab", "cd", "ef"});
     Edit(buffer, 2, 2);

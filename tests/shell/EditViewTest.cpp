@@ -620,6 +620,43 @@ TEST_F(EditView, MoveAfterInsertKeepsTheScreenInStep) {
     }
 }
 
+TEST_F(EditView, MoveAfterInsertWithTheCursorScrolledOutOfViewRedrawsTheLinesThatMoved) {
+    struct Case {
+        const char* what;
+        std::int32_t cursor; // line of the cursor with the view's top line at 10
+        std::int32_t added;
+    };
+    const Case cases[] = {
+        {"just above the view", 9, 1},
+        {"far above the view", 3, 2},
+        {"below the view", 60, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(100);
+        Editor.lineMargin = 1;
+        Editor.cursorLine = c.cursor;
+        Editor.cursorColumn = 3;
+        ::EditView::RedrawAll();
+        ::EditView::ScrollTo(10);
+        ASSERT_EQ(Editor.topLine, 10);
+        // A line break at the cursor, then `added` - 1 empty lines.
+        std::string text = Line(c.cursor);
+        std::string head = text.substr(0, 2);
+        std::string tail = text.substr(2);
+        TextLines::InsertLines(buffer, c.cursor + 1, c.added);
+        TextLines::SetLine(buffer, c.cursor,
+                           ConstCharArray(head.c_str(), static_cast<std::int32_t>(head.size())));
+        TextLines::SetLine(buffer, c.cursor + c.added,
+                           ConstCharArray(tail.c_str(), static_cast<std::int32_t>(tail.size())));
+        ::EditView::MoveAfterInsert(c.cursor + c.added, 1);
+        EXPECT_EQ(Editor.cursorLine, c.cursor + c.added);
+        ExpectAsRedrawn(c.what);
+        ExpectRowsShowTheBuffer();
+        Close();
+    }
+}
+
 TEST_F(EditView, MoveAfterInsertMovesTheAnchorWithTheTextAfterTheCursor) {
     Open(30);
     struct Case {
