@@ -83,6 +83,9 @@ int main() {
     RECT grid = {term->textRect.left, term->textRect.top, term->textRect.right,
                  term->textRect.bottom};
     for (int round = 0; round < Rounds; ++round) {
+        // The port's alignment moves the current position, at which a bare TextOut would then
+        // draw: its rows are drawn top-aligned at their own place.
+        const UINT align = SetTextAlign(dc, TA_TOP | TA_NOUPDATECP);
         double b = Timed([&] {
             for (int fill = 0; fill < Fills; ++fill) {
                 for (int row = 0; row < Rows; ++row) {
@@ -92,6 +95,7 @@ int main() {
             }
             GdiFlush();
         });
+        SetTextAlign(dc, align);
         double s = Timed([&] {
             for (int fill = 0; fill < Fills; ++fill) {
                 for (int row = 0; row < Rows; ++row) {
