@@ -107,20 +107,6 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
     Host::WindowRecord* window = ANSITerm::EventWindow();
     const bool onTerminal = window != nullptr && window == terminal->hostWindow;
     switch (code) {
-    case TerminalInput::KeyCharacter:
-    case TerminalInput::KeyBackspace:
-    case TerminalInput::KeyUp:
-    case TerminalInput::KeyDown:
-    case TerminalInput::KeyLeft:
-    case TerminalInput::KeyRight:
-    case TerminalInput::KeyHome:
-    case TerminalInput::KeyEnd:
-    case TerminalInput::KeyPageUp:
-    case TerminalInput::KeyPageDown:
-        if (KestrinEditor::InFront()) {
-            KestrinEditor::Key(code, ch, modifiers);
-        }
-        break;
     case TerminalInput::KeyMouse:
     case TerminalInput::KeyDoubleMouse:
     case TerminalInput::KeyTripleMouse:
@@ -154,6 +140,10 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
         }
         break;
     default:
+        // Keys; the editor leaves alone those it has no use for.
+        if (code < TerminalInput::KeyMouse && KestrinEditor::InFront()) {
+            KestrinEditor::Key(code, ch, modifiers);
+        }
         break;
     }
     KestrinEditor::Idle();
