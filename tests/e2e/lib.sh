@@ -80,6 +80,21 @@ wait_until() {
   return 1
 }
 
+# Evaluates the input $1 (xdotool commands) and then the condition $2 until the condition
+# holds, at most five rounds; focus may reach the program late on a busy machine, so the frame
+# is given the focus again before the next round. FALSE when it never held. Both may set
+# variables for the caller.
+input_until() {
+  local round
+  for ((round = 0; round < 5; round++)); do
+    eval "$1"
+    eval "$2" && return 0
+    xdotool windowfocus "$frame" 2>/dev/null
+    sleep 0.2
+  done
+  return 1
+}
+
 # How many pixels of a screenshot have exactly that colour ("r,g,b").
 count_colour() {
   convert "$1" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \

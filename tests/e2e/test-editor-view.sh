@@ -42,12 +42,8 @@ until_caret() {
 # The cursor waits in column 1 of line 2. An x there moves it on; Backspace takes the x back
 # and the position is the one before it.
 status_band "$band-start.png"
-for ((i = 0; i < 5; i++)); do
-  xdotool type --clearmodifiers x
-  wait_until 'screenshot "$shot" && [ "$(cells_dark "$shot" 2 1 1)" -ge 10 ] && [ "$(cells_dark "$shot" 2 2 2)" -ge 100 ]' 20 && break
-  xdotool windowfocus "$frame" 2>/dev/null
-  sleep 0.2
-done
+x_shown() { screenshot "$shot" && [ "$(cells_dark "$shot" 2 1 1)" -ge 10 ] && [ "$(cells_dark "$shot" 2 2 2)" -ge 100 ]; }
+input_until 'xdotool type --clearmodifiers x' 'wait_until x_shown 20'
 until_band "$band-start" changed "typing x did not move the cursor"
 xdotool key --clearmodifiers BackSpace
 until_band "$band-start" same "Backspace did not bring the cursor back to column 1"

@@ -11,17 +11,12 @@ open_kestrin "$exe" focus
 
 # On line 2, where the cursor waits: TAB, x, then Escape and three Ctrl letters, then y:
 # blanks in columns 1 to 8, "x" in column 9 and "y" right behind it, nothing after them.
-for ((i = 0; i < 5; i++)); do
-  xdotool key --clearmodifiers Tab
+input_until 'xdotool key --clearmodifiers Tab
   xdotool type --clearmodifiers x
   xdotool key --clearmodifiers Escape ctrl+b ctrl+e ctrl+t
   xdotool type --clearmodifiers y
-  sleep 0.5
-  screenshot "$E2E_OUT/keys.png"
-  [ "$(cells_dark "$E2E_OUT/keys.png" 2 9 9)" -ge 10 ] && break
-  xdotool windowfocus "$frame" 2>/dev/null
-  sleep 0.2
-done
+  sleep 0.5' \
+  'screenshot "$E2E_OUT/keys.png"; [ "$(cells_dark "$E2E_OUT/keys.png" 2 9 9)" -ge 10 ]'
 [ "$(cells_dark "$E2E_OUT/keys.png" 2 9 9)" -ge 10 ] || fail "TAB did not move the x to column 9"
 [ "$(cells_dark "$E2E_OUT/keys.png" 2 1 8)" -eq 0 ] || fail "TAB printed something before the tab stop"
 [ "$(cells_dark "$E2E_OUT/keys.png" 2 10 10)" -ge 10 ] || fail "no y right behind the x"

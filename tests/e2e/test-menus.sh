@@ -22,15 +22,10 @@ start_and_wait() {
 
 # Types until the text shows; the dark pixels of the lines then.
 type_line() {
-  local before=$1 after=0 i
-  for ((i = 0; i < 5; i++)); do
-    xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
-    after=$(darkest_lines typed 6)
-    [ $((after - before)) -ge 100 ] && break
-    xdotool windowfocus "$frame" 2>/dev/null
-    sleep 0.2
-  done
-  [ $((after - before)) -ge 100 ] || fail "the typed keys did not show ($before, $after)"
+  local before=$1 after=0
+  input_until 'xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx' \
+    'after=$(darkest_lines typed 6); [ $((after - before)) -ge 100 ]' ||
+    fail "the typed keys did not show ($before, $after)"
   echo "$after"
 }
 

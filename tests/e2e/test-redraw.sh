@@ -31,17 +31,12 @@ about_and_back() {
 # Two lines of twenty x, each ended by RETURN: the greeting and both lines fill the three lines
 # that darkest_lines looks at, and the caret waits on the fourth.
 greeting=$(darkest_lines greeting 6)
-for ((i = 0; i < 5; i++)); do
-  xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
+input_until 'xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
   xdotool key --clearmodifiers Return
   xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
-  xdotool key --clearmodifiers Return
-  typed=$(darkest_lines typed 4)
-  [ $((typed - greeting)) -ge 400 ] && break
-  xdotool windowfocus "$frame" 2>/dev/null
-  sleep 0.2
-done
-[ $((typed - greeting)) -ge 400 ] || fail "the typed lines did not show ($greeting, $typed)"
+  xdotool key --clearmodifiers Return' \
+  'typed=$(darkest_lines typed 4); [ $((typed - greeting)) -ge 400 ]' ||
+  fail "the typed lines did not show ($greeting, $typed)"
 
 # Every line typed comes back.
 lines_back() {

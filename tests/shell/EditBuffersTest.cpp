@@ -175,6 +175,34 @@ class EditBuffersTest : public testing::Test {
         Editor.cursorColumn = column;
         Editor.selectActive = false;
     }
+    // The source's lines inserted at (line, col) of a fresh copy of the destination, with the
+    // line limit when above 0: the lines that result, none longer than a line, and the cursor.
+    struct Insertion {
+        const char* what;
+        Lines source;
+        std::int32_t line, col;
+        Lines expected;
+        std::int32_t endLine, endCol;
+    };
+    void ExpectInsertions(const Lines& destination, std::int32_t limit,
+                          const std::vector<Insertion>& cases) {
+        for (const Insertion& c : cases) {
+            Buffer::Handle source = Make("Src" + std::to_string(made.size()), c.source);
+            Buffer::Handle buffer = Make("Dst" + std::to_string(made.size()), destination);
+            if (limit > 0) {
+                TextLines::SetMaxLines(buffer, limit);
+            }
+            Edit(buffer, c.line, c.col);
+            EditBuffers::InsertBufferText(source);
+            Lines lines = LinesOf(buffer);
+            EXPECT_EQ(lines, c.expected) << c.what;
+            for (const std::string& line : lines) {
+                EXPECT_LE(line.size(), 256u) << c.what;
+            }
+            EXPECT_EQ(Editor.cursorLine, c.endLine) << c.what;
+            EXPECT_EQ(Editor.cursorColumn, c.endCol) << c.what;
+        }
+    }
     // A buffer menu with three fixed items.
     void MakeMenu() {
         Menus::DefineMenu(ShellCommands::BufferMenu, "Buffers");
@@ -960,28 +988,20 @@ TEST_F(EditBuffersTest, InsertLinesAtCursorSplitsTheLineOrInsertsBeforeIt) {
 }
 
 TEST_F(EditBuffersTest, InsertBufferTextJoinsTheFirstAndLastSourceLines) {
-    struct Case {
-        const char* what;
-        Lines source;
-        std::int32_t line, col;
-        Lines expected;
-        std::int32_t endLine, endCol;
-    } cases[] = {
-        {"one line", {"XY"}, 2, 3, {"one", "twXYo", "three"}, 2, 5},
-        {"two lines", {"XY", "Z"}, 2, 3, {"one", "twXY", "Zo", "three"}, 3, 2},
-        {"four lines", {"A", "B", "C", "D"}, 1, 2, {"oA", "B", "C", "Dne", "two", "three"}, 4, 2},
-        {"below the last line", {"A", "B"}, 4, 1, {"one", "two", "three", "A", "B"}, 5, 2},
-    };
-    for (const Case& c : cases) {
-        Buffer::Handle source = Make(std::string("Src") + std::to_string(made.size()), c.source);
-        Buffer::Handle buffer =
-            Make(std::string("Dst") + std::to_string(made.size()), {"one", "two", "three"});
-        Edit(buffer, c.line, c.col);
-        EditBuffers::InsertBufferText(source);
-        EXPECT_EQ(LinesOf(buffer), c.expected) << c.what;
-        EXPECT_EQ(Editor.cursorLine, c.endLine) << c.what;
-        EXPECT_EQ(Editor.cursorColumn, c.endCol) << c.what;
-    }
+    ExpectInsertions(
+        {"one", "two", "three"}, 0,
+        {
+            {"one line", {"XY"}, 2, 3, {"one", "twXYo", "three"}, 2, 5},
+            {"two lines", {"XY", "Z"}, 2, 3, {"one", "twXY", "Zo", "three"}, 3, 2},
+            {"four lines",
+             {"A", "B", "C", "D"},
+             1,
+             2,
+             {"oA", "B", "C", "Dne", "two", "three"},
+             4,
+             2},
+            {"below the last line", {"A", "B"}, 4, 1, {"one", "two", "three", "A", "B"}, 5, 2},
+        });
 }
 
 // Joins longer than a line keep the excess on a following line.
@@ -990,46 +1010,30 @@ TEST_F(EditBuffersTest, JoinsPastALineKeepTheExcessOnTheNextLine) {
     const std::string b(200, 'b');
     const std::string s(100, 's');
     const std::string t(100, 't');
-    struct Case {
-        const char* what;
-        Lines source;
-        std::int32_t col;
-        Lines expected;
-        std::int32_t endLine, endCol;
-    } cases[] = {
-        {"one line into a long one",
-         {s},
-         101,
-         {a.substr(0, 100) + s + a.substr(100, 56), a.substr(156), "after"},
-         1,
-         201},
-        {"head joined past the end",
-         {s, t},
-         201,
-         {a + s.substr(0, 56), s.substr(56), t, "after"},
-         3,
-         101},
-        {"tail joined past the end",
-         {s, b},
-         1,
-         {s, b + a.substr(0, 56), a.substr(56), "after"},
-         2,
-         201},
-    };
-    for (const Case& c : cases) {
-        Buffer::Handle source = Make(std::string("LSrc") + std::to_string(made.size()), c.source);
-        Buffer::Handle buffer =
-            Make(std::string("LDst") + std::to_string(made.size()), {a, "after"});
-        Edit(buffer, 1, c.col);
-        EditBuffers::InsertBufferText(source);
-        Lines lines = LinesOf(buffer);
-        EXPECT_EQ(lines, c.expected) << c.what;
-        for (const std::string& line : lines) {
-            EXPECT_LE(line.size(), 256u) << c.what;
-        }
-        EXPECT_EQ(Editor.cursorLine, c.endLine) << c.what;
-        EXPECT_EQ(Editor.cursorColumn, c.endCol) << c.what;
-    }
+    ExpectInsertions({a, "after"}, 0,
+                     {
+                         {"one line into a long one",
+                          {s},
+                          1,
+                          101,
+                          {a.substr(0, 100) + s + a.substr(100, 56), a.substr(156), "after"},
+                          1,
+                          201},
+                         {"head joined past the end",
+                          {s, t},
+                          1,
+                          201,
+                          {a + s.substr(0, 56), s.substr(56), t, "after"},
+                          3,
+                          101},
+                         {"tail joined past the end",
+                          {s, b},
+                          1,
+                          1,
+                          {s, b + a.substr(0, 56), a.substr(56), "after"},
+                          2,
+                          201},
+                     });
 }
 
 // At the line limit the oldest lines make room for the excess: the text after it stays.
@@ -1037,37 +1041,24 @@ TEST_F(EditBuffersTest, JoinsPastALineAtTheLineLimitDropTheOldestLinesOnly) {
     const std::string a(200, 'a');
     const std::string s(100, 's');
     const std::string t(100, 't');
-    struct Case {
-        const char* what;
-        Lines source;
-        std::int32_t col;
-        Lines expected;
-        std::int32_t endLine, endCol;
-    } cases[] = {
-        {"one line",
-         {s},
-         101,
-         {"second", a.substr(0, 100) + s + a.substr(100, 56), a.substr(156), "after", "last"},
-         2,
-         201},
-        {"head joined past the end",
-         {s, t},
-         201,
-         {a + s.substr(0, 56), s.substr(56), t, "after", "last"},
-         3,
-         101},
-    };
-    for (const Case& c : cases) {
-        Buffer::Handle source = Make(std::string("MSrc") + std::to_string(made.size()), c.source);
-        Buffer::Handle buffer = Make(std::string("MDst") + std::to_string(made.size()),
-                                     {"first", "second", a, "after", "last"});
-        TextLines::SetMaxLines(buffer, 5);
-        Edit(buffer, 3, c.col);
-        EditBuffers::InsertBufferText(source);
-        EXPECT_EQ(LinesOf(buffer), c.expected) << c.what;
-        EXPECT_EQ(Editor.cursorLine, c.endLine) << c.what;
-        EXPECT_EQ(Editor.cursorColumn, c.endCol) << c.what;
-    }
+    ExpectInsertions(
+        {"first", "second", a, "after", "last"}, 5,
+        {
+            {"one line",
+             {s},
+             3,
+             101,
+             {"second", a.substr(0, 100) + s + a.substr(100, 56), a.substr(156), "after", "last"},
+             2,
+             201},
+            {"head joined past the end",
+             {s, t},
+             3,
+             201,
+             {a + s.substr(0, 56), s.substr(56), t, "after", "last"},
+             3,
+             101},
+        });
 }
 
 TEST_F(EditBuffersTest, InsertingTheEditedBufferIntoItselfCopiesItFirst) {
