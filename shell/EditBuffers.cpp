@@ -32,22 +32,14 @@ namespace {
 bool initialised = false;
 
 constexpr char EditTag[8] = {'E', 'D', 'I', 'T', 0, 0, 0, 0};
-constexpr char WindTag[8] = {'W', 'I', 'N', 'D', 0, 0, 0, 0};
 constexpr std::size_t LineLimit = static_cast<std::size_t>(LineSize);
 
 using ShellGlobals::CommandBuffer;
 using ShellGlobals::ListBuffer;
 
-// Reads the port and its window record only while their tags say they are still in use.
-bool WindowAlive(Graf::GrafPort* port) {
-    return port != nullptr && std::memcmp(port->tag, Graf::PortTag, sizeof Graf::PortTag) == 0 &&
-           port->parent == nullptr && port->window != nullptr &&
-           std::memcmp(port->window->tag, WindTag, sizeof WindTag) == 0;
-}
-
 bool IsLive(const EditState& state) {
     return state.hostWindow != nullptr && state.terminal != nullptr &&
-           ANSITerm::IsTerminal(state.terminal) && WindowAlive(state.window) &&
+           ANSITerm::IsTerminal(state.terminal) && Wind::IsOpenWind(state.window) &&
            Wind::WindHost(state.window) == state.hostWindow;
 }
 
@@ -334,9 +326,7 @@ void ShowBuffer(Buffer::Handle buffer, bool atEnd) {
     }
     EditView::RedrawAll();
     if (messageShown && buffer == edited) {
-        char message[256];
-        Strings::Assign(message, EditView::MessageText);
-        EditView::ShowMessage(message);
+        EditView::ShowMessage(EditView::MessageText);
     }
     SaveEditState();
 
@@ -643,9 +633,7 @@ void ActivateBufferWindow(Host::WindowRecord* window, bool active) {
     ANSITerm::HideCaret(terminal);
     if (active) {
         if (EditView::MessageShown && buffer == EditedBuffer) {
-            char message[256];
-            Strings::Assign(message, EditView::MessageText);
-            EditView::ShowMessage(message);
+            EditView::ShowMessage(EditView::MessageText);
         }
         EditScroll::UpdateIfShown(terminal);
     } else {

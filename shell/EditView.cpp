@@ -737,7 +737,6 @@ void DeleteTo(std::int32_t line, std::int32_t column) {
             TextLines::DeleteLines(buffer, sl + 1, removed);
             TextLines::SetLine(buffer, sl, ConstCharArray(joined, length));
         }
-        TextLines::SetModified(buffer, true);
     }
     Editor.cursorLine = sl;
     Editor.cursorColumn = sc;

@@ -22,8 +22,6 @@ namespace {
 
 bool initialised = false;
 
-constexpr char WindTag[8] = {'W', 'I', 'N', 'D', 0, 0, 0, 0};
-
 void Release(Buffer::Handle heap, std::int32_t size, void* memory) {
     if (memory != nullptr) {
         Buffer::Deallocate(heap, size, memory);
@@ -204,6 +202,12 @@ Graf::GrafPort* OpenWind(std::int32_t titleAgain, WindowBounds& bounds, std::int
     port->size = bounds.size;
     Graf::ResetPort(port);
     return port;
+}
+
+bool IsOpenWind(Graf::GrafPort* port) {
+    return port != nullptr && std::memcmp(port->tag, Graf::PortTag, sizeof Graf::PortTag) == 0 &&
+           port->parent == nullptr && port->window != nullptr &&
+           std::memcmp(port->window->tag, WindTag, sizeof WindTag) == 0;
 }
 
 void CloseWind(Graf::GrafPort*& port) {

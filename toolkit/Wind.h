@@ -27,6 +27,8 @@ struct WindRec {
     bool zoomed;                 // set by the dialog engine's zoom bounds
 };
 
+constexpr char WindTag[8] = {'W', 'I', 'N', 'D', 0, 0, 0, 0};
+
 // A window's place, font and size: the client area in frame-client pixels.
 struct WindowBounds {
     std::int32_t left;
@@ -44,6 +46,9 @@ Graf::GrafPort* OpenWind(std::int32_t titleAgain, WindowBounds& bounds, std::int
                          ConstCharArray title, bool inFront, bool closeBox, bool visible);
 // Closes the window of a root port and sets port to NIL; a sub-port or NIL does nothing.
 void CloseWind(Graf::GrafPort*& port);
+// TRUE for a root port whose window is still open; a port or window record already handed
+// back is read no further than its tag.
+bool IsOpenWind(Graf::GrafPort* port);
 
 // Root ports only. Get reads the host's font and the client area and brings the port's pixel
 // rectangle and transforms up to date; Set also moves and sizes the window (not for an empty
