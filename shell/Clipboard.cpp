@@ -9,6 +9,10 @@ bool initialised = false;
 
 } // namespace
 
+void ZeroClipboard() {}
+void PasteBufferToClipboard() {}
+void ClipboardToPasteBuffer() {}
+
 void CopyPictureToClipboard() {}
 
 void Init() {

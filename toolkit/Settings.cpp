@@ -24,6 +24,10 @@ void DefaultSettings(PrefRecord& record) {
     record.editorLineMargin = 3;
     Host::FontNumberOf("Courier New", record.textFont);
     record.textSize = 10;
+    record.tabWidth = 3;
+    record.tabMode = 0;
+    record.multipleWindows = 1;
+    record.keypadLayout = 1;
 }
 
 void ResetSettings() {

@@ -21,6 +21,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellStart.h"
+#include "tests/shell/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
@@ -32,21 +33,11 @@ namespace {
 
 using EditBuffers::Editor;
 using EditBuffers::EditState;
-using Lines = std::vector<std::string>;
+using ShellFixture::Lines;
 
-ConstCharArray Text(const std::string& s) {
-    return ConstCharArray(s.c_str(), static_cast<std::int32_t>(s.size()));
-}
-
-Lines LinesOf(Buffer::Handle buffer) {
-    Lines lines;
-    for (std::int32_t n = 1; n <= TextLines::LineCount(buffer); ++n) {
-        EditBuffers::LineText text;
-        TextLines::GetLine(buffer, n, text);
-        lines.emplace_back(text, static_cast<std::size_t>(Strings::Length(text)));
-    }
-    return lines;
-}
+using ShellFixture::LinesOf;
+using ShellFixture::NameOf;
+using ShellFixture::Text;
 
 std::string TitleOf(Graf::GrafPort* window) {
     LengthPrefixedString title;
@@ -54,12 +45,6 @@ std::string TitleOf(Graf::GrafPort* window) {
     char text[256];
     Strings::FromLengthPrefixed(title, text);
     return text;
-}
-
-std::string NameOf(Buffer::Handle buffer) {
-    char name[Buffer::NameLength + 1];
-    Buffer::GetName(buffer, name);
-    return name;
 }
 
 // The buffer menu's items from 4 on.
@@ -74,7 +59,7 @@ Lines MenuNames() {
     return names;
 }
 
-constexpr char UserDir[] = "/EditBuffersTest/User";
+using ShellFixture::UserDir;
 
 double fakeNow = 0.0;
 double FakeClock() {
@@ -86,21 +71,7 @@ double FakeClock() {
 // the buffers it made.
 class EditBuffersTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (ShellGlobals::ShellWindow != nullptr) {
-            return;
-        }
-        ShellStart::Init();
-        // The tree in a directory of its own, whichever tests made "/Shell" for their heaps.
-        if (Buffer::Find("/Shell") == nullptr) {
-            Buffer::Create("/Shell", Buffer::Directory);
-        }
-        Buffer::Handle former = Buffer::CurrentDir();
-        Buffer::SetCurrentDir(Buffer::Create("/EditBuffersTest", Buffer::Directory));
-        ASSERT_TRUE(ShellStart::MakeBufferTree());
-        ShellStart::MakeShellWindow();
-        Buffer::SetCurrentDir(former);
-    }
+    static void SetUpTestSuite() { ShellFixture::EnsureShell(); }
     void SetUp() override {
         ASSERT_NE(ShellGlobals::ShellWindow, nullptr);
         formerDirectory = Buffer::CurrentDir();
@@ -664,7 +635,7 @@ TEST_F(EditBuffersTest, ClosingTheFrontWindowReturnsItsBufferAndEditsTheShellBuf
 TEST_F(EditBuffersTest, RenamingMovesTheGlobalsTheWindowAndTheMenuItem) {
     MakeMenu();
     Buffer::Handle buffer = Make("Before", {"text"});
-    paths.back() = "/EditBuffersTest/User/After";
+    paths.back() = "/ShellTest/User/After";
     ASSERT_TRUE(EditBuffers::ShowBufferWindow(buffer, false));
     EditBuffers::EditBuffer(buffer, false, false, false);
     TextLines::SetModified(buffer, false);
@@ -684,7 +655,7 @@ TEST_F(EditBuffersTest, RenamingMovesTheGlobalsTheWindowAndTheMenuItem) {
 
 TEST_F(EditBuffersTest, RenamingTheShellWindowsBufferRetitlesTheShellWindow) {
     Buffer::Handle buffer = Make("InShell");
-    paths.back() = "/EditBuffersTest/User/Renamed";
+    paths.back() = "/ShellTest/User/Renamed";
     Edit(buffer, 1, 1);
     Buffer::Handle renamed = EditBuffers::RenameEditBuffer(buffer, "Renamed");
     EXPECT_EQ(EditBuffers::ShellBuffer, renamed);
@@ -706,7 +677,7 @@ TEST_F(EditBuffersTest, DeletingCommandWritesTheTemplateAgain) {
     Buffer::Handle command = ShellGlobals::CommandBuffer;
     TextLines::AppendLine(command, "typed");
     EditBuffers::DeleteEditBuffer(command);
-    ASSERT_EQ(Buffer::Find("/EditBuffersTest/Shell/Command"), command);
+    ASSERT_EQ(Buffer::Find("/ShellTest/Shell/Command"), command);
     std::string heading = "MODULE Command; (* ";
     heading +=
         Application::VersionLine[0] != '\0' ? Application::VersionLine : Application::AppName;
@@ -726,7 +697,7 @@ TEST_F(EditBuffersTest, DeletingListLeavesOneEmptyLine) {
         TextLines::AppendLine(list, FromCString(line));
     }
     EditBuffers::DeleteEditBuffer(list);
-    EXPECT_EQ(Buffer::Find("/EditBuffersTest/Shell/List"), list);
+    EXPECT_EQ(Buffer::Find("/ShellTest/Shell/List"), list);
     EXPECT_EQ(LinesOf(list), Lines({""}));
 }
 
@@ -741,7 +712,7 @@ TEST_F(EditBuffersTest, DeletingABufferClosesItsWindowAndForgetsIt) {
     EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
     ASSERT_EQ(EditBuffers::LastBuffer, buffer);
     EditBuffers::DeleteEditBuffer(buffer);
-    EXPECT_EQ(Buffer::Find("/EditBuffersTest/User/Doomed"), nullptr);
+    EXPECT_EQ(Buffer::Find("/ShellTest/User/Doomed"), nullptr);
     EXPECT_EQ(EditBuffers::LastBuffer, nullptr);
     EXPECT_EQ(EditBuffers::CascadeCount, 1);
     EXPECT_EQ(MenuNames(), Lines({"Kept"}));
@@ -752,7 +723,7 @@ TEST_F(EditBuffersTest, DeletingABufferClosesItsWindowAndForgetsIt) {
     EditBuffers::EditBuffer(edited, false, false, false);
     ASSERT_NE(ShellGlobals::EditorTerminal, ShellGlobals::ShellTerminal);
     EditBuffers::DeleteEditBuffer(edited);
-    EXPECT_EQ(Buffer::Find("/EditBuffersTest/User/EditedDoomed"), nullptr);
+    EXPECT_EQ(Buffer::Find("/ShellTest/User/EditedDoomed"), nullptr);
     EXPECT_EQ(ShellGlobals::EditorTerminal, ShellGlobals::ShellTerminal);
     EXPECT_EQ(EditBuffers::EditedBuffer, ShellGlobals::CommandBuffer);
     EXPECT_EQ(EditBuffers::CascadeCount, 1);
@@ -762,7 +733,7 @@ TEST_F(EditBuffersTest, DeletingTheEditedBufferOfTheShellWindowEditsCommand) {
     Buffer::Handle buffer = Make("Shown", {"x"});
     Edit(buffer, 1, 1);
     EditBuffers::DeleteEditBuffer(buffer);
-    EXPECT_EQ(Buffer::Find("/EditBuffersTest/User/Shown"), nullptr);
+    EXPECT_EQ(Buffer::Find("/ShellTest/User/Shown"), nullptr);
     EXPECT_EQ(EditBuffers::EditedBuffer, ShellGlobals::CommandBuffer);
     EXPECT_EQ(EditBuffers::ShellBuffer, ShellGlobals::CommandBuffer);
     EXPECT_EQ(TitleOf(ShellGlobals::ShellWindow), "Command");
@@ -785,7 +756,7 @@ TEST_F(EditBuffersTest, BufferItemsStaySortedAndAnEditRefreshesOnlyTheTime) {
         EXPECT_EQ(EditBuffers::RecentTimes[4 + i], expected[i]) << i;
     }
     fakeNow = 5000.0;
-    EditBuffers::AddRecentBuffer(Buffer::Find("/EditBuffersTest/User/Mid"));
+    EditBuffers::AddRecentBuffer(Buffer::Find("/ShellTest/User/Mid"));
     EXPECT_EQ(MenuNames(), Lines({"alpha", "Mid", "Test", "Test.MOD", "Zulu"}));
     EXPECT_EQ(EditBuffers::RecentTimes[5], 5000.0);
     EXPECT_EQ(EditBuffers::RecentTimes[4], 1020.0);

@@ -1,0 +1,127 @@
+// The Shell's buffers and window for the editor's tests.
+#include "tests/shell/ShellFixture.h"
+
+#include "host/HostEvents.h"
+#include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "shell/EditBuffers.h"
+#include "shell/EditView.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellGlobals.h"
+#include "shell/ShellStart.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Settings.h"
+
+namespace ShellFixture {
+
+void EnsureShell() {
+    if (ShellGlobals::ShellWindow != nullptr) {
+        return;
+    }
+    ShellStart::Init();
+    // The tree in a directory of its own, whichever tests made "/Shell" for their heaps.
+    if (Buffer::Find("/Shell") == nullptr) {
+        Buffer::Create("/Shell", Buffer::Directory);
+    }
+    Buffer::Handle former = Buffer::CurrentDir();
+    Buffer::SetCurrentDir(Buffer::Create("/ShellTest", Buffer::Directory));
+    ASSERT_TRUE(ShellStart::MakeBufferTree());
+    ShellStart::MakeShellWindow();
+    Buffer::SetCurrentDir(former);
+}
+
+ConstCharArray Text(const std::string& s) {
+    return ConstCharArray(s.c_str(), static_cast<std::int32_t>(s.size()));
+}
+
+Lines LinesOf(Buffer::Handle buffer) {
+    Lines lines;
+    for (std::int32_t n = 1; n <= TextLines::LineCount(buffer); ++n) {
+        EditBuffers::LineText text;
+        TextLines::GetLine(buffer, n, text);
+        lines.emplace_back(text, static_cast<std::size_t>(Strings::Length(text)));
+    }
+    return lines;
+}
+
+std::string NameOf(Buffer::Handle buffer) {
+    char name[Buffer::NameLength + 1];
+    Buffer::GetName(buffer, name);
+    return name;
+}
+
+void ShellEditorTest::SetUp() {
+    ASSERT_NE(ShellGlobals::ShellWindow, nullptr);
+    formerDirectory = Buffer::CurrentDir();
+    Buffer::SetCurrentDir(Buffer::Find(UserDir));
+    using namespace ShellGlobals;
+    EditorWindow = ShellWindow;
+    EditorTerminal = ShellTerminal;
+    ListTerminal = nullptr;
+    EditBuffers::EditedBuffer = nullptr;
+    EditBuffers::ShellBuffer = CommandBuffer;
+    EditBuffers::LastBuffer = nullptr;
+    EditBuffers::CascadeCount = 1;
+    Settings::DefaultSettings(Settings::Prefs);
+    Settings::Prefs.multipleWindows = 0;
+    ShellCommands::BufferMenu = 0;
+    EditView::MessageShown = false;
+    EditView::MessageText[0] = '\0';
+    EditView::ShowPositionFlag = false;
+    EditBuffers::EmptyBuffer(CommandBuffer);
+    EditBuffers::EditState fresh;
+    EditBuffers::GetEditState(nullptr, fresh);
+    EditBuffers::EditState command;
+    EditBuffers::GetEditState(CommandBuffer, command);
+    fresh.hostWindow = command.hostWindow;
+    fresh.window = command.window;
+    fresh.terminal = command.terminal;
+    fresh.bounds = command.bounds;
+    EditBuffers::PutEditState(CommandBuffer, fresh);
+}
+
+void ShellEditorTest::TearDown() {
+    EditBuffers::EditedBuffer = nullptr;
+    for (const std::string& path : paths) {
+        Buffer::Handle live = Buffer::Find(Text(path));
+        if (live != nullptr) {
+            EditBuffers::CloseBufferWindow(live);
+            Buffer::Delete(live);
+        }
+    }
+    paths.clear();
+    if (ShellCommands::BufferMenu != 0) {
+        Menus::DiscardMenu(ShellCommands::BufferMenu);
+    }
+    Buffer::SetCurrentDir(formerDirectory);
+    TestSupport::PumpUntilIdle();
+    Host::CancelEvents();
+}
+
+Buffer::Handle ShellEditorTest::Make(const std::string& name, const Lines& lines) {
+    std::string path = std::string(UserDir) + "/" + name;
+    Buffer::Handle buffer = Buffer::Create(Text(path), Buffer::Text);
+    EXPECT_NE(buffer, nullptr);
+    for (const std::string& line : lines) {
+        TextLines::AppendLine(buffer, Text(line));
+    }
+    paths.push_back(path);
+    return buffer;
+}
+
+void ShellEditorTest::DeleteAfterTest(const std::string& path) {
+    paths.push_back(path);
+}
+
+void ShellEditorTest::Edit(Buffer::Handle buffer, std::int32_t line, std::int32_t column) {
+    EditBuffers::EditBuffer(buffer, true, false, false);
+    EditBuffers::Editor.selectActive = false;
+    EditView::GotoLineCol(line, column);
+}
+
+Lines ShellEditorTest::Edited() const {
+    return LinesOf(EditBuffers::EditedBuffer);
+}
+
+} // namespace ShellFixture

@@ -1,0 +1,50 @@
+// The Shell's buffers and window for the editor's tests: made once per test executable, in a
+// directory of their own, and shared by every test. `ShellEditorTest` starts each test with
+// the Command buffer in the Shell window and nothing edited, and deletes the buffers it made.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/Buffer.h"
+#include "runtime/OpenArray.h"
+
+namespace ShellFixture {
+
+using Lines = std::vector<std::string>;
+
+// The tree's "User" directory, current while a `ShellEditorTest` runs.
+constexpr char UserDir[] = "/ShellTest/User";
+
+// The buffer tree, the Shell window and its terminal; once.
+void EnsureShell();
+
+ConstCharArray Text(const std::string& s);
+Lines LinesOf(Buffer::Handle buffer);
+std::string NameOf(Buffer::Handle buffer);
+
+class ShellEditorTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { EnsureShell(); }
+    void SetUp() override;
+    void TearDown() override;
+
+    // A Text buffer in the tree's "User" with these lines, deleted after the test.
+    Buffer::Handle Make(const std::string& name, const Lines& lines = {});
+    // A buffer at an absolute path, deleted after the test (by path: a rename gives a buffer a
+    // new handle).
+    void DeleteAfterTest(const std::string& path);
+    // The buffer edited in the Shell window, drawn, with the cursor at (line, column) placed
+    // in view.
+    void Edit(Buffer::Handle buffer, std::int32_t line, std::int32_t column);
+    // The edited buffer's lines.
+    Lines Edited() const;
+
+    std::vector<std::string> paths;
+    Buffer::Handle formerDirectory = nullptr;
+};
+
+} // namespace ShellFixture
