@@ -133,12 +133,13 @@ bool HoldsTextAndBreak(Pos a, Pos b) {
 }
 
 // Deletes from the cursor to `to` after telling the undo: a count of 1 adds the delete
-// buffer's piece, a larger count the whole range. A single deletion of text together with a
-// line end is also recorded as its range: the piece cannot carry both.
+// buffer's piece (`whole`: the text and the line end behind it), a larger count the whole
+// range. A single deletion of text and a line end that is not whole is recorded as its range
+// too: the piece cannot carry both.
 void DeleteRecorded(std::uint8_t kind, Pos to, std::int32_t n, const std::string& piece,
                     bool lineBreak, bool whole) {
     Pos from = Cursor();
-    if (n == 1 && !HoldsTextAndBreak(from, to)) {
+    if (n == 1 && (whole || !HoldsTextAndBreak(from, to))) {
         EditUndo::RecordDeleted(kind, View(piece), lineBreak, whole);
     } else {
         EditUndo::RecordDeletion(kind, from.line, from.col, to.line, to.col);
@@ -478,7 +479,8 @@ void DeleteLine(std::int32_t n) {
     }
     std::string piece = PartOf(last, last == at.line ? at.col : 1);
     Keep(LineDeleteBuffer, LineDeleteBreak, piece, lineBreak);
-    DeleteRecorded(EditUndo::DeleteForward, to, n, piece, lineBreak, at.col != 1);
+    // Whole: the rest of the line and its end; on the last line no end goes with it.
+    DeleteRecorded(EditUndo::DeleteForward, to, n, piece, lineBreak, lineBreak && at.col != 1);
 }
 
 void DeleteEndOfLine(std::int32_t n) {

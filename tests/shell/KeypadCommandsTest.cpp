@@ -255,10 +255,12 @@ struct DeleteCase {
     bool lineBreak;
 };
 
-TEST_F(KeypadCommandsTest, DeletesKeepTheirPieceInTheirDeleteBuffer) {
-    // Lengths 16, 11, 0, 8.
-    const Lines text = {"alpha beta gamma", "second line", "", "last one"};
-    const std::vector<DeleteCase> cases = {
+// Lengths 16, 11, 0, 8.
+const Lines deleteText = {"alpha beta gamma", "second line", "", "last one"};
+
+// Each delete on `deleteText`.
+std::vector<DeleteCase> DeleteCases() {
+    return {
         {"del l mid-line",
          KC::DeleteLine,
          {1, 7},
@@ -503,7 +505,11 @@ TEST_F(KeypadCommandsTest, DeletesKeepTheirPieceInTheirDeleteBuffer) {
          "a",
          false},
     };
-    for (const DeleteCase& c : cases) {
+}
+
+TEST_F(KeypadCommandsTest, DeletesKeepTheirPieceInTheirDeleteBuffer) {
+    const Lines& text = deleteText;
+    for (const DeleteCase& c : DeleteCases()) {
         SetDeleteBuffers("old line", false, "old word", false, '#', false);
         Start(text, c.from);
         c.command(c.n);
@@ -519,6 +525,60 @@ TEST_F(KeypadCommandsTest, DeletesKeepTheirPieceInTheirDeleteBuffer) {
         EXPECT_EQ(KC::CharDeleteBuffer == '\0' ? "" : std::string(1, KC::CharDeleteBuffer), ch)
             << c.what;
         EXPECT_EQ(KC::CharDeleteBreak, c.kept == Kept::Char && c.lineBreak) << c.what;
+    }
+}
+
+TEST_F(KeypadCommandsTest, UndoRestoresEachDeleteExactly) {
+    for (const DeleteCase& c : DeleteCases()) {
+        Start(deleteText, c.from);
+        c.command(c.n);
+        ASSERT_EQ(Edited(), c.lines) << c.what;
+        EXPECT_EQ(EditUndo::UndoKind, EditUndo::Delete) << c.what;
+        EditUndo::Undo();
+        EXPECT_EQ(Edited(), deleteText) << c.what;
+        EXPECT_EQ(EditUndo::UndoKind, EditUndo::LastUndo) << c.what;
+    }
+}
+
+TEST_F(KeypadCommandsTest, UndoRestoresConsecutiveDeletesInTextOrder) {
+    struct Sequence {
+        const char* what;
+        Lines lines;
+        Position at;
+        std::vector<Command> commands;
+    };
+    const std::vector<Sequence> cases = {
+        {"three Backspaces",
+         {"abcdef"},
+         {1, 5},
+         {KC::DeletePreviousChar, KC::DeletePreviousChar, KC::DeletePreviousChar}},
+        {"Deletes over a line end",
+         {"ab", "cd"},
+         {1, 2},
+         {KC::DeleteChar, KC::DeleteChar, KC::DeleteChar}},
+        {"^U twice",
+         {"first", "second", "third"},
+         {3, 4},
+         {KC::DeleteToLineStart, KC::DeleteToLineStart}},
+        {"del w, then ^U", {"one two three"}, {1, 5}, {KC::DeleteWord, KC::DeleteToLineStart}},
+        {"del l twice from column 1", {"aa", "bb", "cc"}, {1, 1}, {KC::DeleteLine, KC::DeleteLine}},
+        {"del l mid-line, then del w",
+         {"one two", "three four"},
+         {1, 5},
+         {KC::DeleteLine, KC::DeleteWord}},
+        {"Backspace over a line start, then delete previous word",
+         {"one two", "three"},
+         {2, 1},
+         {KC::DeletePreviousChar, KC::DeletePreviousWord}},
+    };
+    for (const Sequence& c : cases) {
+        Start(c.lines, c.at);
+        for (Command command : c.commands) {
+            command(1);
+        }
+        ASSERT_NE(Edited(), c.lines) << c.what;
+        EditUndo::Undo();
+        EXPECT_EQ(Edited(), c.lines) << c.what;
     }
 }
 
@@ -624,6 +684,36 @@ TEST_F(KeypadCommandsTest, InsertingCharactersAndLineBreaks) {
     KC::OpenLine(2);
     EXPECT_EQ(Edited(), (Lines{"ab", "", "cd"}));
     EXPECT_EQ(CursorNow(), (Position{1, 3}));
+}
+
+TEST_F(KeypadCommandsTest, InsertsReplaceTheSelectRangeAndUndoTakesThemBack) {
+    struct Insert {
+        const char* what;
+        void (*insert)();
+        Lines lines; // inserted at (1, 7) over "beta" selected
+    };
+    const std::vector<Insert> cases = {
+        {"character", [] { KC::InsertChar('x', 2); }, {"alpha xx gamma"}},
+        {"RETURN", [] { KC::InsertLineBreaks(2); }, {"alpha ", "", " gamma"}},
+        {"UND L", [] { KC::UndeleteLine(1); }, {"alpha old line", " gamma"}},
+        {"UND W", [] { KC::UndeleteWord(2); }, {"alpha old wordold word gamma"}},
+        {"UND C", [] { KC::UndeleteChar(3); }, {"alpha ### gamma"}},
+        {"TAB", [] { KC::InsertTab(true, 1); }, {"alpha     gamma"}},
+        {"SPECINS", [] { KC::SpecialInsert(66); }, {"alpha B gamma"}},
+    };
+    const Lines text = {"alpha beta gamma"};
+    for (const Insert& c : cases) {
+        SetDeleteBuffers("old line", true, "old word", false, '#', false);
+        Start(text, {1, 11});
+        Editor.anchorLine = 1;
+        Editor.anchorColumn = 7;
+        Editor.selectActive = true;
+        c.insert();
+        EXPECT_EQ(Edited(), c.lines) << c.what;
+        EXPECT_EQ(EditUndo::UndoKind, EditUndo::Typing) << c.what;
+        EditUndo::Undo();
+        EXPECT_EQ(Edited(), text) << c.what;
+    }
 }
 
 TEST_F(KeypadCommandsTest, MakeRoomDropsTheFirstLinesAtTheLineLimit) {
@@ -798,6 +888,15 @@ TEST_F(KeypadCommandsTest, ChangeCaseFollowsTheRangesFirstCharacter) {
          "",
          {"xABC", "Dy"},
          {2, 2}},
+        {"select range, cursor on a later line left of the anchor",
+         {"xabc", "Dy"},
+         {2, 1},
+         Advance,
+         1,
+         {1, 3},
+         "",
+         {"xaBC", "Dy"},
+         {2, 1}},
         {"select range, cursor before the anchor",
          {"Hello"},
          {1, 1},
@@ -838,6 +937,8 @@ TEST_F(KeypadCommandsTest, ChangeCaseFollowsTheRangesFirstCharacter) {
         EXPECT_EQ(Edited(), c.result) << c.what;
         EXPECT_EQ(CursorNow(), c.to) << c.what;
         EXPECT_FALSE(Editor.selectActive) << c.what;
+        EditUndo::Undo();
+        EXPECT_EQ(Edited(), c.lines) << c.what << ", undone";
     }
 }
 
