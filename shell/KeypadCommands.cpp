@@ -4,6 +4,7 @@
 #include "shell/KeypadCommands.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "runtime/Strings.h"
@@ -108,8 +109,13 @@ void PlaceKeepingDesired(Pos at) {
 
 // --- Deleting ---------------------------------------------------------------------------------
 
+// A whole line of 256 characters fills the buffer without NUL, as a line read does.
 void Keep(char (&buffer)[256], bool& lineBreak, const std::string& text, bool isBreak) {
-    Strings::Assign(buffer, View(text));
+    std::size_t n = std::min(text.size(), sizeof buffer);
+    std::memcpy(buffer, text.data(), n);
+    if (n < sizeof buffer) {
+        buffer[n] = '\0';
+    }
     lineBreak = isBreak;
 }
 
@@ -387,8 +393,10 @@ void MoveToLine(std::int32_t line) {
         return;
     }
     line = std::clamp(line, 1, LastLine());
-    std::int32_t edge = std::max(Editor.leftColumn, 0) + std::max(Editor.screenWidth, 1);
-    std::int32_t col = std::min({Editor.desiredColumn, LineEnd(line), edge});
+    std::int32_t col = std::min(Editor.desiredColumn, LineEnd(line));
+    if (Editor.screenWidth >= 1) {
+        col = std::min(col, std::max(Editor.leftColumn, 0) + Editor.screenWidth);
+    }
     PlaceKeepingDesired({line, std::max(col, 1)});
 }
 

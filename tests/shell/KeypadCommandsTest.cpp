@@ -653,13 +653,17 @@ TEST_F(KeypadCommandsTest, UndeleteInsertsItsBufferNTimes) {
     }
 }
 
-TEST_F(KeypadCommandsTest, DelLMidLineThenUndLRestoresTheLine) {
-    const Lines text = {"alpha beta gamma", "second line"};
-    Start(text, {1, 7});
-    KC::DeleteLine(1);
-    ASSERT_EQ(Edited(), (Lines{"alpha second line"}));
-    KC::UndeleteLine(1);
-    EXPECT_EQ(Edited(), text);
+TEST_F(KeypadCommandsTest, DelLThenUndLRestoresTheLine) {
+    for (const Lines& text :
+         {Lines{"alpha beta gamma", "second line"}, Lines{std::string(256, 'f'), "second line"}}) {
+        for (std::int32_t col : {7, 1}) {
+            Start(text, {1, col});
+            KC::DeleteLine(1);
+            ASSERT_EQ(Edited(), (Lines{text[0].substr(0, col - 1) + "second line"}));
+            KC::UndeleteLine(1);
+            EXPECT_EQ(Edited(), text) << text[0].size() << ", column " << col;
+        }
+    }
 }
 
 // --- Inserting --------------------------------------------------------------------------------
