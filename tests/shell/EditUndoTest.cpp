@@ -325,6 +325,10 @@ struct DeletionCase {
     Position restoredTo; // the cursor after the undo, behind the restored text
 };
 
+void PrintTo(const DeletionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DeletionTest : public EditUndoTest, public testing::WithParamInterface<DeletionCase> {};
 
 TEST_P(DeletionTest, BuildsOneTextInTextOrderThatUndoRestoresSelected) {
@@ -502,6 +506,10 @@ struct CaseChange {
     Position start;  // the undo start it records
 };
 
+void PrintTo(const CaseChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CaseChangeTest : public EditUndoTest, public testing::WithParamInterface<CaseChange> {};
 
 TEST_P(CaseChangeTest, TheOldTextComesBackSelected) {
@@ -566,6 +574,10 @@ struct PasteExchange {
     std::optional<Lines> former; // the paste buffer before the command
     std::optional<Lines> made;   // the one the command makes
 };
+
+void PrintTo(const PasteExchange& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PasteExchangeTest : public EditUndoTest, public testing::WithParamInterface<PasteExchange> {};
 
@@ -641,6 +653,17 @@ TEST_F(EditUndoTest, ARenamedOwnerNoLongerOwnsTheUndo) {
     EditUndo::Undo();
     EXPECT_EQ(Edited(), (Lines{"axy"}));
     EXPECT_EQ(UndoItem(), "Can't Undo");
+}
+
+// A buffer made after the owner was deleted may take the owner's record, never its ownership.
+TEST_F(EditUndoTest, ABufferMadeAfterTheOwnerWasDeletedIsNotTheOwner) {
+    Buffer::Handle a = Make("A", {"a"});
+    Edit(a, 1, 2);
+    Type("xy");
+    Edit(Make("Other"), 1, 1);
+    Buffer::Delete(a);
+    Buffer::Handle made = Make("C", {"axy"});
+    EXPECT_FALSE(EditUndo::IsOwner(made));
 }
 
 // --- Failures -----------------------------------------------------------------------------------
