@@ -8,7 +8,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "runtime/Buffer.h"
@@ -37,6 +36,10 @@ void PrintTo(const Position& p, std::ostream* os) {
     *os << "(" << p.line << ", " << p.column << ")";
 }
 
+bool Before(Position a, Position b) {
+    return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
 Position CursorAt() {
     return {Editor.cursorLine, Editor.cursorColumn};
 }
@@ -53,7 +56,7 @@ Buffer::Handle PasteBuffer() {
     return Buffer::Find(KeypadCommands::PasteBufferName);
 }
 
-// The lines of a buffer that must exist; nullopt when it does not.
+// The buffer's lines; nullopt for no buffer.
 std::optional<Lines> LinesIfAny(Buffer::Handle buffer) {
     if (buffer == nullptr) {
         return std::nullopt;
@@ -124,35 +127,31 @@ class EditUndoTest : public ShellFixture::ShellEditorTest {
     // with a count of 1 records it: text within a line, a line end, or a line's text with its
     // line end (whole).
     void DeletePiece(Position target) {
-        Position from = CursorAt();
-        bool back =
-            target.line < from.line || (target.line == from.line && target.column < from.column);
-        if (back) {
-            std::swap(from, target);
-        }
-        std::string line = Edited()[static_cast<std::size_t>(from.line - 1)];
+        const bool back = Before(target, CursorAt());
+        const Position start = back ? target : CursorAt();
+        const Position end = back ? CursorAt() : target;
+        const std::string line = Edited()[static_cast<std::size_t>(start.line - 1)];
+        const std::size_t from = std::min(static_cast<std::size_t>(start.column - 1), line.size());
         std::string text;
         bool lineBreak = false;
-        if (target.line == from.line) {
-            text = line.substr(static_cast<std::size_t>(from.column - 1),
-                               static_cast<std::size_t>(target.column - from.column));
+        if (end.line == start.line) {
+            text = line.substr(from, static_cast<std::size_t>(end.column - start.column));
         } else {
-            ASSERT_EQ(target, (Position{from.line + 1, 1})) << "one line end at most";
-            text = line.substr(std::min(static_cast<std::size_t>(from.column - 1), line.size()));
+            ASSERT_EQ(end, (Position{start.line + 1, 1})) << "one line end at most";
+            text = line.substr(from);
             lineBreak = true;
         }
         EditUndo::RecordDeleted(back ? EditUndo::DeleteBack : EditUndo::DeleteForward, Text(text),
                                 lineBreak, lineBreak && !text.empty());
-        EditView::DeleteTo(back ? from.line : target.line, back ? from.column : target.column);
+        EditView::DeleteTo(target.line, target.column);
     }
 
     // Deletes from the cursor to the target, recorded as a range (the cursor first).
     void DeleteRange(Position target) {
-        Position from = CursorAt();
-        bool back =
-            target.line < from.line || (target.line == from.line && target.column < from.column);
-        EditUndo::RecordDeletion(back ? EditUndo::DeleteBack : EditUndo::DeleteForward, from.line,
-                                 from.column, target.line, target.column);
+        const Position from = CursorAt();
+        EditUndo::RecordDeletion(Before(target, from) ? EditUndo::DeleteBack
+                                                      : EditUndo::DeleteForward,
+                                 from.line, from.column, target.line, target.column);
         EditView::DeleteTo(target.line, target.column);
     }
 
