@@ -20,9 +20,8 @@ bool initialised = false;
 
 using EditBuffers::Editor;
 
-// The owner: its handle and its full name when the undo began. A buffer deleted or renamed
-// since has another handle or another name, so neither a stale handle nor a new buffer of the
-// old name matches both.
+// The owner: its handle and its full name when the undo began. A renamed buffer has a new
+// handle; a buffer made in a deleted owner's record has, in general, another name.
 Buffer::Handle ownerHandle = nullptr;
 char ownerName[Buffer::PathSize] = "";
 
@@ -217,9 +216,6 @@ void BeginUndo(std::uint8_t kind) {
             Editor.selectActive = false;
             StartLine = Editor.cursorLine;
             StartColumn = Editor.cursorColumn;
-        } else if (kind == Paste) {
-            StartLine = Editor.cursorLine;
-            StartColumn = Editor.cursorColumn;
         }
         SetOwner(edited);
         SetUndoKind(kind);
@@ -284,23 +280,23 @@ void RecordDeleted(std::uint8_t kind, ConstCharArray text, bool lineBreak, bool 
     if (undo == nullptr) {
         return;
     }
-    const std::string piece(text.chars, static_cast<std::size_t>(Strings::Length(text)));
-    const std::int32_t last = TextLines::LineCount(undo);
+    // Whole: the text and the line end behind it.
+    const bool hasText = whole || !lineBreak;
+    const bool hasLineEnd = whole || lineBreak;
+    const std::string piece =
+        hasText ? std::string(text.chars, static_cast<std::size_t>(Strings::Length(text))) : "";
     if (kind == DeleteBack) {
-        if (whole || lineBreak) {
-            // The text, and the line end behind it, in front.
+        if (hasLineEnd) {
             TextLines::InsertLines(undo, 1, 1);
-            WriteLine(undo, 1, whole ? piece : std::string());
+            WriteLine(undo, 1, piece);
         } else {
             WriteLine(undo, 1, piece + ReadLine(undo, 1));
         }
         return;
     }
-    if (!lineBreak || whole) {
-        WriteLine(undo, last, ReadLine(undo, last) + piece);
-    }
-    if (whole || lineBreak) {
-        // The line end behind the text.
+    const std::int32_t last = TextLines::LineCount(undo);
+    WriteLine(undo, last, ReadLine(undo, last) + piece);
+    if (hasLineEnd) {
         TextLines::AppendLine(undo, "");
     }
 }
@@ -393,25 +389,25 @@ void Undo() {
         }
         break;
     }
-    bool swapped = false;
+    Buffer::Handle swap = nullptr;
     if (remove) {
-        Buffer::Handle swap = Buffer::Create(SwapTextName, Buffer::Text);
+        swap = Buffer::Create(SwapTextName, Buffer::Text);
         if (swap == nullptr) {
             ResetUndo();
             return;
         }
-        Editor.selectActive = false;
+    }
+    Editor.selectActive = false;
+    if (swap != nullptr) {
         EditBuffers::CopyRange(swap, StartLine, StartColumn, Editor.cursorLine,
                                Editor.cursorColumn);
         EditView::DeleteTo(StartLine, StartColumn);
-        swapped = true;
     }
-    Editor.selectActive = false;
     if (Buffer::Handle undo = Buffer::Find(UndoTextName)) {
         EditBuffers::InsertBufferText(undo);
         Buffer::Delete(undo);
     }
-    if (swapped) {
+    if (swap != nullptr) {
         RenameNamed(SwapTextName, UndoTextName);
     }
     SetUndoKind(LastUndo);

@@ -8,7 +8,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "runtime/Buffer.h"
@@ -37,6 +36,10 @@ void PrintTo(const Position& p, std::ostream* os) {
     *os << "(" << p.line << ", " << p.column << ")";
 }
 
+bool Before(Position a, Position b) {
+    return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
 Position CursorAt() {
     return {Editor.cursorLine, Editor.cursorColumn};
 }
@@ -53,7 +56,7 @@ Buffer::Handle PasteBuffer() {
     return Buffer::Find(KeypadCommands::PasteBufferName);
 }
 
-// The lines of a buffer that must exist; nullopt when it does not.
+// The buffer's lines; nullopt for no buffer.
 std::optional<Lines> LinesIfAny(Buffer::Handle buffer) {
     if (buffer == nullptr) {
         return std::nullopt;
@@ -124,35 +127,31 @@ class EditUndoTest : public ShellFixture::ShellEditorTest {
     // with a count of 1 records it: text within a line, a line end, or a line's text with its
     // line end (whole).
     void DeletePiece(Position target) {
-        Position from = CursorAt();
-        bool back =
-            target.line < from.line || (target.line == from.line && target.column < from.column);
-        if (back) {
-            std::swap(from, target);
-        }
-        std::string line = Edited()[static_cast<std::size_t>(from.line - 1)];
+        const bool back = Before(target, CursorAt());
+        const Position start = back ? target : CursorAt();
+        const Position end = back ? CursorAt() : target;
+        const std::string line = Edited()[static_cast<std::size_t>(start.line - 1)];
+        const std::size_t from = std::min(static_cast<std::size_t>(start.column - 1), line.size());
         std::string text;
         bool lineBreak = false;
-        if (target.line == from.line) {
-            text = line.substr(static_cast<std::size_t>(from.column - 1),
-                               static_cast<std::size_t>(target.column - from.column));
+        if (end.line == start.line) {
+            text = line.substr(from, static_cast<std::size_t>(end.column - start.column));
         } else {
-            ASSERT_EQ(target, (Position{from.line + 1, 1})) << "one line end at most";
-            text = line.substr(std::min(static_cast<std::size_t>(from.column - 1), line.size()));
+            ASSERT_EQ(end, (Position{start.line + 1, 1})) << "one line end at most";
+            text = line.substr(from);
             lineBreak = true;
         }
         EditUndo::RecordDeleted(back ? EditUndo::DeleteBack : EditUndo::DeleteForward, Text(text),
                                 lineBreak, lineBreak && !text.empty());
-        EditView::DeleteTo(back ? from.line : target.line, back ? from.column : target.column);
+        EditView::DeleteTo(target.line, target.column);
     }
 
     // Deletes from the cursor to the target, recorded as a range (the cursor first).
     void DeleteRange(Position target) {
-        Position from = CursorAt();
-        bool back =
-            target.line < from.line || (target.line == from.line && target.column < from.column);
-        EditUndo::RecordDeletion(back ? EditUndo::DeleteBack : EditUndo::DeleteForward, from.line,
-                                 from.column, target.line, target.column);
+        const Position from = CursorAt();
+        EditUndo::RecordDeletion(Before(target, from) ? EditUndo::DeleteBack
+                                                      : EditUndo::DeleteForward,
+                                 from.line, from.column, target.line, target.column);
         EditView::DeleteTo(target.line, target.column);
     }
 
@@ -219,7 +218,7 @@ TEST_F(EditUndoTest, EachKindNamesItsUndoOnTheEditMenu) {
     }
 }
 
-TEST_F(EditUndoTest, TheCurrentKindAgainAndTheEditorResetLeaveTheMenuAlone) {
+TEST_F(EditUndoTest, TheCurrentKindAgainTheEditorResetAndNoMenuLeaveTheItemAlone) {
     EditUndo::SetUndoKind(EditUndo::Typing);
     Menus::SetMenuEntryText(Menus::EditMenu, 1, "as it was");
     EditUndo::SetUndoKind(EditUndo::Typing);
@@ -233,6 +232,14 @@ TEST_F(EditUndoTest, TheCurrentKindAgainAndTheEditorResetLeaveTheMenuAlone) {
     EXPECT_EQ(UndoItem(), "as it was");
     EditUndo::SetUndoKind(EditUndo::Delete);
     EditUndo::ResetUndo();
+    EXPECT_EQ(UndoItem(), "Can't Undo");
+
+    // Without the menu only the kind is stored.
+    const std::int32_t menu = Menus::EditMenu;
+    Menus::EditMenu = 0;
+    EditUndo::SetUndoKind(EditUndo::Cut);
+    Menus::EditMenu = menu;
+    EXPECT_EQ(EditUndo::UndoKind, EditUndo::Cut);
     EXPECT_EQ(UndoItem(), "Can't Undo");
 }
 
@@ -324,6 +331,10 @@ struct DeletionCase {
     Lines deleted;       // the text after the steps
     Position restoredTo; // the cursor after the undo, behind the restored text
 };
+
+void PrintTo(const DeletionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeletionTest : public EditUndoTest, public testing::WithParamInterface<DeletionCase> {};
 
@@ -502,6 +513,10 @@ struct CaseChange {
     Position start;  // the undo start it records
 };
 
+void PrintTo(const CaseChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CaseChangeTest : public EditUndoTest, public testing::WithParamInterface<CaseChange> {};
 
 TEST_P(CaseChangeTest, TheOldTextComesBackSelected) {
@@ -566,6 +581,10 @@ struct PasteExchange {
     std::optional<Lines> former; // the paste buffer before the command
     std::optional<Lines> made;   // the one the command makes
 };
+
+void PrintTo(const PasteExchange& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PasteExchangeTest : public EditUndoTest, public testing::WithParamInterface<PasteExchange> {};
 
@@ -641,6 +660,17 @@ TEST_F(EditUndoTest, ARenamedOwnerNoLongerOwnsTheUndo) {
     EditUndo::Undo();
     EXPECT_EQ(Edited(), (Lines{"axy"}));
     EXPECT_EQ(UndoItem(), "Can't Undo");
+}
+
+// A buffer made after the owner was deleted may take the owner's record, never its ownership.
+TEST_F(EditUndoTest, ABufferMadeAfterTheOwnerWasDeletedIsNotTheOwner) {
+    Buffer::Handle a = Make("A", {"a"});
+    Edit(a, 1, 2);
+    Type("xy");
+    Edit(Make("Other"), 1, 1);
+    Buffer::Delete(a);
+    Buffer::Handle made = Make("C", {"axy"});
+    EXPECT_FALSE(EditUndo::IsOwner(made));
 }
 
 // --- Failures -----------------------------------------------------------------------------------
