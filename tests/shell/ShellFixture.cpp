@@ -82,7 +82,10 @@ void ShellEditorTest::SetUp() {
 }
 
 void ShellEditorTest::TearDown() {
+    // Nothing of the test's buffers stays reachable from the Shell window's late updates.
     EditBuffers::EditedBuffer = nullptr;
+    EditBuffers::ShellBuffer = ShellGlobals::CommandBuffer;
+    EditBuffers::LastBuffer = nullptr;
     for (const std::string& path : paths) {
         Buffer::Handle live = Buffer::Find(Text(path));
         if (live != nullptr) {
