@@ -162,7 +162,7 @@ void PlainCharacter(char ch, std::uint8_t modifiers, std::int32_t n) {
         MoveLineStart();
         return;
     case 9:
-        InsertTab(Held(modifiers, In::option));
+        InsertTab(Held(modifiers, In::option), n);
         return;
     case 10:
         DeletePreviousWord(n);
