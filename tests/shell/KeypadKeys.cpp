@@ -20,6 +20,14 @@ namespace {
 constexpr int ReadLimit = 20000;
 constexpr WPARAM NullEventTimer = 1;
 
+// An event queued (a null event in front of it does not hide it), a key pushed back, or the
+// editor macro running.
+bool Pending() {
+    Host::HostEventRecord event;
+    return Host::EventAvail(event) || TerminalInput::PushedBack ||
+           KeypadEditor::EditorMacro.state == KeypadEditor::MacroExecuting;
+}
+
 } // namespace
 
 HWND ShellHwnd() {
@@ -106,9 +114,7 @@ int Run() {
     TestSupport::PumpUntilIdle();
     int keys = 0;
     // A bound on the reads, so that a macro that never ends fails the test instead of hanging.
-    for (int reads = 0; ANSITerm::KeyAvailable() ||
-                        KeypadEditor::EditorMacro.state == KeypadEditor::MacroExecuting;
-         ++reads) {
+    for (int reads = 0; Pending(); ++reads) {
         if (reads == ReadLimit) {
             ADD_FAILURE() << "the editor still had keys after " << ReadLimit << " reads";
             KeypadEditor::EditorMacro.state = KeypadEditor::MacroIdle;
