@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "host/HostWindows.h"
+#include "host/Win32.h"
 #include "runtime/Buffer.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
@@ -19,6 +21,7 @@
 #include "shell/ShellGlobals.h"
 #include "tests/shell/KeypadKeys.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/TestSupport.h"
 #include "toolkit/Settings.h"
 #include "toolkit/TerminalInput.h"
 #include "toolkit/Wind.h"
@@ -855,6 +858,41 @@ TEST_F(KeypadEditorTest, ClicksPlaceSelectAndExtend) {
     Keys::Run();
     EXPECT_EQ(Selection(), "1,3-3,4");
     EXPECT_EQ(Edited(), (Lines{"first line here", "second.line 3.25 x", "third"}));
+    Wind::HideWind(ShellGlobals::ShellWindow);
+    Keys::Run();
+}
+
+// Ctrl+F6 selects the next window: its buffer becomes the edited one. Ctrl+F4 closes the front
+// buffer window and the Shell window's buffer is edited again.
+TEST_F(KeypadEditorTest, WindowKeysSwitchAndCloseBufferWindows) {
+    Start({"shell side"});
+    Wind::SelectWind(ShellGlobals::ShellWindow);
+    Buffer::Handle own = Make("Own", {"own window"});
+    ASSERT_TRUE(EditBuffers::ShowBufferWindow(own, true));
+    EditBuffers::EditBuffer(own, true, false, true);
+    Keys::Run();
+    ASSERT_EQ(EditBuffers::EditedBuffer, own);
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(own, state);
+    HWND hwnd = Host::ToHwnd(Host::WindowHandleOf(state.hostWindow));
+    auto controlKey = [hwnd](UINT key) {
+        Keys::Hold control(VK_CONTROL);
+        TestSupport::SendKeyDown(hwnd, key);
+        TestSupport::SendKeyUp(hwnd, key);
+    };
+
+    controlKey(VK_F6);
+    Keys::Run();
+    EXPECT_EQ(EditBuffers::EditedBuffer, EditBuffers::ShellBuffer);
+    EXPECT_EQ(ShellGlobals::EditorWindow, ShellGlobals::ShellWindow);
+    EXPECT_TRUE(EditBuffers::HasOwnWindow(own));
+
+    EditBuffers::EditBuffer(own, true, false, true);
+    Keys::Run();
+    controlKey(VK_F4);
+    Keys::Run();
+    EXPECT_FALSE(EditBuffers::HasOwnWindow(own));
+    EXPECT_EQ(EditBuffers::EditedBuffer, EditBuffers::ShellBuffer);
     Wind::HideWind(ShellGlobals::ShellWindow);
     Keys::Run();
 }
