@@ -110,9 +110,8 @@ void Click(std::int32_t row, std::int32_t column, int times) {
     }
 }
 
-int Run() {
+void Run() {
     TestSupport::PumpUntilIdle();
-    int keys = 0;
     // A bound on the reads, so that a macro that never ends fails the test instead of hanging.
     for (int reads = 0; Pending(); ++reads) {
         if (reads == ReadLimit) {
@@ -125,9 +124,7 @@ int Run() {
         std::uint8_t modifiers = 0;
         EditView::ReadEditorKey(code, ch, modifiers);
         KeypadEditor::EditorKey(code, ch, modifiers);
-        keys += code > TerminalInput::KeyConsumed ? 1 : 0;
     }
-    return keys;
 }
 
 void Dispatch(std::uint8_t code, char ch, std::uint8_t modifiers) {
