@@ -40,8 +40,8 @@ extern std::uint8_t UndoKind;
 extern std::int32_t StartLine;
 extern std::int32_t StartColumn;
 
-// TRUE when the undo belongs to this buffer. The owner is kept by name, so a buffer renamed
-// since no longer owns it.
+// TRUE when the undo belongs to this buffer. The owner is kept by handle and full name, so a
+// buffer renamed since, or made after the owner was deleted, does not own it.
 bool IsOwner(Buffer::Handle buffer);
 
 // Stores the kind and gives the Edit menu's first item its text; the current kind again does
@@ -59,7 +59,9 @@ void BeginUndo(std::uint8_t kind);
 void RecordDeletion(std::uint8_t kind, std::int32_t line1, std::int32_t col1, std::int32_t line2,
                     std::int32_t col2);
 // After one piece of text was deleted (`DeleteBack`, `DeleteForward`): adds it to the kept
-// text as a whole line, as text, or as a line break.
+// text in front (back) or behind (forward) as text, as a line end (`lineBreak`, the text
+// empty), or as the text with the line end behind it (`whole`). Consecutive deletions of kind
+// `Delete` in the same buffer build one text.
 void RecordDeleted(std::uint8_t kind, ConstCharArray text, bool lineBreak, bool whole);
 // Deletes an active, non-empty select range with undo; an empty one only ends.
 void DeleteSelection();

@@ -85,8 +85,10 @@ void OpenLine(std::int32_t n);
 // When n more lines would reach the buffer's line limit, the first n lines go and the cursor
 // moves up with the text; TRUE then (a full redraw must follow).
 bool MakeRoom(std::int32_t n);
-// TAB in the current mode, or in the other one when `invertMode`.
+// TAB in the current mode, or in the other one when `invertMode`; the first once, the
+// second with the repeat count (fixed stops take n TAB widths).
 void InsertTab(bool invertMode);
+void InsertTab(bool invertMode, std::int32_t n);
 std::int32_t TabWidthFixed(std::int32_t n);
 std::int32_t TabWidthAlign();
 // SPECINS: the character whose code is n modulo 256.

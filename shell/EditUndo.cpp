@@ -1,0 +1,437 @@
+// The editor's one level of undo.
+#include "shell/EditUndo.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "shell/EditBuffers.h"
+#include "shell/EditView.h"
+#include "shell/KeypadCommands.h"
+#include "toolkit/Menus.h"
+
+namespace EditUndo {
+
+namespace {
+
+bool initialised = false;
+
+using EditBuffers::Editor;
+
+// The owner: its handle and its full name when the undo began. A renamed buffer has a new
+// handle; a buffer made in a deleted owner's record has, in general, another name.
+Buffer::Handle ownerHandle = nullptr;
+char ownerName[Buffer::PathSize] = "";
+
+void SetOwner(Buffer::Handle buffer) {
+    ownerHandle = buffer;
+    ownerName[0] = '\0';
+    if (buffer != nullptr) {
+        Buffer::GetFullName(buffer, ownerName);
+    }
+}
+
+// The undo buffers and the paste buffer are found by name each time: a rename gives a buffer
+// a new handle.
+void DeleteNamed(ConstCharArray name) {
+    Buffer::Handle buffer = Buffer::Find(name);
+    if (buffer != nullptr) {
+        Buffer::Delete(buffer);
+    }
+}
+
+void RenameNamed(ConstCharArray name, ConstCharArray newName) {
+    Buffer::Handle buffer = Buffer::Find(name);
+    if (buffer != nullptr) {
+        Buffer::Rename(buffer, newName);
+    }
+}
+
+const char* MenuText(std::uint8_t kind) {
+    switch (kind) {
+    case Typing:
+        return "Undo Typing";
+    case Paste:
+        return "Undo Paste";
+    case Copy:
+        return "Undo Copy";
+    case Cut:
+        return "Undo Cut";
+    case Clear:
+        return "Undo Clear";
+    case ChangeCase:
+    case ChangeCaseTo:
+    case ChangeCaseBack:
+        return "Undo Change Case";
+    case Delete:
+    case DeleteBack:
+    case DeleteForward:
+        return "Undo Delete";
+    case LastUndo:
+        return "Undo last Undo";
+    default:
+        return "Can't Undo";
+    }
+}
+
+bool Before(std::int32_t line1, std::int32_t col1, std::int32_t line2, std::int32_t col2) {
+    return line1 < line2 || (line1 == line2 && col1 < col2);
+}
+
+// The two positions in text order.
+void Order(std::int32_t& line1, std::int32_t& col1, std::int32_t& line2, std::int32_t& col2) {
+    if (Before(line2, col2, line1, col1)) {
+        std::swap(line1, line2);
+        std::swap(col1, col2);
+    }
+}
+
+std::string ReadLine(Buffer::Handle buffer, std::int32_t n) {
+    std::vector<char> text(static_cast<std::size_t>(TextLines::LineLength(buffer, n)) + 1, '\0');
+    TextLines::GetLine(buffer, n,
+                       CharArray(text.data(), static_cast<std::int32_t>(text.size()) - 1));
+    return std::string(text.data());
+}
+
+void WriteLine(Buffer::Handle buffer, std::int32_t n, const std::string& text) {
+    TextLines::SetLine(buffer, n,
+                       ConstCharArray(text.c_str(), static_cast<std::int32_t>(text.size())));
+}
+
+// The undo text of the deletions so far, when they belong to the edited buffer; otherwise a new
+// one holding one empty line, owned by the edited buffer. NIL when it cannot be made. The kind
+// becomes `Delete`.
+Buffer::Handle DeletionText() {
+    Buffer::Handle undo = Buffer::Find(UndoTextName);
+    if (UndoKind != Delete || undo == nullptr || !IsOwner(EditBuffers::EditedBuffer)) {
+        undo = Buffer::Create(UndoTextName, Buffer::Text);
+        if (undo == nullptr) {
+            ResetUndo();
+            return nullptr;
+        }
+        SetOwner(EditBuffers::EditedBuffer);
+    }
+    if (TextLines::LineCount(undo) == 0) {
+        TextLines::AppendLine(undo, "");
+    }
+    SetUndoKind(Delete);
+    return undo;
+}
+
+// Adds the edited buffer's text from (line1, col1) to (line2, col2), in text order, to the undo
+// text: forwards behind it, its first piece joined to the last line; backwards in front of it,
+// its last piece joined to the first line. The other pieces become lines of their own.
+void AccumulateDeletion(Buffer::Handle undo, bool forward, std::int32_t line1, std::int32_t col1,
+                        std::int32_t line2, std::int32_t col2) {
+    Order(line1, col1, line2, col2);
+    if (!Before(line1, col1, line2, col2)) {
+        return;
+    }
+    const std::int32_t kept = TextLines::LineCount(undo);
+    EditBuffers::CopyRange(undo, line1, col1, line2, col2);
+    const std::int32_t added = TextLines::LineCount(undo) - kept;
+    if (kept < 1 || added < 1) {
+        return;
+    }
+    if (forward) {
+        WriteLine(undo, kept, ReadLine(undo, kept) + ReadLine(undo, kept + 1));
+        TextLines::DeleteLines(undo, kept + 1, 1);
+        return;
+    }
+    std::vector<std::string> pieces;
+    for (std::int32_t n = kept + 1; n <= kept + added; ++n) {
+        pieces.push_back(ReadLine(undo, n));
+    }
+    TextLines::DeleteLines(undo, kept + 1, added);
+    if (!TextLines::InsertLines(undo, 1, added - 1)) {
+        return;
+    }
+    for (std::int32_t i = 0; i + 1 < added; ++i) {
+        WriteLine(undo, i + 1, pieces[static_cast<std::size_t>(i)]);
+    }
+    WriteLine(undo, added, pieces.back() + ReadLine(undo, added));
+}
+
+} // namespace
+
+std::uint8_t UndoKind = None;
+std::int32_t StartLine = 1;
+std::int32_t StartColumn = 1;
+
+bool IsOwner(Buffer::Handle buffer) {
+    if (buffer == nullptr || buffer != ownerHandle) {
+        return false;
+    }
+    char name[Buffer::PathSize];
+    Buffer::GetFullName(buffer, name);
+    return Strings::Equal(name, ownerName);
+}
+
+void SetUndoKind(std::uint8_t kind) {
+    if (kind == UndoKind) {
+        return;
+    }
+    Menus::SetMenuEntryText(Menus::EditMenu, 1, FromCString(MenuText(kind)));
+    UndoKind = kind;
+}
+
+void ResetUndo() {
+    SetUndoKind(None);
+}
+
+void ClearUndo() {
+    StartLine = 1;
+    StartColumn = 1;
+    SetOwner(nullptr);
+    UndoKind = None;
+}
+
+void BeginUndo(std::uint8_t kind) {
+    EditView::UpdateView();
+    Buffer::Handle edited = EditBuffers::EditedBuffer;
+    switch (kind) {
+    case Typing:
+    case Paste:
+    case Delete: {
+        Buffer::Handle undo = Buffer::Find(UndoTextName);
+        if (kind != Typing || UndoKind != Typing || !IsOwner(edited)) {
+            undo = Buffer::Create(UndoTextName, Buffer::Text);
+            if (undo == nullptr) {
+                ResetUndo();
+                return;
+            }
+            StartLine = Editor.cursorLine;
+            StartColumn = Editor.cursorColumn;
+        }
+        if (Editor.selectActive) {
+            std::int32_t line1 = 0;
+            std::int32_t col1 = 0;
+            std::int32_t line2 = 0;
+            std::int32_t col2 = 0;
+            EditBuffers::GetSelection(line1, col1, line2, col2);
+            EditBuffers::CopyRange(undo, line1, col1, line2, col2);
+            EditView::DeleteTo(Editor.anchorLine, Editor.anchorColumn);
+            Editor.selectActive = false;
+            StartLine = Editor.cursorLine;
+            StartColumn = Editor.cursorColumn;
+        }
+        SetOwner(edited);
+        SetUndoKind(kind);
+        return;
+    }
+    case Copy:
+    case Cut:
+    case Clear:
+        // The paste buffer's contents become the undo text; the command makes a new one.
+        SetOwner(edited);
+        DeleteNamed(UndoTextName);
+        RenameNamed(KeypadCommands::PasteBufferName, UndoTextName);
+        SetUndoKind(kind);
+        return;
+    default:
+        ResetUndo();
+        return;
+    }
+}
+
+void RecordDeletion(std::uint8_t kind, std::int32_t line1, std::int32_t col1, std::int32_t line2,
+                    std::int32_t col2) {
+    EditView::UpdateView();
+    switch (kind) {
+    case ChangeCase:
+    case ChangeCaseTo:
+    case ChangeCaseBack: {
+        Buffer::Handle undo = Buffer::Create(UndoTextName, Buffer::Text);
+        if (undo == nullptr) {
+            ResetUndo();
+            return;
+        }
+        std::int32_t from = line1;
+        std::int32_t fromCol = col1;
+        std::int32_t to = line2;
+        std::int32_t toCol = col2;
+        Order(from, fromCol, to, toCol);
+        EditBuffers::CopyRange(undo, from, fromCol, to, toCol);
+        SetOwner(EditBuffers::EditedBuffer);
+        SetUndoKind(kind);
+        StartLine = kind == ChangeCase ? line1 : line2;
+        StartColumn = kind == ChangeCase ? col1 : col2;
+        return;
+    }
+    case DeleteBack:
+    case DeleteForward:
+        if (Buffer::Handle undo = DeletionText()) {
+            AccumulateDeletion(undo, kind == DeleteForward, line1, col1, line2, col2);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void RecordDeleted(std::uint8_t kind, ConstCharArray text, bool lineBreak, bool whole) {
+    if (kind != DeleteBack && kind != DeleteForward) {
+        return;
+    }
+    EditView::UpdateView();
+    Buffer::Handle undo = DeletionText();
+    if (undo == nullptr) {
+        return;
+    }
+    // Whole: the text and the line end behind it.
+    const bool hasText = whole || !lineBreak;
+    const bool hasLineEnd = whole || lineBreak;
+    const std::string piece =
+        hasText ? std::string(text.chars, static_cast<std::size_t>(Strings::Length(text))) : "";
+    if (kind == DeleteBack) {
+        if (hasLineEnd) {
+            TextLines::InsertLines(undo, 1, 1);
+            WriteLine(undo, 1, piece);
+        } else {
+            WriteLine(undo, 1, piece + ReadLine(undo, 1));
+        }
+        return;
+    }
+    const std::int32_t last = TextLines::LineCount(undo);
+    WriteLine(undo, last, ReadLine(undo, last) + piece);
+    if (hasLineEnd) {
+        TextLines::AppendLine(undo, "");
+    }
+}
+
+void DeleteSelection() {
+    if (!Editor.selectActive) {
+        return;
+    }
+    if (Editor.anchorLine == Editor.cursorLine && Editor.anchorColumn == Editor.cursorColumn) {
+        Editor.selectActive = false;
+        ResetUndo();
+        return;
+    }
+    BeginUndo(Delete);
+}
+
+void Undo() {
+    EditView::UpdateView();
+    if (!IsOwner(EditBuffers::EditedBuffer) || UndoKind < Typing || UndoKind > LastUndo) {
+        ResetUndo();
+        return;
+    }
+    bool remove = false;
+    switch (UndoKind) {
+    case Typing:
+    case Paste:
+        if (Editor.selectActive) {
+            ResetUndo();
+            return;
+        }
+        remove = Before(StartLine, StartColumn, Editor.cursorLine, Editor.cursorColumn);
+        break;
+    case Copy:
+    case Clear:
+        // The paste buffer and the undo text exchange names.
+        RenameNamed(KeypadCommands::PasteBufferName, SwapTextName);
+        RenameNamed(UndoTextName, KeypadCommands::PasteBufferName);
+        RenameNamed(SwapTextName, UndoTextName);
+        ResetUndo();
+        return;
+    case Cut:
+        // The cut text comes back from the paste buffer, selected; no paste buffer remains.
+        ResetUndo();
+        Editor.anchorLine = Editor.cursorLine;
+        Editor.anchorColumn = Editor.cursorColumn;
+        Editor.selectActive = true;
+        EditBuffers::InsertBufferText(Buffer::Find(KeypadCommands::PasteBufferName));
+        EditView::UpdateView(); // with the scroll bars
+        DeleteNamed(UndoTextName);
+        RenameNamed(KeypadCommands::PasteBufferName, UndoTextName);
+        return;
+    case ChangeCase:
+    case ChangeCaseTo:
+    case ChangeCaseBack: {
+        std::int32_t line = Editor.cursorLine;
+        std::int32_t col = Editor.cursorColumn;
+        if (UndoKind == ChangeCaseBack) {
+            EditBuffers::CharsForward(1, line, col);
+        }
+        std::int32_t from = StartLine;
+        std::int32_t fromCol = StartColumn;
+        Order(from, fromCol, line, col);
+        StartLine = from;
+        StartColumn = fromCol;
+        Editor.cursorLine = line;
+        Editor.cursorColumn = col;
+        Editor.desiredColumn = col;
+        remove = Before(from, fromCol, line, col);
+        break;
+    }
+    case Delete:
+    case DeleteBack:
+    case DeleteForward:
+        StartLine = Editor.cursorLine;
+        StartColumn = Editor.cursorColumn;
+        break;
+    default: // LastUndo: the range holds what the last undo put back.
+        if (Editor.selectActive) {
+            std::int32_t line1 = 0;
+            std::int32_t col1 = 0;
+            std::int32_t line2 = 0;
+            std::int32_t col2 = 0;
+            EditBuffers::GetSelection(line1, col1, line2, col2);
+            StartLine = line1;
+            StartColumn = col1;
+            Editor.cursorLine = line2;
+            Editor.cursorColumn = col2;
+            Editor.desiredColumn = col2;
+            remove = Before(line1, col1, line2, col2);
+        }
+        break;
+    }
+    Buffer::Handle swap = nullptr;
+    if (remove) {
+        swap = Buffer::Create(SwapTextName, Buffer::Text);
+        if (swap == nullptr) {
+            ResetUndo();
+            return;
+        }
+    }
+    Editor.selectActive = false;
+    if (swap != nullptr) {
+        EditBuffers::CopyRange(swap, StartLine, StartColumn, Editor.cursorLine,
+                               Editor.cursorColumn);
+        EditView::DeleteTo(StartLine, StartColumn);
+    }
+    if (Buffer::Handle undo = Buffer::Find(UndoTextName)) {
+        EditBuffers::InsertBufferText(undo);
+        Buffer::Delete(undo);
+    }
+    if (swap != nullptr) {
+        RenameNamed(SwapTextName, UndoTextName);
+    }
+    SetUndoKind(LastUndo);
+    Editor.anchorLine = StartLine;
+    Editor.anchorColumn = StartColumn;
+    Editor.selectActive = StartLine != Editor.cursorLine || StartColumn != Editor.cursorColumn;
+    EditView::DrawScreenLines();
+}
+
+void Init() {
+    if (initialised) {
+        return;
+    }
+    initialised = true;
+    Strings::Init();
+    Buffer::Init();
+    TextLines::Init();
+    Menus::Init();
+    EditBuffers::Init();
+    EditView::Init();
+    UndoKind = None;
+    StartLine = 1;
+    StartColumn = 1;
+    SetOwner(nullptr);
+}
+
+} // namespace EditUndo
