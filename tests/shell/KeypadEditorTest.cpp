@@ -389,6 +389,25 @@ TEST_F(KeypadEditorTest, MovesThroughTheirKeys) {
              Right();
          },
          3, 21},
+        {"option Left: a word back", 3, 12,
+         [] {
+             Keys::Hold option(VK_LWIN);
+             Left();
+         },
+         3, 10},
+        {"option Right: a word", 3, 1,
+         [] {
+             Keys::Hold option(VK_LWIN);
+             Right();
+         },
+         3, 6},
+        {"option Down: the line command backwards", 3, 5,
+         [] {
+             Keys::Keypad(5);
+             Keys::Hold option(VK_LWIN);
+             Down();
+         },
+         3, 1},
     };
     for (const Case& c : cases) {
         Start(text, c.line, c.column);
