@@ -740,6 +740,7 @@ void LearnMacro() {
     EditUndo::ResetUndo();
     EditorMacro.state = MacroLearning;
     EditorMacro.position = 1;
+    positionAfterKey = 1;
     Show("Learning a macro ...");
 }
 

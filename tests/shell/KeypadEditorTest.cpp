@@ -301,6 +301,13 @@ TEST_F(KeypadEditorTest, RefusedExecutionLeavesNothingInTheRecording) {
     }
     EXPECT_EQ(macro.keys[3].code, KeypadEditor::GoldKey);
     EXPECT_EQ(macro.keys[4].ch, 'S');
+
+    // Learning started without a key (from a menu) drops the sequence as well.
+    KeypadEditor::LearnMacro();
+    Keys::Gold("5");
+    Keys::Gold("X");
+    Keys::Run();
+    EXPECT_EQ(macro.position, 1);
 }
 
 // --- Moves ------------------------------------------------------------------------------------
