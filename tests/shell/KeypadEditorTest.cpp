@@ -12,6 +12,7 @@
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
@@ -1130,6 +1131,85 @@ TEST_F(KeypadEditorTest, WindowKeysSwitchAndCloseBufferWindows) {
     EXPECT_EQ(EditBuffers::EditedBuffer, EditBuffers::ShellBuffer);
     Wind::HideWind(ShellGlobals::ShellWindow);
     Keys::Run();
+}
+
+// --- Reset and entry --------------------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, ResetEditorClearsTheEditorsState) {
+    Start({"abc"});
+    Keys::Type("x");
+    Keys::Run();
+    ASSERT_EQ(EditUndo::UndoKind, EditUndo::Typing);
+    KeypadEditor::Gold = true;
+    KeypadEditor::LineMode = true;
+    KeypadEditor::ShowUpdates = false;
+    KeypadEditor::EditorMacro.state = KeypadEditor::MacroLearning;
+    KeypadEditor::EditorMacro.length = 9;
+    KeypadCommands::TabWidth = 8;
+    KeypadCommands::TabFixed = true;
+    Strings::Assign(KeypadCommands::SearchString, "find");
+    Strings::Assign(KeypadCommands::LineDeleteBuffer, "line");
+    KeypadCommands::WordDeleteBreak = true;
+    KeypadCommands::CharDeleteBuffer = 'c';
+    EditView::ShowPositionFlag = true;
+    EditView::ViewScrolled = true;
+    EditBuffers::LastBuffer = EditBuffers::EditedBuffer;
+    EditBuffers::CascadeCount = 4;
+    FunctionKeys::FunctionKeyProcs[0] = [](std::int32_t, bool) {};
+
+    KeypadEditor::ResetEditor();
+    EXPECT_FALSE(KeypadEditor::GoldPending());
+    EXPECT_FALSE(KeypadEditor::LineMode);
+    EXPECT_TRUE(KeypadEditor::ShowUpdates);
+    EXPECT_EQ(KeypadEditor::EditorMacro.state, KeypadEditor::MacroIdle);
+    EXPECT_EQ(KeypadEditor::EditorMacro.length, 1);
+    EXPECT_EQ(KeypadCommands::TabWidth, 3);
+    EXPECT_FALSE(KeypadCommands::TabFixed);
+    EXPECT_EQ(std::string(KeypadCommands::SearchString), "");
+    EXPECT_EQ(std::string(KeypadCommands::LineDeleteBuffer), "");
+    EXPECT_FALSE(KeypadCommands::WordDeleteBreak);
+    EXPECT_EQ(KeypadCommands::CharDeleteBuffer, '\0');
+    EXPECT_FALSE(EditView::ShowPositionFlag);
+    EXPECT_FALSE(EditView::ViewScrolled);
+    EXPECT_EQ(Editor.lineMargin, 1);
+    EXPECT_EQ(EditBuffers::LastBuffer, nullptr);
+    EXPECT_EQ(EditBuffers::EditedBuffer, nullptr);
+    EXPECT_EQ(EditBuffers::ShellBuffer, ShellGlobals::CommandBuffer);
+    EXPECT_EQ(ShellGlobals::EditorTerminal, ShellGlobals::ShellTerminal);
+    EXPECT_EQ(EditBuffers::CascadeCount, 1);
+    EXPECT_EQ(EditUndo::UndoKind, EditUndo::None);
+    EXPECT_FALSE(EditUndo::IsOwner(nullptr));
+    EXPECT_EQ(FunctionKeys::FunctionKeyProcs[0], nullptr);
+}
+
+TEST_F(KeypadEditorTest, EditCommandBufferRunsTheShellsMainProcedure) {
+    static Buffer::Handle editedThen = nullptr;
+    const Host::Procedure former = ShellGlobals::ShellMainProc;
+    ShellGlobals::ShellMainProc = [] { editedThen = EditBuffers::EditedBuffer; };
+    Start({"abc"});
+    Keys::Gold("4");
+    Keys::Run();
+    const bool result = KeypadEditor::EditCommandBuffer();
+    ShellGlobals::ShellMainProc = former;
+    EXPECT_TRUE(result);
+    EXPECT_EQ(editedThen, ShellGlobals::CommandBuffer);
+    EXPECT_FALSE(KeypadEditor::GoldPending());
+    EXPECT_FALSE(KeypadEditor::CountTyped);
+    // Screen row (line count - 2), column 1.
+    const auto count = static_cast<std::int32_t>(Edited().size());
+    ExpectCursor(Editor.topLine + count - 3, 1);
+
+    char directory[261] = "";
+    char text[32] = "left";
+    bool flag1 = true;
+    bool flag2 = true;
+    std::int32_t number = 7;
+    KeypadEditor::GetShellParameters(directory, flag1, text, number, flag2);
+    EXPECT_EQ(std::string(directory), std::string(Files::CurrentDirectory));
+    EXPECT_FALSE(flag1);
+    EXPECT_FALSE(flag2);
+    EXPECT_EQ(std::string(text), "");
+    EXPECT_EQ(number, 0);
 }
 
 } // namespace
