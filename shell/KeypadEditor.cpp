@@ -575,7 +575,10 @@ void ResetSelectUnlessShift(std::uint8_t modifiers) {
 bool MouseAndWindowKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers, bool& result) {
     result = true;
     Host::WindowRecord* window = ANSITerm::EventWindow();
-    const bool inEditor = window != nullptr && window == Wind::WindHost(ShellGlobals::EditorWindow);
+    // Clicks work on the edited buffer; before anything is edited they are only taken.
+    const bool editing = EditBuffers::EditedBuffer != nullptr;
+    const bool inEditor =
+        editing && window != nullptr && window == Wind::WindHost(ShellGlobals::EditorWindow);
     switch (code) {
     case In::KeyNone:
     case In::KeyConsumed:
@@ -618,6 +621,9 @@ bool MouseAndWindowKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers, bo
         }
         return true;
     case In::KeyMouseStillDown: {
+        if (!editing) {
+            return true;
+        }
         std::int32_t row = 1, column = 1;
         ANSITerm::GetMouseCell(ShellGlobals::EditorTerminal, row, column);
         if (Editor.selectActive || Held(modifiers, In::command)) {
