@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "host/HostPorts.h"
+#include "host/HostSystem.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
@@ -24,6 +26,8 @@
 #include "tests/shell/KeypadKeys.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/ANSITerm.h"
+#include "toolkit/Cursor.h"
 #include "toolkit/Settings.h"
 #include "toolkit/TerminalInput.h"
 #include "toolkit/Wind.h"
@@ -1131,6 +1135,34 @@ TEST_F(KeypadEditorTest, WindowKeysSwitchAndCloseBufferWindows) {
     EXPECT_EQ(EditBuffers::EditedBuffer, EditBuffers::ShellBuffer);
     Wind::HideWind(ShellGlobals::ShellWindow);
     Keys::Run();
+}
+
+// The I-beam while the pointer is over the terminal of the front editor window, else the arrow.
+TEST_F(KeypadEditorTest, CursorShapeFollowsThePointerOverTheEditorTerminal) {
+    Start({"abc"});
+    Wind::SelectWind(ShellGlobals::ShellWindow);
+    Keys::Run();
+    const ANSITerm::TermRec* term = ShellGlobals::ShellTerminal;
+    auto pointAt = [term](std::int32_t x, std::int32_t y) {
+        Host::Point point = {x, y};
+        Host::PortRecord* saved = nullptr;
+        Host::GetPort(saved);
+        Host::SetPort(term->hostWindow);
+        Host::LocalToGlobal(point);
+        Host::SetPort(saved);
+        Host::MousePosition = point;
+    };
+    pointAt(term->textRect.left + 3, term->textRect.top + 3);
+    KeypadEditor::SetEditCursorShape();
+    EXPECT_EQ(Cursor::CursorKind(), 3);
+    pointAt(term->textRect.left - 3, term->textRect.top + 3);
+    KeypadEditor::SetEditCursorShape();
+    EXPECT_EQ(Cursor::CursorKind(), 0);
+    pointAt(term->textRect.left + 3, term->textRect.top + 3);
+    Wind::HideWind(ShellGlobals::ShellWindow);
+    Keys::Run();
+    KeypadEditor::SetEditCursorShape();
+    EXPECT_EQ(Cursor::CursorKind(), 0);
 }
 
 // --- Reset and entry --------------------------------------------------------------------------
