@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -748,6 +750,93 @@ TEST_F(KeypadBufferCommands, WriteBufferAppendsTheRangeNTimes) {
     Select(2, 2, 2, 2);
     KC::WriteBufferCommand(1);
     EXPECT_EQ(Message(), "No select range");
+}
+
+// --- The texts the prompts show ---------------------------------------------------------------
+
+// The Shell window while a prompt waited for the marker key, read by a message hook when the
+// loop takes the key.
+struct StatusCapture {
+    char marker = '\0';
+    bool done = false;
+    Host::Rect band{};
+    TestSupport::Image image;
+};
+StatusCapture status;
+HHOOK statusHook = nullptr;
+
+LRESULT CALLBACK WatchStatus(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code >= 0 && !status.done && msg->message == WM_CHAR &&
+        static_cast<char>(msg->wParam) == status.marker) {
+        status.band = ShellGlobals::ShellTerminal->bandRect;
+        status.image = TestSupport::CaptureClient(msg->hwnd);
+        status.done = true;
+    }
+    return CallNextHookEx(statusHook, code, wParam, lParam);
+}
+
+TEST_F(KeypadBufferCommands, PromptsAskWithTheirExactQuestions) {
+    Edit(Make("asking", {"some text"}), 1, 1);
+    Make("victim", {"v"});
+    DeleteAfterTest(std::string(ShellFixture::UserDir) + "/fresh");
+    // Each answer gets an 'x' or 'z' before ESC ends it, so that the answer's place shows too.
+    struct Case {
+        const char* shown; // the question and the answer so far
+        void (*command)();
+        const char* keys; // the last one is the marker, taken while the question shows
+    };
+    const Case cases[] = {
+        {"Delete buffer: x", KC::DeleteBufferCommand, "x\x1b"},
+        {"Edit buffer: /ShellTest/User/askingx", KC::EditBufferCommand, "x\x1b"},
+        {"Read from buffer: x", [] { KC::ReadBufferCommand(1); }, "x\x1b"},
+        {"Write to buffer: x", [] { KC::WriteBufferCommand(1); }, "x\x1b"},
+        {"Find: x", [] { KC::Find(1); }, "x\x1b"},
+        {"Create \"fresh\"? (Y/N) [N]: z", [] { KC::EditNamedBuffer("fresh"); }, "z\x1b"},
+        {"Delete \"victim\"? (Y/N) [N]: z", KC::DeleteBufferCommand, "victim\rz\x1b"},
+    };
+    ANSITerm::TermRec* term = ShellGlobals::ShellTerminal;
+    HWND hwnd = ShellHwnd();
+    // Pixels are read back from a window that shows.
+    Wind::ShowWind(ShellGlobals::ShellWindow);
+    EditView::RedrawAll();
+    DropUnreadKeys();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Select(1, 1, 1, 4);
+        status = StatusCapture{};
+        status.marker = c.keys[std::strlen(c.keys) - 1];
+        Type(c.keys);
+        statusHook = SetWindowsHookExA(WH_GETMESSAGE, WatchStatus, nullptr, GetCurrentThreadId());
+        ASSERT_NE(statusHook, nullptr);
+        c.command();
+        UnhookWindowsHookEx(statusHook);
+        ASSERT_TRUE(status.done);
+        ASSERT_GT(status.band.right, status.band.left);
+        // The question written on the status line directly, in inverse.
+        ANSITerm::ClearStatusLine(term);
+        ANSITerm::OpenStatusLine(term);
+        ANSITerm::SetTextMode(term, 1);
+        ANSITerm::WriteTerm(term, FromCString(c.shown));
+        ANSITerm::CloseStatusLine(term);
+        TestSupport::Image expected = TestSupport::CaptureClient(hwnd);
+        ANSITerm::SetTextMode(term, 0);
+        EditView::RestoreStatusLine();
+        const int right = std::min<int>(status.band.right,
+                                        term->leftEdge + static_cast<int>(std::strlen(c.shown)) *
+                                                             term->charWidth);
+        int differing = 0;
+        for (int y = status.band.top; y < status.band.bottom; ++y) {
+            for (int x = status.band.left; x < right; ++x) {
+                differing += status.image.At(x, y) != expected.At(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        Editor.selectActive = false;
+        EditView::ClearMessage();
+        DropUnreadKeys();
+    }
+    Wind::HideWind(ShellGlobals::ShellWindow);
 }
 
 // --- The key-help screen ----------------------------------------------------------------------
