@@ -1102,6 +1102,25 @@ TEST_F(KeypadEditorTest, ClicksPlaceSelectAndExtend) {
     Keys::Run();
 }
 
+// The mouse held down over a cell (code 51, which the terminal makes while the button stays
+// down): a range starts at the cursor once the cursor would move, and then follows the cell.
+TEST_F(KeypadEditorTest, DraggingStartsAndExtendsTheRange) {
+    Start({"first line", "second line", "third"}, 1, 1);
+    ANSITerm::TermRec* term = ShellGlobals::ShellTerminal;
+    auto drag = [term](std::int32_t row, std::int32_t column) {
+        term->mouseRow = row;
+        term->mouseColumn = column;
+        Keys::Dispatch(In::KeyMouseStillDown, '\0');
+    };
+    drag(1, 1);
+    EXPECT_EQ(Selection(), "none") << "the cell under the cursor in the first row";
+    drag(1, 5);
+    EXPECT_EQ(Selection(), "1,1-1,5");
+    drag(2, 3);
+    EXPECT_EQ(Selection(), "1,1-2,3");
+    EXPECT_EQ(Edited(), (Lines{"first line", "second line", "third"}));
+}
+
 // Ctrl+F6 selects the next window: its buffer becomes the edited one. Ctrl+F4 closes the front
 // buffer window and the Shell window's buffer is edited again.
 TEST_F(KeypadEditorTest, WindowKeysSwitchAndCloseBufferWindows) {
