@@ -218,7 +218,7 @@ TEST_F(EditUndoTest, EachKindNamesItsUndoOnTheEditMenu) {
     }
 }
 
-TEST_F(EditUndoTest, TheCurrentKindAgainAndTheEditorResetLeaveTheMenuAlone) {
+TEST_F(EditUndoTest, TheCurrentKindAgainTheEditorResetAndNoMenuLeaveTheItemAlone) {
     EditUndo::SetUndoKind(EditUndo::Typing);
     Menus::SetMenuEntryText(Menus::EditMenu, 1, "as it was");
     EditUndo::SetUndoKind(EditUndo::Typing);
@@ -232,6 +232,14 @@ TEST_F(EditUndoTest, TheCurrentKindAgainAndTheEditorResetLeaveTheMenuAlone) {
     EXPECT_EQ(UndoItem(), "as it was");
     EditUndo::SetUndoKind(EditUndo::Delete);
     EditUndo::ResetUndo();
+    EXPECT_EQ(UndoItem(), "Can't Undo");
+
+    // Without the menu only the kind is stored.
+    const std::int32_t menu = Menus::EditMenu;
+    Menus::EditMenu = 0;
+    EditUndo::SetUndoKind(EditUndo::Cut);
+    Menus::EditMenu = menu;
+    EXPECT_EQ(EditUndo::UndoKind, EditUndo::Cut);
     EXPECT_EQ(UndoItem(), "Can't Undo");
 }
 

@@ -15,7 +15,11 @@
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
 #include "shell/KeypadEditor.h"
+#include "shell/ShellGlobals.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/toolkit/GrafWindow.h"
+#include "toolkit/Wind.h"
 
 namespace {
 
@@ -57,6 +61,13 @@ class KeypadCommandsTest : public ShellFixture::ShellEditorTest {
         KC::TabFixed = false;
         KeypadEditor::EditorMacro.state = KeypadEditor::MacroIdle;
         EditUndo::ClearUndo();
+        // Shown, so that its pixels can be read back; hidden again for the other tests.
+        Wind::ShowWind(ShellGlobals::ShellWindow);
+        TestSupport::PumpUntilIdle();
+    }
+    void TearDown() override {
+        Wind::HideWind(ShellGlobals::ShellWindow);
+        ShellEditorTest::TearDown();
     }
 
     static void SetDeleteBuffers(const char* line, bool lineBreak, const char* word, bool wordBreak,
@@ -73,6 +84,15 @@ class KeypadCommandsTest : public ShellFixture::ShellEditorTest {
     void Start(const Lines& lines, Position at, bool direction = Advance) {
         Edit(Make("K" + std::to_string(++made), lines), at.line, at.col);
         EditBuffers::Direction = direction;
+    }
+
+    // The Shell window shows what a full redraw of the edited buffer gives.
+    static void ExpectAsRedrawn(const std::string& what) {
+        HWND window = GrafWindow::HwndOf(ShellGlobals::ShellWindow);
+        std::vector<std::uint32_t> before = TestSupport::CaptureClient(window).pixels;
+        ASSERT_FALSE(before.empty()) << what;
+        EditView::RedrawAll();
+        EXPECT_TRUE(before == TestSupport::CaptureClient(window).pixels) << what << ": screen";
     }
 
     int made = 0;
@@ -233,7 +253,9 @@ TEST_F(KeypadCommandsTest, SelectStartsOnceAndResetEndsIt) {
     EXPECT_EQ(Str(EditView::MessageText), "Select range already active.");
     EXPECT_EQ((Position{Editor.anchorLine, Editor.anchorColumn}), (Position{1, 3}));
     EditUndo::SetUndoKind(EditUndo::Typing);
+    ExpectAsRedrawn("range shown");
     KC::ResetSelect();
+    ExpectAsRedrawn("range ended");
     EXPECT_FALSE(Editor.selectActive);
     EXPECT_EQ(EditUndo::UndoKind, EditUndo::None);
     EXPECT_EQ(CursorNow(), (Position{1, 10}));
@@ -515,6 +537,7 @@ TEST_F(KeypadCommandsTest, DeletesKeepTheirPieceInTheirDeleteBuffer) {
         c.command(c.n);
         EXPECT_EQ(Edited(), c.lines) << c.what;
         EXPECT_EQ(CursorNow(), c.to) << c.what;
+        ExpectAsRedrawn(c.what);
         std::string line = c.kept == Kept::Line ? c.text : "old line";
         std::string word = c.kept == Kept::Word ? c.text : "old word";
         std::string ch = c.kept == Kept::Char ? c.text : "#";
@@ -536,6 +559,7 @@ TEST_F(KeypadCommandsTest, UndoRestoresEachDeleteExactly) {
         EXPECT_EQ(EditUndo::UndoKind, EditUndo::Delete) << c.what;
         EditUndo::Undo();
         EXPECT_EQ(Edited(), deleteText) << c.what;
+        ExpectAsRedrawn(std::string(c.what) + ", undone");
         EXPECT_EQ(EditUndo::UndoKind, EditUndo::LastUndo) << c.what;
     }
 }
@@ -714,6 +738,7 @@ TEST_F(KeypadCommandsTest, InsertsReplaceTheSelectRangeAndUndoTakesThemBack) {
         Editor.selectActive = true;
         c.insert();
         EXPECT_EQ(Edited(), c.lines) << c.what;
+        ExpectAsRedrawn(c.what);
         EXPECT_EQ(EditUndo::UndoKind, EditUndo::Typing) << c.what;
         EditUndo::Undo();
         EXPECT_EQ(Edited(), text) << c.what;
@@ -745,6 +770,7 @@ TEST_F(KeypadCommandsTest, MakeRoomDropsTheFirstLinesAtTheLineLimit) {
     EXPECT_EQ(Edited(),
               (Lines{"line 3", "line 4", "li", "", "ne 5", "line 6", "line 7", "line 8"}));
     EXPECT_EQ(CursorNow(), (Position{5, 1}));
+    ExpectAsRedrawn("room made");
 
     // A buffer that never had a line table has no limit.
     Start({}, {1, 1});
@@ -940,6 +966,7 @@ TEST_F(KeypadCommandsTest, ChangeCaseFollowsTheRangesFirstCharacter) {
         KC::ChangeCase(c.n);
         EXPECT_EQ(Edited(), c.result) << c.what;
         EXPECT_EQ(CursorNow(), c.to) << c.what;
+        ExpectAsRedrawn(c.what);
         EXPECT_FALSE(Editor.selectActive) << c.what;
         EditUndo::Undo();
         EXPECT_EQ(Edited(), c.lines) << c.what << ", undone";

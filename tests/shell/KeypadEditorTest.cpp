@@ -6,18 +6,25 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "host/HostWindows.h"
+#include "host/Win32.h"
 #include "runtime/Buffer.h"
 #include "shell/EditBuffers.h"
+#include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/FunctionKeys.h"
 #include "shell/KeypadCommands.h"
 #include "shell/KeypadEditor.h"
+#include "shell/ShellGlobals.h"
 #include "tests/shell/KeypadKeys.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/TestSupport.h"
 #include "toolkit/Settings.h"
 #include "toolkit/TerminalInput.h"
+#include "toolkit/Wind.h"
 
 namespace {
 
@@ -43,7 +50,37 @@ class KeypadEditorTest : public ShellFixture::ShellEditorTest {
     static std::string Message() {
         return EditView::MessageShown ? std::string(EditView::MessageText) : std::string();
     }
+    static void ExpectCursor(std::int32_t line, std::int32_t column, const std::string& what = "") {
+        EXPECT_EQ(Editor.cursorLine, line) << what;
+        EXPECT_EQ(Editor.cursorColumn, column) << what;
+    }
+    // The select range in text order, or "none".
+    static std::string Selection() {
+        if (!Editor.selectActive) {
+            return "none";
+        }
+        std::int32_t l1 = 0, c1 = 0, l2 = 0, c2 = 0;
+        EditBuffers::GetSelection(l1, c1, l2, c2);
+        return std::to_string(l1) + "," + std::to_string(c1) + "-" + std::to_string(l2) + "," +
+               std::to_string(c2);
+    }
 };
+
+// Keys for the tables: each posts its input; Keys::Run carries it out.
+using Input = std::function<void()>;
+
+void Right() {
+    Keys::Press(VK_RIGHT, true);
+}
+void Left() {
+    Keys::Press(VK_LEFT, true);
+}
+void Up() {
+    Keys::Press(VK_UP, true);
+}
+void Down() {
+    Keys::Press(VK_DOWN, true);
+}
 
 // --- GOLD and repeat counts -------------------------------------------------------------------
 
@@ -263,6 +300,601 @@ TEST_F(KeypadEditorTest, RefusedExecutionLeavesNothingInTheRecording) {
     }
     EXPECT_EQ(macro.keys[3].code, KeypadEditor::GoldKey);
     EXPECT_EQ(macro.keys[4].ch, 'S');
+}
+
+// --- Moves ------------------------------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, MovesThroughTheirKeys) {
+    const Lines text = {"one two three", "four", "five six seven eight", "", "nine ten"};
+    struct Case {
+        const char* what;
+        std::int32_t line, column;
+        Input keys;
+        std::int32_t toLine, toColumn;
+    };
+    const Case cases[] = {
+        {"Right", 1, 1, Right, 1, 2},
+        {"GOLD 3 Right", 1, 1,
+         [] {
+             Keys::Gold("3");
+             Right();
+         },
+         1, 4},
+        {"Right across the line end", 1, 14, Right, 2, 1},
+        {"Left", 1, 5, Left, 1, 4},
+        {"GOLD 12 Left stops at the start", 1, 5,
+         [] {
+             Keys::Gold("12");
+             Left();
+         },
+         1, 1},
+        {"Down keeps the desired column", 3, 10,
+         [] {
+             Down();
+             Down();
+         },
+         5, 9},
+        {"Up", 3, 3, Up, 2, 3},
+        {"keypad 1: a word", 1, 1, [] { Keys::Keypad(1); }, 1, 5},
+        {"keypad 5 then 1: a word back", 1, 9,
+         [] {
+             Keys::Keypad(5);
+             Keys::Keypad(1);
+         },
+         1, 5},
+        {"keypad 3: a character by the direction", 1, 9,
+         [] {
+             Keys::Keypad(5);
+             Keys::Keypad(3);
+         },
+         1, 8},
+        {"keypad 2: the line's end", 1, 1, [] { Keys::Keypad(2); }, 1, 14},
+        {"keypad 0: the next line", 1, 5, [] { Keys::Keypad(0); }, 2, 1},
+        {"GOLD 2 keypad 0", 1, 5,
+         [] {
+             Keys::Gold("2");
+             Keys::Keypad(0);
+         },
+         3, 1},
+        {"End", 2, 2, [] { Keys::Press(VK_END, true); }, 5, 9},
+        {"Home", 3, 4, [] { Keys::Press(VK_HOME, true); }, 1, 1},
+        {"GOLD keypad 4: BOTTOM", 1, 1,
+         [] {
+             Keys::Gold();
+             Keys::Keypad(4);
+         },
+         5, 9},
+        {"GOLD keypad 5: TOP", 5, 3,
+         [] {
+             Keys::Gold();
+             Keys::Keypad(5);
+         },
+         1, 1},
+        {"GOLD Left: the same as Left", 1, 5,
+         [] {
+             Keys::Gold();
+             Left();
+         },
+         1, 4},
+        {"control Left: line backwards", 3, 5,
+         [] {
+             Keys::Hold control(VK_CONTROL);
+             Left();
+         },
+         3, 1},
+        {"control Right: eol", 3, 5,
+         [] {
+             Keys::Hold control(VK_CONTROL);
+             Right();
+         },
+         3, 21},
+    };
+    for (const Case& c : cases) {
+        Start(text, c.line, c.column);
+        c.keys();
+        Keys::Run();
+        ExpectCursor(c.toLine, c.toColumn, c.what);
+        EXPECT_EQ(Edited(), text) << c.what;
+        TearDown();
+        SetUp();
+    }
+}
+
+// ^H has no host key (Ctrl+H arrives as Backspace): it reaches the editor from macros.
+TEST_F(KeypadEditorTest, ControlHGoesToTheLineStart) {
+    Start({"abc def"}, 1, 5);
+    Keys::Dispatch(In::KeyCharacter, 8);
+    ExpectCursor(1, 1);
+}
+
+// Page Up and Page Down set the direction for their own move only.
+TEST_F(KeypadEditorTest, PageKeysKeepTheDirection) {
+    Start(Lines(200, "line"), 100, 1);
+    ASSERT_EQ(EditBuffers::Direction, EditBuffers::Advance);
+    Keys::Press(VK_PRIOR, true);
+    Keys::Run();
+    EXPECT_LT(Editor.cursorLine, 100);
+    EXPECT_EQ(EditBuffers::Direction, EditBuffers::Advance);
+    Keys::Keypad(5);
+    const std::int32_t before = Editor.cursorLine;
+    Keys::Press(VK_NEXT, true);
+    Keys::Run();
+    EXPECT_GT(Editor.cursorLine, before);
+    EXPECT_EQ(EditBuffers::Direction, EditBuffers::Backup);
+}
+
+// --- Selections -------------------------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, SelectionsThroughShiftArrowsKeypadPointAndReset) {
+    Start({"alpha beta", "gamma"}, 1, 2);
+    {
+        Keys::Hold shift(VK_SHIFT);
+        Right();
+        Right();
+        Down();
+    }
+    Keys::Run();
+    EXPECT_EQ(Selection(), "1,2-2,4");
+    // A plain arrow ends it; Left goes to the range's start first.
+    Left();
+    Keys::Run();
+    EXPECT_EQ(Selection(), "none");
+    ExpectCursor(1, 2);
+
+    Keys::KeypadPoint();
+    Keys::Keypad(1);
+    Keys::Run();
+    EXPECT_EQ(Selection(), "1,2-1,7");
+    Keys::KeypadPoint();
+    Keys::Run();
+    EXPECT_EQ(Message(), "Select range already active.");
+    Keys::Gold();
+    Keys::KeypadPoint();
+    Keys::Run();
+    EXPECT_EQ(Selection(), "none");
+
+    // keypad Enter starts one too; with option it is RESET.
+    Keys::KeypadEnter();
+    Right();
+    Keys::Run();
+    EXPECT_EQ(Selection(), "none") << "a plain Right ends the range";
+    Keys::KeypadEnter();
+    {
+        Keys::Hold shift(VK_SHIFT);
+        Right();
+    }
+    Keys::Run();
+    EXPECT_EQ(Selection(), "1,7-1,8");
+    {
+        Keys::Hold option(VK_LWIN);
+        Keys::KeypadEnter();
+    }
+    Keys::Run();
+    EXPECT_EQ(Selection(), "none");
+
+    // Home keeps the range with shift and ends it without.
+    Keys::KeypadPoint();
+    {
+        Keys::Hold shift(VK_SHIFT);
+        Keys::Press(VK_END, true);
+    }
+    Keys::Run();
+    EXPECT_EQ(Selection(), "1,8-2,6");
+    Keys::Press(VK_HOME, true);
+    Keys::Run();
+    EXPECT_EQ(Selection(), "none");
+    EXPECT_EQ(Edited(), (Lines{"alpha beta", "gamma"}));
+}
+
+// --- Deleting and undeleting ------------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, DeletesAndUndeletesThroughTheirKeys) {
+    struct Case {
+        const char* what;
+        Lines text;
+        std::int32_t line, column;
+        Input keys;
+        Lines after;
+        std::int32_t toLine, toColumn;
+    };
+    const Lines two = {"alpha beta gamma", "delta"};
+    const Case cases[] = {
+        {"keypad -: del l", two, 1, 7, [] { Keys::KeypadMinus(); }, {"alpha delta"}, 1, 7},
+        {"keypad - and GOLD keypad -: UND L", two, 1, 7,
+         [] {
+             Keys::KeypadMinus();
+             Keys::Gold();
+             Keys::KeypadMinus();
+         },
+         two, 2, 1},
+        {"keypad +: del w", two, 1, 7, [] { Keys::KeypadPlus(); }, {"alpha gamma", "delta"}, 1, 7},
+        {"GOLD keypad +: UND W twice",
+         two,
+         1,
+         7,
+         [] {
+             Keys::KeypadPlus();
+             Keys::Gold();
+             Keys::KeypadPlus();
+             Keys::Gold();
+             Keys::KeypadPlus();
+         },
+         {"alpha beta beta gamma", "delta"},
+         1,
+         17},
+        {"Delete",
+         two,
+         1,
+         1,
+         [] { Keys::Press(VK_DELETE, true); },
+         {"lpha beta gamma", "delta"},
+         1,
+         1},
+        {"GOLD 3 Backspace at column 2",
+         two,
+         2,
+         2,
+         [] {
+             Keys::Gold("3");
+             Keys::Type("\b");
+         },
+         {"alpha beta gammelta"},
+         1,
+         16},
+        {"ESC: to the line's start",
+         two,
+         1,
+         7,
+         [] { Keys::Type("\x1b"); },
+         {"beta gamma", "delta"},
+         1,
+         1},
+        {"^U: to the line's start",
+         two,
+         1,
+         7,
+         [] { Keys::Type("\x15"); },
+         {"beta gamma", "delta"},
+         1,
+         1},
+        {"^J: the previous word",
+         two,
+         1,
+         12,
+         [] { Keys::Type("\n"); },
+         {"alpha gamma", "delta"},
+         1,
+         7},
+        {"GOLD keypad 2: DEL EOL",
+         two,
+         1,
+         7,
+         [] {
+             Keys::Gold();
+             Keys::Keypad(2);
+         },
+         {"alpha ", "delta"},
+         1,
+         7},
+        {"GOLD 2 GOLD keypad 2 at the line's end",
+         {"ab", "cd", "ef"},
+         1,
+         3,
+         [] {
+             Keys::Gold("2");
+             Keys::Gold();
+             Keys::Keypad(2);
+         },
+         {"ab", "ef"},
+         1,
+         3},
+        {"option ESC: DEL EOL",
+         two,
+         1,
+         7,
+         [] {
+             Keys::Hold option(VK_LWIN);
+             Keys::Type("\x1b");
+         },
+         {"alpha ", "delta"},
+         1,
+         7},
+        {"Delete with a range deletes it",
+         two,
+         1,
+         3,
+         [] {
+             Keys::KeypadPoint();
+             Keys::Keypad(1);
+             Keys::Press(VK_DELETE, true);
+         },
+         {"albeta gamma", "delta"},
+         1,
+         3},
+    };
+    for (const Case& c : cases) {
+        Start(c.text, c.line, c.column);
+        c.keys();
+        Keys::Run();
+        EXPECT_EQ(Edited(), c.after) << c.what;
+        ExpectCursor(c.toLine, c.toColumn, c.what);
+        TearDown();
+        SetUp();
+    }
+}
+
+// --- Inserting --------------------------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, TypingReturnAndOpenLine) {
+    Start({"head tail"}, 1, 6);
+    Keys::Type("new ");
+    Keys::Type("\r");
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"head new ", "tail"}));
+    ExpectCursor(2, 1);
+    Keys::Gold();
+    Keys::Keypad(0);
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"head new ", "", "tail"}));
+    ExpectCursor(2, 1);
+    // GOLD 1 2 then a key: twelve times with the key's plain meaning.
+    Keys::Gold("12");
+    Keys::Type("x");
+    Keys::Gold("\x1b");
+    Keys::Type("y");
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"head new ", "xxxxxxxxxxxxy", "tail"}));
+}
+
+TEST_F(KeypadEditorTest, TabInFixedAndAlignMode) {
+    struct Case {
+        const char* what;
+        Lines text;
+        std::int32_t line, column;
+        bool fixed;
+        Input keys;
+        std::int32_t toColumn;
+    };
+    const Case cases[] = {
+        {"fixed, width 3, column 5", {"abcdefgh"}, 1, 5, true, [] { Keys::Type("\t"); }, 7},
+        {"fixed, a count of 3",
+         {"abcdefgh"},
+         1,
+         5,
+         true,
+         [] {
+             Keys::Gold("3");
+             Keys::Type("\t");
+         },
+         13},
+        {"align under the next word",
+         {"a      word", "b"},
+         2,
+         2,
+         false,
+         [] { Keys::Type("\t"); },
+         8},
+        {"option inverts the mode",
+         {"a      word", "b"},
+         2,
+         2,
+         false,
+         [] {
+             Keys::Hold option(VK_LWIN);
+             Keys::Type("\t");
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        Start(c.text, c.line, c.column);
+        KeypadCommands::TabFixed = c.fixed;
+        c.keys();
+        Keys::Run();
+        ExpectCursor(c.line, c.toColumn, c.what);
+        const std::string line = Edited()[static_cast<std::size_t>(c.line - 1)];
+        EXPECT_EQ(line.substr(static_cast<std::size_t>(c.column - 1),
+                              static_cast<std::size_t>(c.toColumn - c.column)),
+                  std::string(static_cast<std::size_t>(c.toColumn - c.column), ' '))
+            << c.what;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(KeypadEditorTest, SpecialInsertTakesTheCountAsTheCharacter) {
+    Start({"xy"}, 1, 2);
+    Keys::Gold("65");
+    Keys::Gold();
+    Keys::Keypad(3);
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"xAy"}));
+    Keys::Gold("256");
+    Keys::Gold();
+    Keys::Keypad(3);
+    Keys::Run();
+    EXPECT_EQ(Message(), "Illegal character value for Special Insert.");
+    EXPECT_EQ(Edited(), (Lines{"xAy"}));
+}
+
+TEST_F(KeypadEditorTest, ChangeCaseOfARangeAndByTheDirection) {
+    Start({"mixed Case 9ab"}, 1, 1);
+    Keys::KeypadPoint();
+    Keys::Keypad(1);
+    Keys::Gold();
+    Keys::Keypad(1);
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"MIXED Case 9ab"}));
+    EXPECT_EQ(Selection(), "none");
+    // GOLD 4 GOLD keypad 1 forwards from "Case".
+    Keys::Gold("4");
+    Keys::Gold();
+    Keys::Keypad(1);
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"MIXED case 9ab"}));
+    // A digit first changes nothing.
+    Right();
+    Keys::Gold("3");
+    Keys::Gold();
+    Keys::Keypad(1);
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"MIXED case 9ab"}));
+}
+
+// --- The editor macro executed ----------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, LearnedMacroRunsCountTimes) {
+    Start({""});
+    Keys::Gold("L");
+    Keys::Type("abc");
+    Keys::Gold("S");
+    Keys::Gold("3");
+    Keys::Gold("X");
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"abcabcabcabc"}));
+    EXPECT_EQ(KeypadEditor::EditorMacro.state, KeypadEditor::MacroIdle);
+    // Quietly: nothing drawn while it runs, the text the same.
+    KeypadEditor::ShowUpdates = false;
+    Keys::Gold("X");
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"abcabcabcabcabc"}));
+    EXPECT_EQ(KeypadEditor::EditorMacro.state, KeypadEditor::MacroIdle);
+}
+
+// --- Undo and redo ----------------------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, UndoAndRedoOfTypingAndDeletes) {
+    struct Case {
+        const char* what;
+        Input change;
+        Lines changed;
+    };
+    const Lines text = {"one two", "three"};
+    const Case cases[] = {
+        {"typing", [] { Keys::Type("xyz"); }, {"one xyztwo", "three"}},
+        {"typing over a range",
+         [] {
+             Keys::KeypadPoint();
+             Keys::Keypad(1);
+             Keys::Type("Z");
+         },
+         {"one Z", "three"}},
+        {"three Backspaces", [] { Keys::Type("\b\b\b"); }, {"otwo", "three"}},
+        {"del l", [] { Keys::KeypadMinus(); }, {"one three"}},
+        {"del w", [] { Keys::KeypadPlus(); }, {"one ", "three"}},
+        {"DEL EOL",
+         [] {
+             Keys::Gold();
+             Keys::Keypad(2);
+         },
+         {"one ", "three"}},
+        {"delete to the line's start", [] { Keys::Type("\x15"); }, {"two", "three"}},
+        {"Delete of a range",
+         [] {
+             Keys::KeypadPoint();
+             Keys::Gold("6");
+             Keys::Keypad(3);
+             Keys::Press(VK_DELETE, true);
+         },
+         {"one ree"}},
+    };
+    for (const Case& c : cases) {
+        Start(text, 1, 5);
+        c.change();
+        Keys::Run();
+        ASSERT_EQ(Edited(), c.changed) << c.what;
+        Keys::Gold("!");
+        Keys::Run();
+        EXPECT_EQ(Edited(), text) << c.what;
+        EXPECT_EQ(EditUndo::UndoKind, EditUndo::LastUndo) << c.what;
+        Keys::Gold("!");
+        Keys::Run();
+        EXPECT_EQ(Edited(), c.changed) << c.what << ", redone";
+        TearDown();
+        SetUp();
+    }
+}
+
+// A move between the change and GOLD ! leaves nothing to undo.
+TEST_F(KeypadEditorTest, AMoveEndsTheUndo) {
+    Start({"abc"}, 1, 4);
+    Keys::Type("de");
+    Left();
+    Keys::Gold("!");
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"abcde"}));
+    EXPECT_EQ(EditUndo::UndoKind, EditUndo::None);
+}
+
+// --- Mouse clicks -----------------------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, ClicksPlaceSelectAndExtend) {
+    Start({"first line here", "second.line 3.25 x", "third"}, 1, 1);
+    // Clicks continue a double or triple click only in the front window.
+    Wind::SelectWind(ShellGlobals::ShellWindow);
+    Keys::Run();
+    Keys::Click(2, 4);
+    Keys::Run();
+    ExpectCursor(2, 4);
+    EXPECT_EQ(Selection(), "none");
+    // Double click: the word; a number keeps its point.
+    Keys::Click(2, 15, 2);
+    Keys::Run();
+    EXPECT_EQ(Selection(), "2,13-2,17");
+    Keys::Click(2, 3, 2);
+    Keys::Run();
+    EXPECT_EQ(Selection(), "2,1-2,7");
+    // Triple click: the line with its line end.
+    Keys::Click(1, 9, 3);
+    Keys::Run();
+    EXPECT_EQ(Selection(), "1,1-2,1");
+    // A click ends the range; shift-click extends from the cursor.
+    Keys::Click(1, 3);
+    Keys::Run();
+    EXPECT_EQ(Selection(), "none");
+    {
+        Keys::Hold shift(VK_SHIFT);
+        Keys::Click(3, 4);
+    }
+    Keys::Run();
+    EXPECT_EQ(Selection(), "1,3-3,4");
+    EXPECT_EQ(Edited(), (Lines{"first line here", "second.line 3.25 x", "third"}));
+    Wind::HideWind(ShellGlobals::ShellWindow);
+    Keys::Run();
+}
+
+// Ctrl+F6 selects the next window: its buffer becomes the edited one. Ctrl+F4 closes the front
+// buffer window and the Shell window's buffer is edited again.
+TEST_F(KeypadEditorTest, WindowKeysSwitchAndCloseBufferWindows) {
+    Start({"shell side"});
+    Wind::SelectWind(ShellGlobals::ShellWindow);
+    Buffer::Handle own = Make("Own", {"own window"});
+    ASSERT_TRUE(EditBuffers::ShowBufferWindow(own, true));
+    EditBuffers::EditBuffer(own, true, false, true);
+    Keys::Run();
+    ASSERT_EQ(EditBuffers::EditedBuffer, own);
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(own, state);
+    HWND hwnd = Host::ToHwnd(Host::WindowHandleOf(state.hostWindow));
+    auto controlKey = [hwnd](UINT key) {
+        Keys::Hold control(VK_CONTROL);
+        TestSupport::SendKeyDown(hwnd, key);
+        TestSupport::SendKeyUp(hwnd, key);
+    };
+
+    controlKey(VK_F6);
+    Keys::Run();
+    EXPECT_EQ(EditBuffers::EditedBuffer, EditBuffers::ShellBuffer);
+    EXPECT_EQ(ShellGlobals::EditorWindow, ShellGlobals::ShellWindow);
+    EXPECT_TRUE(EditBuffers::HasOwnWindow(own));
+
+    EditBuffers::EditBuffer(own, true, false, true);
+    Keys::Run();
+    controlKey(VK_F4);
+    Keys::Run();
+    EXPECT_FALSE(EditBuffers::HasOwnWindow(own));
+    EXPECT_EQ(EditBuffers::EditedBuffer, EditBuffers::ShellBuffer);
+    Wind::HideWind(ShellGlobals::ShellWindow);
+    Keys::Run();
 }
 
 } // namespace

@@ -20,6 +20,14 @@ namespace {
 constexpr int ReadLimit = 20000;
 constexpr WPARAM NullEventTimer = 1;
 
+// An event queued (a null event in front of it does not hide it), a key pushed back, or the
+// editor macro running.
+bool Pending() {
+    Host::HostEventRecord event;
+    return Host::EventAvail(event) || TerminalInput::PushedBack ||
+           KeypadEditor::EditorMacro.state == KeypadEditor::MacroExecuting;
+}
+
 } // namespace
 
 HWND ShellHwnd() {
@@ -102,13 +110,10 @@ void Click(std::int32_t row, std::int32_t column, int times) {
     }
 }
 
-int Run() {
+void Run() {
     TestSupport::PumpUntilIdle();
-    int keys = 0;
     // A bound on the reads, so that a macro that never ends fails the test instead of hanging.
-    for (int reads = 0; ANSITerm::KeyAvailable() ||
-                        KeypadEditor::EditorMacro.state == KeypadEditor::MacroExecuting;
-         ++reads) {
+    for (int reads = 0; Pending(); ++reads) {
         if (reads == ReadLimit) {
             ADD_FAILURE() << "the editor still had keys after " << ReadLimit << " reads";
             KeypadEditor::EditorMacro.state = KeypadEditor::MacroIdle;
@@ -119,9 +124,7 @@ int Run() {
         std::uint8_t modifiers = 0;
         EditView::ReadEditorKey(code, ch, modifiers);
         KeypadEditor::EditorKey(code, ch, modifiers);
-        keys += code > TerminalInput::KeyConsumed ? 1 : 0;
     }
-    return keys;
 }
 
 void Dispatch(std::uint8_t code, char ch, std::uint8_t modifiers) {

@@ -47,8 +47,7 @@ void Click(std::int32_t row, std::int32_t column, int times = 1);
 
 // Dispatches the posted messages, then reads the editor's keys (EditView::ReadEditorKey) and
 // carries each out (KeypadEditor::EditorKey) until no key is left and no editor macro runs.
-// The number of keys dispatched.
-int Run();
+void Run();
 // One key handed to the editor as it stands, for the codes no host key gives (^H, 28, 29).
 void Dispatch(std::uint8_t code, char ch, std::uint8_t modifiers = 0);
 
