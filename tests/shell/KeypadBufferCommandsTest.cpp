@@ -214,6 +214,52 @@ TEST_F(KeypadBufferCommands, PastesInsertThePasteBufferNTimes) {
     }
 }
 
+// The commands announce their undo before they change the paste buffer or the text, so that
+// the undo gives back what was there.
+TEST_F(KeypadBufferCommands, UndoAfterThePasteBufferCommandsGivesBackTheFormerState) {
+    struct Case {
+        const char* what;
+        void (*command)();
+        bool select;
+        Lines pasteBefore;
+        Lines pasteAfterUndo; // empty: no paste buffer
+    };
+    const Lines original = {"one two", "three"};
+    const Case cases[] = {
+        {"cut command", KC::CutCommand, true, {"old"}, {}},
+        {"copy command", KC::CopyCommand, true, {"old"}, {"old"}},
+        {"clear", KC::ClearPasteBuffer, false, {"old"}, {"old"}},
+        {"paste command", [] { KC::PasteCommand(2); }, false, {"two", "th"}, {"two", "th"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Edit(Make(std::string("undone") + std::to_string(&c - cases), original), 1, 1);
+        PasteHolds(c.pasteBefore);
+        if (c.select) {
+            Select(1, 5, 2, 3);
+        }
+        c.command();
+        EditUndo::Undo();
+        EXPECT_EQ(Edited(), original);
+        if (c.pasteAfterUndo.empty()) {
+            EXPECT_EQ(Buffer::Find(KC::PasteBufferName), nullptr);
+        } else {
+            EXPECT_EQ(Paste(), c.pasteAfterUndo);
+        }
+        EditView::ClearMessage();
+    }
+}
+
+TEST_F(KeypadBufferCommands, PastingAtTheLineLimitMakesRoomFirst) {
+    Buffer::Handle text = Make("limited", {"1", "2", "3", "4"});
+    TextLines::SetMaxLines(text, 6);
+    Edit(text, 4, 1);
+    PasteHolds({"a", "b"});
+    KC::Paste(1);
+    EXPECT_EQ(Edited(), (Lines{"3", "a", "b4"}));
+    EXPECT_EQ(At(), Position(3, 2));
+}
+
 TEST_F(KeypadBufferCommands, ClearEmptiesThePasteBufferSoThatPastingInsertsNothing) {
     Edit(Make("clear", {"text"}), 1, 3);
     PasteHolds({"kept"});
