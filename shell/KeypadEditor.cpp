@@ -80,6 +80,34 @@ void WithDirection(bool direction, Command command) {
     EditBuffers::Direction = former;
 }
 
+// Left (backwards) and Right: control line or eol, option word, shift extends the range by
+// characters; without them an active range ends at its start or end, which takes one step.
+void SidewaysArrow(bool forward, std::uint8_t modifiers, std::int32_t n) {
+    using namespace KeypadCommands;
+    auto chars = [forward](std::int32_t count) {
+        forward ? MoveCharsForward(count) : MoveCharsBack(count);
+    };
+    if (Held(modifiers, In::control)) {
+        forward ? MoveEndOfLine(n) : MoveLines(n);
+    } else if (Held(modifiers, In::option)) {
+        MoveWords(n);
+    } else if (Held(modifiers, In::shift)) {
+        StartRangeIfNone();
+        chars(n);
+    } else if (Editor.selectActive) {
+        std::int32_t line1 = 0, col1 = 0, line2 = 0, col2 = 0;
+        EditBuffers::GetSelection(line1, col1, line2, col2);
+        EndSelection();
+        EditUndo::ResetUndo();
+        forward ? EditView::GotoLineCol(line2, col2) : EditView::GotoLineCol(line1, col1);
+        if (n > 1) {
+            chars(n - 1);
+        }
+    } else {
+        chars(n);
+    }
+}
+
 // The arrow keys, the same with and without GOLD.
 void ArrowKey(std::uint8_t code, std::uint8_t modifiers, std::int32_t n) {
     using namespace KeypadCommands;
@@ -98,50 +126,10 @@ void ArrowKey(std::uint8_t code, std::uint8_t modifiers, std::int32_t n) {
         MoveLinesDown(n);
         break;
     case In::KeyLeft:
-        WithDirection(EditBuffers::Backup, [&] {
-            if (Held(modifiers, In::control)) {
-                MoveLines(n);
-            } else if (Held(modifiers, In::option)) {
-                MoveWords(n);
-            } else if (shift) {
-                StartRangeIfNone();
-                MoveCharsBack(n);
-            } else if (Editor.selectActive) {
-                std::int32_t line1 = 0, col1 = 0, line2 = 0, col2 = 0;
-                EditBuffers::GetSelection(line1, col1, line2, col2);
-                EndSelection();
-                EditUndo::ResetUndo();
-                EditView::GotoLineCol(line1, col1);
-                if (n > 1) {
-                    MoveCharsBack(n - 1);
-                }
-            } else {
-                MoveCharsBack(n);
-            }
-        });
+        WithDirection(EditBuffers::Backup, [&] { SidewaysArrow(false, modifiers, n); });
         break;
     case In::KeyRight:
-        WithDirection(EditBuffers::Advance, [&] {
-            if (Held(modifiers, In::control)) {
-                MoveEndOfLine(n);
-            } else if (Held(modifiers, In::option)) {
-                MoveWords(n);
-            } else if (shift) {
-                StartRangeIfNone();
-                MoveCharsForward(n);
-            } else if (Editor.selectActive) {
-                std::int32_t line1 = 0, col1 = 0, line2 = 0, col2 = 0;
-                EditBuffers::GetSelection(line1, col1, line2, col2);
-                EndSelection();
-                EditUndo::ResetUndo();
-                EditView::GotoLineCol(line2, col2);
-                if (n > 1) {
-                    MoveCharsForward(n - 1);
-                }
-            } else {
-                MoveCharsForward(n);
-            }
-        });
+        WithDirection(EditBuffers::Advance, [&] { SidewaysArrow(true, modifiers, n); });
         break;
     default:
         break;
@@ -752,6 +740,7 @@ void LearnMacro() {
     EditUndo::ResetUndo();
     EditorMacro.state = MacroLearning;
     EditorMacro.position = 1;
+    positionAfterKey = 1;
     Show("Learning a macro ...");
 }
 

@@ -12,6 +12,7 @@
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
+#include "runtime/Strings.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
 #include "shell/EditView.h"
@@ -300,6 +301,13 @@ TEST_F(KeypadEditorTest, RefusedExecutionLeavesNothingInTheRecording) {
     }
     EXPECT_EQ(macro.keys[3].code, KeypadEditor::GoldKey);
     EXPECT_EQ(macro.keys[4].ch, 'S');
+
+    // Learning started without a key (from a menu) drops the sequence as well.
+    KeypadEditor::LearnMacro();
+    Keys::Gold("5");
+    Keys::Gold("X");
+    Keys::Run();
+    EXPECT_EQ(macro.position, 1);
 }
 
 // --- Moves ------------------------------------------------------------------------------------
@@ -388,6 +396,25 @@ TEST_F(KeypadEditorTest, MovesThroughTheirKeys) {
              Right();
          },
          3, 21},
+        {"option Left: a word back", 3, 12,
+         [] {
+             Keys::Hold option(VK_LWIN);
+             Left();
+         },
+         3, 10},
+        {"option Right: a word", 3, 1,
+         [] {
+             Keys::Hold option(VK_LWIN);
+             Right();
+         },
+         3, 6},
+        {"option Down: the line command backwards", 3, 5,
+         [] {
+             Keys::Keypad(5);
+             Keys::Hold option(VK_LWIN);
+             Down();
+         },
+         3, 1},
     };
     for (const Case& c : cases) {
         Start(text, c.line, c.column);
@@ -738,6 +765,214 @@ TEST_F(KeypadEditorTest, ChangeCaseOfARangeAndByTheDirection) {
     Keys::Keypad(1);
     Keys::Run();
     EXPECT_EQ(Edited(), (Lines{"MIXED case 9ab"}));
+}
+
+// --- Searching --------------------------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, FindAndFindNextInBothDirections) {
+    Start({"one two", "two three", "three two"}, 1, 1);
+    Keys::Gold("F");
+    Keys::Type("two\r");
+    Keys::Run();
+    ExpectCursor(1, 5);
+    EXPECT_EQ(std::string(KeypadCommands::SearchString), "two");
+    Keys::KeypadMultiply();
+    Keys::Run();
+    ExpectCursor(2, 1);
+    Keys::Gold("2");
+    Keys::KeypadMultiply();
+    Keys::Run();
+    ExpectCursor(3, 7);
+    Keys::KeypadMultiply();
+    Keys::Run();
+    EXPECT_EQ(Message(), "Search string not found");
+    ExpectCursor(3, 7);
+    // An answer ended by keypad 5 searches backwards from then on.
+    Keys::Gold();
+    Keys::KeypadMultiply();
+    Keys::Keypad(5);
+    Keys::Run();
+    ExpectCursor(2, 1);
+    EXPECT_EQ(EditBuffers::Direction, EditBuffers::Backup);
+    Keys::KeypadMultiply();
+    Keys::Run();
+    ExpectCursor(1, 5);
+}
+
+// Characters 29 and 28 (no host key gives them) switch the line-number mode on and off.
+TEST_F(KeypadEditorTest, LineNumberModeTakesANumberAsTheLine) {
+    Start({"a", "b 3", "c", "3a"}, 1, 1);
+    Keys::Dispatch(In::KeyCharacter, 29);
+    EXPECT_TRUE(KeypadEditor::LineMode);
+    Keys::Gold("F");
+    Keys::Type("3\r");
+    Keys::Run();
+    ExpectCursor(3, 1);
+    Strings::Clear(KeypadCommands::SearchString);
+    Keys::Gold("F");
+    Keys::Type("3a\r");
+    Keys::Run();
+    EXPECT_EQ(Message(), "False line number");
+    ExpectCursor(3, 1);
+    Keys::Dispatch(In::KeyCharacter, 28);
+    EXPECT_FALSE(KeypadEditor::LineMode);
+    Keys::KeypadMultiply();
+    Keys::Run();
+    ExpectCursor(4, 1);
+}
+
+// With keypad layout 0, keypad - is fndnxt and keypad + del l.
+TEST_F(KeypadEditorTest, KeypadLayoutZeroMovesFindNextAndDeleteLine) {
+    Start({"abc", "def"}, 1, 2);
+    Settings::Prefs.keypadLayout = 0;
+    Keys::KeypadMinus();
+    Keys::Run();
+    EXPECT_EQ(Message(), "No search string");
+    Keys::KeypadPlus();
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"adef"}));
+}
+
+// --- Prompts ----------------------------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, BufferPromptsAndTheirRefusals) {
+    Start({"text"}, 1, 1);
+    struct Case {
+        const char* what;
+        Input keys;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"GOLD D, empty",
+         [] {
+             Keys::Gold("D");
+             Keys::Type("\r");
+         },
+         "Null buffer name"},
+        {"GOLD D, no such buffer",
+         [] {
+             Keys::Gold("d");
+             Keys::Type("Nowhere\r");
+         },
+         "Buffer does not exist"},
+        {"GOLD E ended by TAB",
+         [] {
+             Keys::Gold("E");
+             Keys::Type("x\t");
+         },
+         "Name must be terminated with RETURN or ENTER"},
+        {"GOLD R, no such buffer",
+         [] {
+             Keys::Gold("R");
+             Keys::Type("Nowhere\r");
+         },
+         "Could not open buffer: Nowhere"},
+        {"GOLD W without a range", [] { Keys::Gold("W"); }, "No select range"},
+        {"keypad 6 without a range", [] { Keys::Keypad(6); }, "No select active"},
+        {"GOLD keypad / without a range",
+         [] {
+             Keys::Gold();
+             Keys::KeypadDivide();
+         },
+         "No select active "},
+    };
+    for (const Case& c : cases) {
+        c.keys();
+        Keys::Run();
+        EXPECT_EQ(Message(), c.message) << c.what;
+        EXPECT_EQ(Edited(), (Lines{"text"})) << c.what;
+    }
+}
+
+// The help screen waits for a key, which it takes for itself.
+TEST_F(KeypadEditorTest, HelpScreenTakesTheNextKey) {
+    Start({"text"}, 1, 1);
+    Keys::KeypadDivide();
+    Keys::Type("q");
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"text"}));
+    EXPECT_EQ(ShellGlobals::EditorTerminal, ShellGlobals::ShellTerminal);
+    Settings::Prefs.keypadLayout = 0;
+    Keys::KeypadMultiply();
+    Keys::Type("q");
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"text"}));
+}
+
+// --- The paste buffer and its undo ------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, CutCopyPasteAndClearWithUndo) {
+    const Lines text = {"alpha beta", "gamma"};
+    Start(text, 1, 1);
+    auto selectWord = [] {
+        Keys::KeypadPoint();
+        Keys::Keypad(1);
+    };
+    auto paste = [] {
+        return ShellFixture::LinesOf(Buffer::Find(KeypadCommands::PasteBufferName));
+    };
+
+    // GOLD @ cuts, GOLD ! puts it back selected and leaves no paste buffer.
+    selectWord();
+    Keys::Gold("@");
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"beta", "gamma"}));
+    EXPECT_EQ(paste(), (Lines{"alpha "}));
+    Keys::Gold("!");
+    Keys::Run();
+    EXPECT_EQ(Edited(), text);
+    EXPECT_EQ(Selection(), "1,1-1,7");
+    EXPECT_EQ(Buffer::Find(KeypadCommands::PasteBufferName), nullptr);
+
+    // GOLD # copies; GOLD ! gives the paste buffer its former text back.
+    Keys::Gold("#");
+    Keys::Run();
+    EXPECT_EQ(paste(), (Lines{"alpha "}));
+    Keys::Gold();
+    Keys::KeypadPoint();
+    Keys::Keypad(0);
+    selectWord();
+    Keys::Gold("#");
+    Keys::Run();
+    EXPECT_EQ(paste(), (Lines{"gamma"}));
+    Keys::Gold("!");
+    Keys::Run();
+    EXPECT_EQ(paste(), (Lines{"alpha "}));
+
+    // GOLD 2 GOLD $ pastes twice; GOLD ! takes both out, a second GOLD ! redoes.
+    Keys::Gold();
+    Keys::KeypadPoint();
+    Keys::Keypad(5);
+    Keys::Keypad(0);
+    Keys::Keypad(4);
+    Keys::Gold("2");
+    Keys::Gold("$");
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"alpha beta", "alpha alpha gamma"}));
+    Keys::Gold("!");
+    Keys::Run();
+    EXPECT_EQ(Edited(), text);
+    Keys::Gold("!");
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"alpha beta", "alpha alpha gamma"}));
+
+    // GOLD C clears the paste buffer; GOLD ! brings it back.
+    Keys::Gold("C");
+    Keys::Run();
+    EXPECT_EQ(Message(), "Paste buffer cleared.");
+    Keys::Gold("!");
+    Keys::Run();
+    EXPECT_EQ(paste(), (Lines{"alpha "}));
+
+    // keypad 6 cuts, GOLD keypad 6 pastes.
+    Keys::Press(VK_HOME, true);
+    selectWord();
+    Keys::Keypad(6);
+    Keys::Press(VK_END, true);
+    Keys::Gold();
+    Keys::Keypad(6);
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"beta", "alpha alpha gammaalpha "}));
 }
 
 // --- The editor macro executed ----------------------------------------------------------------
