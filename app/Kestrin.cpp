@@ -99,9 +99,8 @@ bool IsPlot(Host::WindowRecord* window) {
     return plotPort != nullptr && window == Wind::WindHost(plotPort);
 }
 
-// Kestrin's own windows: the Shell window and the plot. The keypad editor takes the Shell
-// window's keys while it is in front, and its clicks; a click on either window brings it to the
-// front.
+// Kestrin's own windows: the Shell window and the plot. The keypad editor takes the keys and
+// clicks of its windows (KestrinEditor::Event); a click on either window brings it to the front.
 void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char&,
                 TerminalInput::ModifierSet&, bool) {
     ANSITerm::TermRec* terminal = KestrinEditor::Terminal();

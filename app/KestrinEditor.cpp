@@ -12,7 +12,6 @@
 #include "shell/EditView.h"
 #include "shell/KeypadEditor.h"
 #include "toolkit/EventLoop.h"
-#include "toolkit/Wind.h"
 
 namespace KestrinEditor {
 
@@ -74,10 +73,6 @@ bool Open(TermRec* term) {
 
 TermRec* Terminal() {
     return terminal;
-}
-
-bool InFront() {
-    return terminal != nullptr && Wind::IsFrontWind(terminal->grafPort);
 }
 
 bool Event(KeyCode code, bool& result) {

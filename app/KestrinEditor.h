@@ -14,8 +14,6 @@ namespace KestrinEditor {
 bool Open(ANSITerm::TermRec* term);
 // The Shell window's terminal; NIL before Open.
 ANSITerm::TermRec* Terminal();
-// TRUE when the terminal's window is the front window.
-bool InFront();
 
 // Hands the event just read to the keypad editor when it is one of the editor's: a key while
 // an editor window (the Shell window or a buffer window of its own) is in front, a mouse or
