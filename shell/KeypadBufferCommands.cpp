@@ -207,10 +207,13 @@ void DrawHelp(ANSITerm::TermRec* term) {
         ANSITerm::SetCursor(term, TabRow, TabFixed ? LeftChoice : RightChoice);
         ANSITerm::WriteTerm(term, TabFixed ? ConstCharArray("FIX") : ConstCharArray("ALIGN"));
     }
-    ANSITerm::OpenStatusLine(term);
-    ANSITerm::WriteTerm(term, " Strike any key or click the mouse to continue... ");
-    ANSITerm::CloseStatusLine(term);
     ANSITerm::SetTextMode(term, 0);
+    // As the editor's messages: the band opened in normal mode, the text inverse.
+    ANSITerm::OpenStatusLine(term);
+    ANSITerm::SetTextMode(term, 1);
+    ANSITerm::WriteTerm(term, " Strike any key or click the mouse to continue... ");
+    ANSITerm::SetTextMode(term, 0);
+    ANSITerm::CloseStatusLine(term);
     ANSITerm::FlushTerminal(term);
 }
 

@@ -1,4 +1,5 @@
-// The keypad editor with its GOLD prefix key.
+// The keypad editor's key dispatch: GOLD and repeat counts, the two key tables, mouse and
+// window codes, the editor macro, the reset and the entry from the command buffer.
 #include "shell/KeypadEditor.h"
 
 #include <algorithm>
@@ -42,24 +43,13 @@ constexpr char Escape = 27;
 
 // The macro position after the last key was dispatched: where the next key read is recorded.
 std::int32_t positionAfterKey = 1;
-// While learning: the position at which the pending GOLD sequence (GOLD, count digits, key)
-// began to be recorded; a refused GOLD X goes back to it. 0 outside a GOLD X.
+// Where the pending GOLD sequence (GOLD, count digits, key) began to be recorded.
 std::int32_t goldStart = 1;
+// While a GOLD X is carried out, where a refusal puts the recording back; 0 otherwise.
 std::int32_t rollbackPosition = 0;
 
 bool Held(std::uint8_t modifiers, std::uint8_t modifier) {
     return (modifiers & modifier) != 0;
-}
-
-void Show(const char* text) {
-    EditView::ShowMessage(FromCString(text));
-}
-
-// An active range ends and its text is drawn normally.
-void EndRange() {
-    if (Editor.selectActive) {
-        KeypadCommands::EndSelection();
-    }
 }
 
 // A range starts at the cursor unless one is active.
@@ -114,7 +104,7 @@ void ArrowKey(std::uint8_t code, std::uint8_t modifiers, std::int32_t n) {
     const bool shift = Held(modifiers, In::shift);
     switch (code) {
     case In::KeyUp:
-        shift ? StartRangeIfNone() : EndRange();
+        shift ? StartRangeIfNone() : KeypadCommands::EndSelection();
         MoveLinesUp(n);
         break;
     case In::KeyDown:
@@ -122,7 +112,7 @@ void ArrowKey(std::uint8_t code, std::uint8_t modifiers, std::int32_t n) {
             MoveLines(n);
             break;
         }
-        shift ? StartRangeIfNone() : EndRange();
+        shift ? StartRangeIfNone() : KeypadCommands::EndSelection();
         MoveLinesDown(n);
         break;
     case In::KeyLeft:
@@ -295,7 +285,7 @@ void PlainKey(std::uint8_t code, char ch, std::uint8_t modifiers, std::int32_t n
 }
 
 void InvalidGold() {
-    Show("Invalid key following GOLD");
+    EditView::ShowMessage("Invalid key following GOLD");
 }
 
 void GoldCharacter(char ch, std::int32_t n) {
@@ -506,7 +496,7 @@ bool DispatchKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
     }
     if (Gold && code == In::KeyCharacter && ch == Escape) {
         ClearGold();
-        Show("Repeat count cancelled");
+        EditView::ShowMessage("Repeat count cancelled");
         return true;
     }
     if (Gold && CountTyped) {
@@ -578,14 +568,17 @@ void ShowToggle(ConstCharArray text, bool on) {
 
 void ResetSelectUnlessShift(std::uint8_t modifiers) {
     if (!Held(modifiers, In::shift)) {
-        EndRange();
+        KeypadCommands::EndSelection();
     }
 }
 
 bool MouseAndWindowKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers, bool& result) {
     result = true;
     Host::WindowRecord* window = ANSITerm::EventWindow();
-    const bool inEditor = window != nullptr && window == Wind::WindHost(ShellGlobals::EditorWindow);
+    // Clicks work on the edited buffer; before anything is edited they are only taken.
+    const bool editing = EditBuffers::EditedBuffer != nullptr;
+    const bool inEditor =
+        editing && window != nullptr && window == Wind::WindHost(ShellGlobals::EditorWindow);
     switch (code) {
     case In::KeyNone:
     case In::KeyConsumed:
@@ -597,7 +590,7 @@ bool MouseAndWindowKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers, bo
             if (Held(modifiers, In::shift)) {
                 StartRangeIfNone();
             } else if (!Held(modifiers, In::command)) {
-                EndRange();
+                KeypadCommands::EndSelection();
             }
             EditView::ClearMessage();
             std::int32_t row = 1, column = 1;
@@ -613,7 +606,7 @@ bool MouseAndWindowKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers, bo
         return true;
     case In::KeyTripleMouse:
         if (inEditor) {
-            EndRange();
+            KeypadCommands::EndSelection();
             EditView::GotoLineCol(Editor.cursorLine, 1);
             StartRangeIfNone();
             const std::int32_t count = TextLines::LineCount(EditBuffers::EditedBuffer);
@@ -628,6 +621,9 @@ bool MouseAndWindowKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers, bo
         }
         return true;
     case In::KeyMouseStillDown: {
+        if (!editing) {
+            return true;
+        }
         std::int32_t row = 1, column = 1;
         ANSITerm::GetMouseCell(ShellGlobals::EditorTerminal, row, column);
         if (Editor.selectActive || Held(modifiers, In::command)) {
@@ -683,7 +679,7 @@ bool MouseAndWindowKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers, bo
 }
 
 void SelectWord() {
-    EndRange();
+    KeypadCommands::EndSelection();
     Buffer::Handle buffer = EditBuffers::EditedBuffer;
     const std::int32_t line = Editor.cursorLine;
     const std::int32_t clicked = Editor.cursorColumn;
@@ -741,7 +737,7 @@ void LearnMacro() {
     EditorMacro.state = MacroLearning;
     EditorMacro.position = 1;
     positionAfterKey = 1;
-    Show("Learning a macro ...");
+    EditView::ShowMessage("Learning a macro ...");
 }
 
 void StopMacro() {
@@ -750,7 +746,7 @@ void StopMacro() {
     case MacroLearning:
         EditorMacro.state = MacroIdle;
         EditorMacro.length = EditorMacro.position;
-        Show("Stop learning a macro.");
+        EditView::ShowMessage("Stop learning a macro.");
         break;
     case MacroExecuting:
         --EditorMacro.repetitions;
@@ -764,7 +760,7 @@ void StopMacro() {
         }
         break;
     default:
-        Show("No macro definition in progress.");
+        EditView::ShowMessage("No macro definition in progress.");
         break;
     }
 }
@@ -772,7 +768,7 @@ void StopMacro() {
 void ExecuteMacro(std::int32_t count) {
     EditUndo::ResetUndo();
     if (EditorMacro.state == MacroLearning) {
-        Show("Macro execution not allowed in macro definition.  Ignored.");
+        EditView::ShowMessage("Macro execution not allowed in macro definition.  Ignored.");
         // The GOLD sequence that asked for it is dropped from the recording as a whole.
         if (rollbackPosition >= 1 && rollbackPosition < EditorMacro.position) {
             EditorMacro.position = rollbackPosition;
@@ -784,7 +780,7 @@ void ExecuteMacro(std::int32_t count) {
         EditorMacro.position = 1;
         EditorMacro.repetitions = count;
     } else {
-        Show("No macro defined.");
+        EditView::ShowMessage("No macro defined.");
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -750,6 +752,96 @@ TEST_F(KeypadBufferCommands, WriteBufferAppendsTheRangeNTimes) {
     EXPECT_EQ(Message(), "No select range");
 }
 
+// The pixels of the status line that differ, over the text's width, between `shown` and the
+// text written there directly in inverse.
+int StatusLineDiffers(ANSITerm::TermRec* term, HWND hwnd, const TestSupport::Image& shown,
+                      const char* text) {
+    ANSITerm::ClearStatusLine(term);
+    ANSITerm::OpenStatusLine(term);
+    const Host::Rect band = term->bandRect;
+    ANSITerm::SetTextMode(term, 1);
+    ANSITerm::WriteTerm(term, FromCString(text));
+    ANSITerm::CloseStatusLine(term);
+    ANSITerm::SetTextMode(term, 0);
+    TestSupport::Image expected = TestSupport::CaptureClient(hwnd);
+    const int right = std::min<int>(
+        band.right, term->leftEdge + static_cast<int>(std::strlen(text)) * term->charWidth);
+    int differing = band.right > band.left ? 0 : -1;
+    for (int y = band.top; y < band.bottom; ++y) {
+        for (int x = band.left; x < right; ++x) {
+            differing += shown.At(x, y) != expected.At(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// --- The texts the prompts show ---------------------------------------------------------------
+
+// The Shell window while a prompt waited for the marker key, read by a message hook when the
+// loop takes the key.
+struct StatusCapture {
+    char marker = '\0';
+    bool done = false;
+    TestSupport::Image image;
+};
+StatusCapture status;
+HHOOK statusHook = nullptr;
+
+LRESULT CALLBACK WatchStatus(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code >= 0 && !status.done && msg->message == WM_CHAR &&
+        static_cast<char>(msg->wParam) == status.marker) {
+        status.image = TestSupport::CaptureClient(msg->hwnd);
+        status.done = true;
+    }
+    return CallNextHookEx(statusHook, code, wParam, lParam);
+}
+
+TEST_F(KeypadBufferCommands, PromptsAskWithTheirExactQuestions) {
+    Edit(Make("asking", {"some text"}), 1, 1);
+    Make("victim", {"v"});
+    DeleteAfterTest(std::string(ShellFixture::UserDir) + "/fresh");
+    // Each answer gets an 'x' or 'z' before ESC ends it, so that the answer's place shows too.
+    struct Case {
+        const char* shown; // the question and the answer so far
+        void (*command)();
+        const char* keys; // the last one is the marker, taken while the question shows
+    };
+    const Case cases[] = {
+        {"Delete buffer: x", KC::DeleteBufferCommand, "x\x1b"},
+        {"Edit buffer: /ShellTest/User/askingx", KC::EditBufferCommand, "x\x1b"},
+        {"Read from buffer: x", [] { KC::ReadBufferCommand(1); }, "x\x1b"},
+        {"Write to buffer: x", [] { KC::WriteBufferCommand(1); }, "x\x1b"},
+        {"Find: x", [] { KC::Find(1); }, "x\x1b"},
+        {"Create \"fresh\"? (Y/N) [N]: z", [] { KC::EditNamedBuffer("fresh"); }, "z\x1b"},
+        {"Delete \"victim\"? (Y/N) [N]: z", KC::DeleteBufferCommand, "victim\rz\x1b"},
+    };
+    ANSITerm::TermRec* term = ShellGlobals::ShellTerminal;
+    HWND hwnd = ShellHwnd();
+    // Pixels are read back from a window that shows.
+    Wind::ShowWind(ShellGlobals::ShellWindow);
+    EditView::RedrawAll();
+    DropUnreadKeys();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Select(1, 1, 1, 4);
+        status = StatusCapture{};
+        status.marker = c.keys[std::strlen(c.keys) - 1];
+        Type(c.keys);
+        statusHook = SetWindowsHookExA(WH_GETMESSAGE, WatchStatus, nullptr, GetCurrentThreadId());
+        ASSERT_NE(statusHook, nullptr);
+        c.command();
+        UnhookWindowsHookEx(statusHook);
+        ASSERT_TRUE(status.done);
+        EXPECT_EQ(StatusLineDiffers(term, hwnd, status.image, c.shown), 0);
+        EditView::RestoreStatusLine();
+        Editor.selectActive = false;
+        EditView::ClearMessage();
+        DropUnreadKeys();
+    }
+    Wind::HideWind(ShellGlobals::ShellWindow);
+}
+
 // --- The key-help screen ----------------------------------------------------------------------
 
 // What the help window showed while it waited, read by a message hook of the waiting loop.
@@ -758,7 +850,9 @@ struct HelpCapture {
     int looks = 0;
     std::string title;
     std::vector<std::string> mismatches;
+    int statusDiffers = 0;
     std::int32_t rows = 0;
+    bool endByClick = false;
 };
 HelpCapture capture;
 HHOOK hook = nullptr;
@@ -813,7 +907,15 @@ LRESULT CALLBACK WatchHelp(int code, WPARAM wParam, LPARAM lParam) {
         // The window may still get its first paint; look again until it shows the text.
         if (capture.mismatches.empty() || ++capture.looks >= 200) {
             capture.done = true;
-            PostMessageA(hwnd, WM_CHAR, 'q', 1);
+            capture.statusDiffers =
+                StatusLineDiffers(term, hwnd, TestSupport::CaptureClient(hwnd),
+                                  " Strike any key or click the mouse to continue... ");
+            if (capture.endByClick) {
+                TestSupport::SendMouseDown(hwnd, 30, 30);
+                TestSupport::SendMouseUp(hwnd, 30, 30);
+            } else {
+                TestSupport::SendChar(hwnd, 'q');
+            }
         }
     }
     return CallNextHookEx(hook, code, wParam, lParam);
@@ -824,8 +926,9 @@ TEST_F(KeypadBufferCommands, TheHelpScreenShowsTheKeysAndTheChoicesUntilAKey) {
     struct Case {
         bool multi;
         bool fixed;
+        bool click; // the help ends by a click, else by a key
     };
-    for (Case c : {Case{false, false}, Case{true, true}}) {
+    for (Case c : {Case{false, false, false}, Case{true, true, true}}) {
         SCOPED_TRACE(c.multi);
         Settings::Prefs.multipleWindows = c.multi ? 1 : 0;
         KC::TabFixed = c.fixed;
@@ -875,6 +978,7 @@ TEST_F(KeypadBufferCommands, TheHelpScreenShowsTheKeysAndTheChoicesUntilAKey) {
         const std::int32_t margin = Editor.lineMargin;
         Cursor::SetCursorKind(3);
         capture = HelpCapture{};
+        capture.endByClick = c.click;
         shellTerminal = ShellGlobals::EditorTerminal;
         hook = SetWindowsHookExA(WH_GETMESSAGE, WatchHelp, nullptr, GetCurrentThreadId());
         ASSERT_NE(hook, nullptr);
@@ -884,6 +988,7 @@ TEST_F(KeypadBufferCommands, TheHelpScreenShowsTheKeysAndTheChoicesUntilAKey) {
         EXPECT_EQ(capture.title, "Editor Key Assignments");
         // Lines past the last row are left out; the rows of the choices are there.
         EXPECT_GE(capture.rows, 16);
+        EXPECT_EQ(capture.statusDiffers, 0);
         for (const std::string& mismatch : capture.mismatches) {
             ADD_FAILURE() << mismatch;
         }

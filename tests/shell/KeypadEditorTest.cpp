@@ -9,9 +9,12 @@
 #include <functional>
 #include <string>
 
+#include "host/HostPorts.h"
+#include "host/HostSystem.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
@@ -23,6 +26,8 @@
 #include "tests/shell/KeypadKeys.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/ANSITerm.h"
+#include "toolkit/Cursor.h"
 #include "toolkit/Settings.h"
 #include "toolkit/TerminalInput.h"
 #include "toolkit/Wind.h"
@@ -1097,6 +1102,25 @@ TEST_F(KeypadEditorTest, ClicksPlaceSelectAndExtend) {
     Keys::Run();
 }
 
+// The mouse held down over a cell (code 51, which the terminal makes while the button stays
+// down): a range starts at the cursor once the cursor would move, and then follows the cell.
+TEST_F(KeypadEditorTest, DraggingStartsAndExtendsTheRange) {
+    Start({"first line", "second line", "third"}, 1, 1);
+    ANSITerm::TermRec* term = ShellGlobals::ShellTerminal;
+    auto drag = [term](std::int32_t row, std::int32_t column) {
+        term->mouseRow = row;
+        term->mouseColumn = column;
+        Keys::Dispatch(In::KeyMouseStillDown, '\0');
+    };
+    drag(1, 1);
+    EXPECT_EQ(Selection(), "none") << "the cell under the cursor in the first row";
+    drag(1, 5);
+    EXPECT_EQ(Selection(), "1,1-1,5");
+    drag(2, 3);
+    EXPECT_EQ(Selection(), "1,1-2,3");
+    EXPECT_EQ(Edited(), (Lines{"first line", "second line", "third"}));
+}
+
 // Ctrl+F6 selects the next window: its buffer becomes the edited one. Ctrl+F4 closes the front
 // buffer window and the Shell window's buffer is edited again.
 TEST_F(KeypadEditorTest, WindowKeysSwitchAndCloseBufferWindows) {
@@ -1130,6 +1154,113 @@ TEST_F(KeypadEditorTest, WindowKeysSwitchAndCloseBufferWindows) {
     EXPECT_EQ(EditBuffers::EditedBuffer, EditBuffers::ShellBuffer);
     Wind::HideWind(ShellGlobals::ShellWindow);
     Keys::Run();
+}
+
+// The I-beam while the pointer is over the terminal of the front editor window, else the arrow.
+TEST_F(KeypadEditorTest, CursorShapeFollowsThePointerOverTheEditorTerminal) {
+    Start({"abc"});
+    Wind::SelectWind(ShellGlobals::ShellWindow);
+    Keys::Run();
+    const ANSITerm::TermRec* term = ShellGlobals::ShellTerminal;
+    auto pointAt = [term](std::int32_t x, std::int32_t y) {
+        Host::Point point = {x, y};
+        Host::PortRecord* saved = nullptr;
+        Host::GetPort(saved);
+        Host::SetPort(term->hostWindow);
+        Host::LocalToGlobal(point);
+        Host::SetPort(saved);
+        Host::MousePosition = point;
+    };
+    pointAt(term->textRect.left + 3, term->textRect.top + 3);
+    KeypadEditor::SetEditCursorShape();
+    EXPECT_EQ(Cursor::CursorKind(), 3);
+    pointAt(term->textRect.left - 3, term->textRect.top + 3);
+    KeypadEditor::SetEditCursorShape();
+    EXPECT_EQ(Cursor::CursorKind(), 0);
+    pointAt(term->textRect.left + 3, term->textRect.top + 3);
+    Wind::HideWind(ShellGlobals::ShellWindow);
+    Keys::Run();
+    KeypadEditor::SetEditCursorShape();
+    EXPECT_EQ(Cursor::CursorKind(), 0);
+}
+
+// --- Reset and entry --------------------------------------------------------------------------
+
+TEST_F(KeypadEditorTest, ResetEditorClearsTheEditorsState) {
+    Start({"abc"});
+    Keys::Type("x");
+    Keys::Run();
+    ASSERT_EQ(EditUndo::UndoKind, EditUndo::Typing);
+    KeypadEditor::Gold = true;
+    KeypadEditor::LineMode = true;
+    KeypadEditor::ShowUpdates = false;
+    KeypadEditor::EditorMacro.state = KeypadEditor::MacroLearning;
+    KeypadEditor::EditorMacro.length = 9;
+    KeypadCommands::TabWidth = 8;
+    KeypadCommands::TabFixed = true;
+    Strings::Assign(KeypadCommands::SearchString, "find");
+    Strings::Assign(KeypadCommands::LineDeleteBuffer, "line");
+    KeypadCommands::WordDeleteBreak = true;
+    KeypadCommands::CharDeleteBuffer = 'c';
+    EditView::ShowPositionFlag = true;
+    EditView::ViewScrolled = true;
+    EditBuffers::LastBuffer = EditBuffers::EditedBuffer;
+    EditBuffers::CascadeCount = 4;
+    FunctionKeys::FunctionKeyProcs[0] = [](std::int32_t, bool) {};
+
+    KeypadEditor::ResetEditor();
+    EXPECT_FALSE(KeypadEditor::GoldPending());
+    EXPECT_FALSE(KeypadEditor::LineMode);
+    EXPECT_TRUE(KeypadEditor::ShowUpdates);
+    EXPECT_EQ(KeypadEditor::EditorMacro.state, KeypadEditor::MacroIdle);
+    EXPECT_EQ(KeypadEditor::EditorMacro.length, 1);
+    EXPECT_EQ(KeypadCommands::TabWidth, 3);
+    EXPECT_FALSE(KeypadCommands::TabFixed);
+    EXPECT_EQ(std::string(KeypadCommands::SearchString), "");
+    EXPECT_EQ(std::string(KeypadCommands::LineDeleteBuffer), "");
+    EXPECT_FALSE(KeypadCommands::WordDeleteBreak);
+    EXPECT_EQ(KeypadCommands::CharDeleteBuffer, '\0');
+    EXPECT_FALSE(EditView::ShowPositionFlag);
+    EXPECT_FALSE(EditView::ViewScrolled);
+    EXPECT_EQ(Editor.lineMargin, 1);
+    EXPECT_EQ(EditBuffers::LastBuffer, nullptr);
+    EXPECT_EQ(EditBuffers::EditedBuffer, nullptr);
+    EXPECT_EQ(EditBuffers::ShellBuffer, ShellGlobals::CommandBuffer);
+    EXPECT_EQ(ShellGlobals::EditorTerminal, ShellGlobals::ShellTerminal);
+    EXPECT_EQ(EditBuffers::CascadeCount, 1);
+    EXPECT_EQ(EditUndo::UndoKind, EditUndo::None);
+    EXPECT_FALSE(EditUndo::IsOwner(nullptr));
+    EXPECT_EQ(FunctionKeys::FunctionKeyProcs[0], nullptr);
+}
+
+TEST_F(KeypadEditorTest, EditCommandBufferRunsTheShellsMainProcedure) {
+    static Buffer::Handle editedThen = nullptr;
+    const Host::Procedure former = ShellGlobals::ShellMainProc;
+    ShellGlobals::ShellMainProc = [] { editedThen = EditBuffers::EditedBuffer; };
+    Start({"abc"});
+    Keys::Gold("4");
+    Keys::Run();
+    const bool result = KeypadEditor::EditCommandBuffer();
+    ShellGlobals::ShellMainProc = former;
+    EXPECT_TRUE(result);
+    EXPECT_EQ(editedThen, ShellGlobals::CommandBuffer);
+    EXPECT_FALSE(KeypadEditor::GoldPending());
+    EXPECT_FALSE(KeypadEditor::CountTyped);
+    // Screen row (line count - 2), column 1.
+    const auto count = static_cast<std::int32_t>(Edited().size());
+    ExpectCursor(Editor.topLine + count - 3, 1);
+
+    char directory[261] = "";
+    char text[32] = "left";
+    bool flag1 = true;
+    bool flag2 = true;
+    std::int32_t number = 7;
+    KeypadEditor::GetShellParameters(directory, flag1, text, number, flag2);
+    EXPECT_EQ(std::string(directory), std::string(Files::CurrentDirectory));
+    EXPECT_FALSE(flag1);
+    EXPECT_FALSE(flag2);
+    EXPECT_EQ(std::string(text), "");
+    EXPECT_EQ(number, 0);
 }
 
 } // namespace
