@@ -1,18 +1,18 @@
 // Kestrin: the application module linked with the framework. Its main window, the Shell
-// window, shows Kestrin's text buffer in the editor view and edits it with the keys and clicks
-// it is given (KestrinEditor); its plot window draws a picture in world coordinates through a
-// graphics port.
+// window, shows Kestrin's text buffer, which the keypad editor edits with the keys and clicks
+// the window is given (KestrinEditor); its plot window draws a picture in world coordinates
+// through a graphics port.
 #include <cmath>
 #include <numbers>
 
 #include "app/KestrinDialog.h"
 #include "app/KestrinEditor.h"
 #include "app/KestrinMenus.h"
-#include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "runtime/Strings.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditView.h"
+#include "shell/KeypadEditor.h"
 #include "shell/ShellGlobals.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
@@ -99,27 +99,21 @@ bool IsPlot(Host::WindowRecord* window) {
     return plotPort != nullptr && window == Wind::WindHost(plotPort);
 }
 
-// Kestrin's own windows: the Shell window and the plot. Keys go to the Shell window only while
-// it is in front; a click on either window brings it there.
-void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char& ch,
-                TerminalInput::ModifierSet& modifiers, bool) {
+// Kestrin's own windows: the Shell window and the plot. The keypad editor takes the keys and
+// clicks of its windows (KestrinEditor::Event); a click on either window brings it to the front.
+void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char&,
+                TerminalInput::ModifierSet&, bool) {
     ANSITerm::TermRec* terminal = KestrinEditor::Terminal();
     Host::WindowRecord* window = ANSITerm::EventWindow();
-    const bool onTerminal = window != nullptr && window == terminal->hostWindow;
+    bool result = true;
+    if (KestrinEditor::Event(code, result) && result) {
+        KestrinEditor::Idle();
+        return;
+    }
     switch (code) {
-    case TerminalInput::KeyMouse:
-    case TerminalInput::KeyDoubleMouse:
-    case TerminalInput::KeyTripleMouse:
-        if (onTerminal) {
-            Host::Point point = {TerminalInput::HostEvent.x, TerminalInput::HostEvent.y};
-            Host::SetPort(terminal->hostWindow);
-            Host::GlobalToLocal(point);
-            KestrinEditor::Click(point, modifiers);
-        }
-        break;
     case TerminalInput::KeyWindow:
     case TerminalInput::KeyActivate:
-        if (onTerminal) {
+        if (window != nullptr && window == terminal->hostWindow) {
             if (code == TerminalInput::KeyWindow) {
                 ANSITerm::SelectTerminal(terminal);
             }
@@ -140,10 +134,6 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
         }
         break;
     default:
-        // Keys; the editor leaves alone those it has no use for.
-        if (code < TerminalInput::KeyMouse && KestrinEditor::InFront()) {
-            KestrinEditor::Key(code, ch, modifiers);
-        }
         break;
     }
     KestrinEditor::Idle();
@@ -178,6 +168,7 @@ void Init() {
     Wind::Init();
     EditBuffers::Init();
     EditView::Init();
+    KeypadEditor::Init();
 }
 
 void SetUp() {

@@ -1,146 +1,54 @@
-// Kestrin's editor: keys and clicks mapped onto the edit buffers' text procedures and the
-// editor view's cursor placement, on Kestrin's buffer in the Shell window.
+// Kestrin's editor: Kestrin's buffer in the Shell window, edited by the keypad editor.
 #include "app/KestrinEditor.h"
 
-#include <algorithm>
+#include <cstdint>
 
+#include "host/HostPorts.h"
+#include "host/HostWindows.h"
 #include "runtime/Buffer.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
+#include "shell/EditUndo.h"
 #include "shell/EditView.h"
+#include "shell/KeypadEditor.h"
 #include "toolkit/EventLoop.h"
-#include "toolkit/Wind.h"
 
 namespace KestrinEditor {
 
 namespace {
 
 using ANSITerm::TermRec;
-using EditBuffers::Editor;
 using TerminalInput::KeyCode;
-using TerminalInput::ModifierSet;
 
 // In "/User", so that the window's title is the buffer's name alone.
 constexpr char BufferPath[] = "/User/Kestrin";
 constexpr char Greeting[] = "Kestrin: type into this window.";
-constexpr std::int32_t TabWidth = 8;
 
 TermRec* terminal = nullptr;
 Buffer::Handle buffer = nullptr;
 bool blinking = true;
 
-std::int32_t LastLine() {
-    return std::max(TextLines::LineCount(buffer), 1);
-}
-
-// The column behind the line's last character.
-std::int32_t LineEnd(std::int32_t line) {
-    return TextLines::LineLength(buffer, line) + 1;
-}
-
-// Ends an active selection and draws its text normally again.
-void EndSelection() {
-    if (!Editor.selectActive) {
-        return;
+// The terminal of the Shell window or of a buffer window of the editor's own; NIL for other
+// windows.
+TermRec* EditorTerminalOf(Host::WindowRecord* window) {
+    Buffer::Handle shown = nullptr;
+    TermRec* term = nullptr;
+    if (window == nullptr || !EditBuffers::BufferOfHostWindow(window, shown, term)) {
+        return nullptr;
     }
-    std::int32_t startLine = 0;
-    std::int32_t startColumn = 0;
-    std::int32_t endLine = 0;
-    std::int32_t endColumn = 0;
-    EditBuffers::GetSelection(startLine, startColumn, endLine, endColumn);
-    Editor.selectActive = false;
-    EditView::DrawRange(startLine, startColumn, endLine, endColumn);
+    return term;
 }
 
-// Before a move: with shift a selection starts at the cursor unless one is active; without
-// shift an active one ends.
-void StartMove(ModifierSet modifiers) {
-    if ((modifiers & TerminalInput::shift) == 0) {
-        EndSelection();
-    } else if (!Editor.selectActive) {
-        Editor.anchorLine = Editor.cursorLine;
-        Editor.anchorColumn = Editor.cursorColumn;
-        Editor.selectActive = true;
-    }
-}
-
-// The cursor to the line (limited to the buffer's), at the desired column limited to the
-// line's end; the desired column stays for the next vertical move.
-void MoveToLine(std::int32_t line) {
-    const std::int32_t desired = Editor.desiredColumn;
-    line = std::clamp(line, 1, LastLine());
-    EditView::GotoLineCol(line, std::min(desired, LineEnd(line)));
-    Editor.desiredColumn = desired;
-}
-
-void Move(KeyCode code) {
-    std::int32_t line = Editor.cursorLine;
-    std::int32_t column = Editor.cursorColumn;
-    const std::int32_t page = std::max(Editor.screenRows - Editor.lineMargin, 1);
-    switch (code) {
-    case TerminalInput::KeyUp:
-        MoveToLine(line - 1);
-        return;
-    case TerminalInput::KeyDown:
-        MoveToLine(line + 1);
-        return;
-    case TerminalInput::KeyPageUp:
-        MoveToLine(line - page);
-        return;
-    case TerminalInput::KeyPageDown:
-        MoveToLine(line + page);
-        return;
-    case TerminalInput::KeyLeft:
-        EditBuffers::CharsBack(1, line, column);
-        break;
-    case TerminalInput::KeyRight:
-        EditBuffers::CharsForward(1, line, column);
-        break;
-    case TerminalInput::KeyHome:
-        line = 1;
-        column = 1;
-        break;
-    default: // KeyEnd
-        line = LastLine();
-        column = LineEnd(line);
-        break;
-    }
-    EditView::GotoLineCol(line, column);
-}
-
-void InsertCopies(std::int32_t count, ConstCharArray text) {
-    std::int32_t line = 0;
-    std::int32_t column = 0;
-    EditBuffers::InsertRepeated(count, text, line, column);
-    EditView::MoveAfterInsert(line, column);
-}
-
-void SplitLine() {
-    std::int32_t line = 0;
-    std::int32_t column = 0;
-    EditBuffers::InsertLinesAtCursor(1, "", line, column);
-    EditView::MoveAfterInsert(line, column);
-}
-
-void DeletePrevious() {
-    std::int32_t line = Editor.cursorLine;
-    std::int32_t column = Editor.cursorColumn;
-    EditBuffers::CharsBack(1, line, column);
-    if (line != Editor.cursorLine || column != Editor.cursorColumn) {
-        EditView::DeleteTo(line, column);
-    }
-}
-
-void Type(char ch) {
-    const auto code = static_cast<unsigned char>(ch);
-    if (ch == '\r') {
-        SplitLine();
-    } else if (ch == '\t') {
-        InsertCopies(TabWidth - (Editor.cursorColumn - 1) % TabWidth, " ");
-    } else if (code >= 32 && code != 127) {
-        const char text[2] = {ch, '\0'};
-        InsertCopies(1, text);
-    }
+// A click is read for the terminal in front, which may be another window's: the cell is the
+// clicked window's own.
+void PlaceMouseCell(TermRec* term) {
+    Host::Point point = {TerminalInput::HostEvent.x, TerminalInput::HostEvent.y};
+    Host::PortRecord* saved = nullptr;
+    Host::GetPort(saved);
+    Host::SetPort(term->hostWindow);
+    Host::GlobalToLocal(point);
+    Host::SetPort(saved);
+    TerminalInput::PointToCell(term, point.x, point.y);
 }
 
 } // namespace
@@ -167,54 +75,38 @@ TermRec* Terminal() {
     return terminal;
 }
 
-bool InFront() {
-    return terminal != nullptr && Wind::IsFrontWind(terminal->grafPort);
-}
-
-void Key(KeyCode code, char ch, ModifierSet modifiers) {
+bool Event(KeyCode code, bool& result) {
+    result = true;
     if (buffer == nullptr) {
-        return;
+        return false;
     }
-    switch (code) {
-    case TerminalInput::KeyCharacter:
-        EndSelection();
-        Type(ch);
-        break;
-    case TerminalInput::KeyBackspace:
-        EndSelection();
-        DeletePrevious();
-        break;
-    case TerminalInput::KeyUp:
-    case TerminalInput::KeyDown:
-    case TerminalInput::KeyLeft:
-    case TerminalInput::KeyRight:
-    case TerminalInput::KeyHome:
-    case TerminalInput::KeyEnd:
-    case TerminalInput::KeyPageUp:
-    case TerminalInput::KeyPageDown:
-        StartMove(modifiers);
-        Move(code);
-        break;
-    default:
-        break;
+    if (code >= TerminalInput::KeyMouse && code <= TerminalInput::KeyWindowClose) {
+        TermRec* term = EditorTerminalOf(ANSITerm::EventWindow());
+        if (term == nullptr) {
+            return false;
+        }
+        if (code <= TerminalInput::KeyTripleMouse) {
+            PlaceMouseCell(term);
+        }
+    } else if (code != TerminalInput::KeyOSEvent &&
+               (code <= TerminalInput::KeyConsumed || code > TerminalInput::KeyDelete ||
+                EditorTerminalOf(Host::GetFrontWindow()) == nullptr)) {
+        // Menu commands are carried out already; the foreground switch concerns the editor
+        // whichever window is in front.
+        return false;
     }
-}
-
-void Click(Host::Point point, ModifierSet modifiers) {
-    if (buffer == nullptr) {
-        return;
+    std::uint8_t key = 0;
+    char ch = '\0';
+    std::uint8_t modifiers = 0;
+    ANSITerm::PushBackKey(terminal);
+    EditView::ReadEditorKey(key, ch, modifiers);
+    result = KeypadEditor::EditorKey(key, ch, modifiers);
+    // GOLD X: the macro's keys, each repetition ending with its GOLD S.
+    while (KeypadEditor::EditorMacro.state == KeypadEditor::MacroExecuting) {
+        EditView::ReadEditorKey(key, ch, modifiers);
+        KeypadEditor::EditorKey(key, ch, modifiers);
     }
-    // The cell of this terminal, whichever terminal the click was read for.
-    TerminalInput::PointToCell(terminal, point.x, point.y);
-    std::int32_t row = 0;
-    std::int32_t column = 0;
-    ANSITerm::GetMouseCell(terminal, row, column);
-    StartMove(modifiers);
-    // The rows next to the view's edges scroll it by a line.
-    row = std::clamp(row, 0, Editor.screenRows + 1);
-    const std::int32_t line = std::clamp(Editor.topLine + row - 1, 1, LastLine());
-    column = std::clamp(Editor.leftColumn + column, 1, LineEnd(line));
-    EditView::MoveCursor(line, column, 0);
+    return true;
 }
 
 void Clear() {
@@ -222,8 +114,11 @@ void Clear() {
         return;
     }
     EditBuffers::EmptyBuffer(buffer);
-    EditBuffers::ResetPosition();
-    EditView::RedrawAll();
+    if (EditBuffers::EditedBuffer == buffer) {
+        EditUndo::ResetUndo();
+        EditBuffers::ResetPosition();
+        EditView::RedrawAll();
+    }
 }
 
 void SetBlinking(bool on) {

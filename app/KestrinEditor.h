@@ -1,6 +1,5 @@
 // Kestrin's editor: the Shell window shows Kestrin's Text buffer "/User/Kestrin" in the editor
-// view, and the keys and clicks it is given act on that buffer through the editor's
-// procedures.
+// view, and the keypad editor works on it with the keys and clicks the window is given.
 #pragma once
 
 #include "host/HostTypes.h"
@@ -15,21 +14,16 @@ namespace KestrinEditor {
 bool Open(ANSITerm::TermRec* term);
 // The Shell window's terminal; NIL before Open.
 ANSITerm::TermRec* Terminal();
-// TRUE when the terminal's window is the front window.
-bool InFront();
 
-// A key. Printable characters insert at the cursor, RETURN splits the line, TAB inserts blanks
-// to the next multiple of 8 columns, Backspace deletes the character before the cursor (at
-// column 1 it joins the line to the one above); other control characters do nothing. Left and
-// Right step a character, Up and Down a line and Page Up and Page Down a page (keeping the
-// desired column), Home goes to line 1 and End to the end of the last line. With shift a move
-// extends the selection (its anchor set at the cursor when none is active); a move without
-// shift and every edit end it. Other codes do nothing.
-void Key(TerminalInput::KeyCode code, char ch, TerminalInput::ModifierSet modifiers);
-// A click at the point (window coordinates): the cursor goes to the clicked cell, its line
-// limited to the buffer's lines and its column to the line's end; shift extends the selection.
-void Click(Host::Point point, TerminalInput::ModifierSet modifiers);
-// Empties the buffer and redraws it with the cursor at line 1, column 1.
+// Hands the event just read to the keypad editor when it is one of the editor's: a key while
+// an editor window (the Shell window or a buffer window of its own) is in front, a mouse or
+// window code of an editor window. The event is read again through the editor's key reader,
+// so that a macro being learned records it, and a macro that starts executing runs to its
+// end. TRUE when the editor took it; `result` is the editor's (FALSE for the window codes the
+// caller must also see).
+bool Event(TerminalInput::KeyCode code, bool& result);
+// Empties the buffer; while it is the edited one, redraws it with the cursor at line 1, column 1
+// and no undo left.
 void Clear();
 // A blinking caret, or a steady one.
 void SetBlinking(bool blinking);

@@ -6,6 +6,7 @@
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
+#include "shell/KeypadEditor.h"
 #include "shell/ShellGlobals.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
@@ -111,6 +112,7 @@ void StartShell(void*, void*) {
     }
     MakeShellWindow();
     CommandTemplate();
+    KeypadEditor::ResetEditor();
 }
 
 void EnterShell(Host::Procedure mainProc) {

@@ -246,9 +246,24 @@ caption_active() {
 CellWidth=10
 LineHeight=18
 cells_dark() {
-  crop_shot "$1" $((($4 - $3 + 1) * CellWidth))x$LineHeight+$((wx + 5 + ($3 - 1) * CellWidth))+$((wy + 3 + ($2 - 1) * LineHeight)) \
-    "$E2E_OUT/cells.png"
+  cells_crop "$1" "$2" "$3" "$4" "$E2E_OUT/cells.png"
   count_dark "$E2E_OUT/cells.png"
+}
+
+# Writes the cells in columns $3 to $4 of row $2 of the screenshot $1 to the file $5.
+cells_crop() {
+  crop_shot "$1" $((($4 - $3 + 1) * CellWidth))x$LineHeight+$((wx + 5 + ($3 - 1) * CellWidth))+$((wy + 3 + ($2 - 1) * LineHeight)) \
+    "$5"
+}
+
+# TRUE when columns $5 to $6 of row $2 in screenshot $1 show exactly the pixels of the same
+# columns of row $4 in screenshot $3: the same text in the same video. Needs wx, wy.
+cells_same() {
+  local differ
+  cells_crop "$1" "$2" "$5" "$6" "$E2E_OUT/cells-a.png"
+  cells_crop "$3" "$4" "$5" "$6" "$E2E_OUT/cells-b.png"
+  differ=$(pixels_differ "$E2E_OUT/cells-a.png" "$E2E_OUT/cells-b.png")
+  [ "${differ:-1}" -eq 0 ]
 }
 
 # Writes the Shell window's status band (its bottom strip, where the cursor position shows)

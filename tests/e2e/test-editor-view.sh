@@ -5,7 +5,7 @@
 # gone. The position on the status line follows the cursor: Up changes it and Down gives back
 # the same text, and a click on a cell changes it and puts the caret there. Shift+Right and
 # Shift+Down select in inverse video (a dark background), and a move without shift ends the
-# selection. The window with its lines, the position and the selection is kept as
+# selection at its end. The window with its lines, the position and the selection is kept as
 # editor-view.png.
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -99,10 +99,13 @@ artifact="$E2E_OUT/editor-view.png"
 crop_shot "$shot" 520x456+$((wx - 2))+$((wy - 30)) "$artifact"
 echo "selection: inverse from the anchor to the cursor; screenshot: $artifact"
 
-# Right without shift ends the selection: row 6 shows plain text again.
+# Right without shift ends the selection, its one step going to the range's end, where the
+# cursor stands: row 6 shows plain text again, the caret stays; a second Right moves it on.
 xdotool key --clearmodifiers Right
 wait_until 'screenshot "$shot" && [ "$(cells_dark "$shot" 6 1 6)" -le 300 ] && [ "$(cells_dark "$shot" 5 4 13)" -le 500 ]' ||
   fail "a move without shift did not end the selection ($(cells_dark "$shot" 6 1 6) dark pixels)"
+until_caret 6 7 "ending the selection moved the caret off the range's end"
+xdotool key --clearmodifiers Right
 until_caret 6 8 "Right did not move the caret on"
 echo "selection: a move without shift ended it"
 

@@ -1,0 +1,255 @@
+// Typing into the keypad editor and deleting it all again: characters through
+// `KeypadEditor::EditorKey` into the edited buffer of an 80 x 25 editor terminal, a RETURN
+// every 60 keys, then as many Backspaces. The baseline does the same edits on a table of
+// `std::string` lines and draws what each one changes on the same device context: the rest of
+// the line from the cursor with `TextOut`, and for a line break that moves the view a
+// `ScrollDC` of the grid by one row and the row that appears. The same again with ten times
+// fewer keys shows that the cost per key does not grow with the text.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/BenchHost.h"
+#include "bench/BenchTimer.h"
+#include "host/HostPorts.h"
+#include "host/HostText.h"
+#include "host/HostWindows.h"
+#include "host/PortRecord.h"
+#include "runtime/Buffer.h"
+#include "runtime/TextLines.h"
+#include "shell/EditBuffers.h"
+#include "shell/EditView.h"
+#include "shell/KeypadEditor.h"
+#include "shell/ShellGlobals.h"
+#include "shell/ShellStart.h"
+#include "toolkit/ANSITerm.h"
+#include "toolkit/Graf.h"
+#include "toolkit/TerminalInput.h"
+#include "toolkit/Wind.h"
+
+namespace {
+
+constexpr int Rows = 25;
+constexpr int Columns = 80;
+constexpr int LineKeys = 60; // every 60th key is a RETURN
+constexpr int Rounds = 2;
+
+char KeyAt(int k) {
+    return k % LineKeys == LineKeys - 1 ? '\r' : static_cast<char>('a' + k % 26);
+}
+
+void Key(std::uint8_t code, char ch) {
+    std::uint8_t modifiers = 0;
+    KeypadEditor::EditorKey(code, ch, modifiers);
+}
+
+// The edited buffer emptied and drawn, with the cursor at its start.
+void StartEmpty(Buffer::Handle buffer) {
+    EditBuffers::EmptyBuffer(buffer);
+    EditBuffers::ResetPosition();
+    EditView::RedrawAll();
+    Host::DrawPending();
+}
+
+// The text table of the baseline and the rows it draws, as the editor view keeps them: the
+// cursor kept a line margin away from the view's edges.
+struct PlainEditor {
+    HDC dc;
+    int left;
+    int top;
+    int charWidth;
+    int lineHeight;
+    RECT grid;
+    int margin;
+    std::vector<std::string> lines{std::string()};
+    std::size_t line = 0; // 0-based
+    std::size_t column = 0;
+    std::size_t topLine = 0;
+
+    void DrawFrom(std::size_t row, std::size_t from, const std::string& text, int blanks) {
+        std::string shown = text.substr(std::min(from, text.size()));
+        shown.append(static_cast<std::size_t>(blanks), ' ');
+        TextOutA(dc, left + static_cast<int>(from) * charWidth,
+                 top + static_cast<int>(row) * lineHeight, shown.c_str(),
+                 static_cast<int>(shown.size()));
+    }
+
+    std::size_t Row() const { return line - topLine; }
+
+    void Type(char ch) {
+        if (ch != '\r') {
+            lines[line].insert(column, 1, ch);
+            DrawFrom(Row(), column, lines[line], 0);
+            ++column;
+            return;
+        }
+        std::string rest = lines[line].substr(column);
+        lines[line].resize(column);
+        DrawFrom(Row(), column, lines[line], static_cast<int>(rest.size()));
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(line) + 1, rest);
+        ++line;
+        column = 0;
+        if (Row() > static_cast<std::size_t>(Rows - 1 - margin)) {
+            ScrollDC(dc, 0, -lineHeight, &grid, &grid, nullptr, nullptr);
+            ++topLine;
+        }
+        DrawFrom(Row(), 0, lines[line], 0);
+    }
+
+    void Backspace() {
+        if (column > 0) {
+            --column;
+            lines[line].erase(column, 1);
+            DrawFrom(Row(), column, lines[line], 1);
+            return;
+        }
+        if (line == 0) {
+            return;
+        }
+        column = lines[line - 1].size();
+        lines[line - 1] += lines[line];
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
+        --line;
+        if (line < topLine + static_cast<std::size_t>(margin) && topLine > 0) {
+            ScrollDC(dc, 0, lineHeight, &grid, &grid, nullptr, nullptr);
+            --topLine;
+            DrawFrom(0, 0, lines[topLine], 0);
+        }
+        DrawFrom(Row(), column, lines[line], 0);
+        // The row the joined line left is blank now.
+        DrawFrom(Row() + 1, 0, std::string(), Columns);
+    }
+};
+
+struct Figures {
+    double typeEditor = 1e30;
+    double typeBase = 1e30;
+    double deleteEditor = 1e30;
+    double deleteBase = 1e30;
+};
+
+Figures Measure(int keys, Buffer::Handle buffer, ANSITerm::TermRec* term, HDC dc) {
+    Figures f;
+    const int lineCount = keys / LineKeys + 1;
+    for (int round = 0; round < Rounds; ++round) {
+        StartEmpty(buffer);
+        double t = Timed([&] {
+            for (int k = 0; k < keys; ++k) {
+                Key(TerminalInput::KeyCharacter, KeyAt(k));
+            }
+            Host::DrawPending();
+            GdiFlush();
+        });
+        f.typeEditor = std::min(f.typeEditor, t);
+        if (TextLines::LineCount(buffer) != lineCount) {
+            std::printf("typed %d lines, not %d\n", TextLines::LineCount(buffer), lineCount);
+        }
+        t = Timed([&] {
+            for (int k = 0; k < keys; ++k) {
+                Key(TerminalInput::KeyBackspace, '\0');
+            }
+            Host::DrawPending();
+            GdiFlush();
+        });
+        f.deleteEditor = std::min(f.deleteEditor, t);
+        if (TextLines::LineCount(buffer) > 1 || TextLines::LineLength(buffer, 1) != 0) {
+            std::printf("the text is not all deleted\n");
+        }
+
+        // The port's text alignment updates the current position, which TextOut would draw at
+        // instead of the row: the baseline draws at its rows' tops.
+        StartEmpty(buffer);
+        const UINT align = SetTextAlign(dc, TA_TOP | TA_NOUPDATECP);
+        PlainEditor plain{
+            dc,
+            term->leftEdge,
+            term->topEdge,
+            term->charWidth,
+            term->lineHeight,
+            {term->textRect.left, term->textRect.top, term->textRect.right, term->textRect.bottom},
+            EditBuffers::Editor.lineMargin};
+        t = Timed([&] {
+            for (int k = 0; k < keys; ++k) {
+                plain.Type(KeyAt(k));
+            }
+            GdiFlush();
+        });
+        f.typeBase = std::min(f.typeBase, t);
+        if (static_cast<int>(plain.lines.size()) != lineCount) {
+            std::printf("the baseline typed %zu lines, not %d\n", plain.lines.size(), lineCount);
+        }
+        t = Timed([&] {
+            for (int k = 0; k < keys; ++k) {
+                plain.Backspace();
+            }
+            GdiFlush();
+        });
+        f.deleteBase = std::min(f.deleteBase, t);
+        SetTextAlign(dc, align);
+    }
+    return f;
+}
+
+} // namespace
+
+int main() {
+    StartBenchHost();
+    ShellStart::Init();
+    KeypadEditor::Init();
+    // The Shell's buffers first: the bench terminal's heap goes into its "/Shell".
+    if (!ShellStart::MakeBufferTree()) {
+        std::printf("no Shell buffers\n");
+        return 1;
+    }
+    Wind::WindowBounds bounds = {10, 10, 700, 500, 22, 12};
+    Graf::GrafPort* port = nullptr;
+    ANSITerm::TermRec* term = OpenBenchTerminal(bounds, "Keypad", true, port);
+    if (term == nullptr) {
+        return 1;
+    }
+    // Just large enough for 80 x 25 cells, the status band and the scroll-bar strips.
+    const std::int32_t bar = Host::ScrollBarWidth();
+    bounds.right = bounds.left + Columns * term->charWidth + 5 + 2 + bar + 2;
+    bounds.bottom = bounds.top + Rows * term->lineHeight + 3 + bar + 1;
+    Wind::SetWindBounds(port, bounds);
+    Host::DrainMessages();
+    ANSITerm::DisableCaret(term);
+    ShellGlobals::ShellWindow = port;
+    ShellGlobals::ShellTerminal = term;
+    ShellGlobals::EditorWindow = port;
+    ShellGlobals::EditorTerminal = term;
+    ShellGlobals::ShellHostWindow = term->hostWindow;
+    KeypadEditor::ResetEditor();
+
+    Buffer::Handle buffer = Buffer::Create("/User/Bench", Buffer::Text);
+    EditBuffers::EditBuffer(buffer, true, false, true);
+    if (EditBuffers::Editor.screenRows != Rows || EditBuffers::Editor.screenWidth < Columns) {
+        std::printf("the grid is %d x %d\n", EditBuffers::Editor.screenRows,
+                    EditBuffers::Editor.screenWidth);
+        return 1;
+    }
+    Host::PortRecord* saved = nullptr;
+    Graf::Focus(port, saved);
+    Host::RealizeFont();
+    HDC dc = port->hostPort->dc;
+
+    double worst = 0;
+    for (int keys : {100000, 10000}) {
+        Figures f = Measure(keys, buffer, term, dc);
+        const double n = keys;
+        std::printf("%d keys, typing: TextOut %.2f us/key, keypad editor %.2f us/key, "
+                    "ratio %.2f\n",
+                    keys, f.typeBase / n * 1e6, f.typeEditor / n * 1e6, f.typeEditor / f.typeBase);
+        std::printf("%d keys, deleting: TextOut %.2f us/key, keypad editor %.2f us/key, "
+                    "ratio %.2f\n",
+                    keys, f.deleteBase / n * 1e6, f.deleteEditor / n * 1e6,
+                    f.deleteEditor / f.deleteBase);
+        worst = std::max({worst, f.typeEditor / f.typeBase, f.deleteEditor / f.deleteBase});
+    }
+    std::printf("ratio: %.2f\n", worst);
+    return 0;
+}
