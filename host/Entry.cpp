@@ -79,11 +79,26 @@ int HostMessageBox(HWND owner, const char* text, UINT style) {
     return MessageBoxA(owner, text, "", style);
 }
 
+namespace {
+
+// A raw key of a document window is reported as itself, so the character Windows would derive
+// from it (the keypad's digits and signs) is never made.
+bool IsRawKeyOfChildWindow(const MSG& msg) {
+    return msg.message == WM_KEYDOWN &&
+           GetWindowLongPtrA(msg.hwnd, GWLP_WNDPROC) ==
+               reinterpret_cast<LONG_PTR>(ChildWindowProc) &&
+           IsRawKey(static_cast<std::int32_t>(msg.wParam), msg.lParam);
+}
+
+} // namespace
+
 void DispatchWithAccelerators(MSG& msg) {
     if (AccelTable != nullptr && TranslateAcceleratorA(FrameHwnd(), AccelTable, &msg)) {
         return;
     }
-    TranslateMessage(&msg);
+    if (!IsRawKeyOfChildWindow(msg)) {
+        TranslateMessage(&msg);
+    }
     DispatchMessageA(&msg);
 }
 

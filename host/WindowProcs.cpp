@@ -191,10 +191,6 @@ bool KeyDown(HWND hwnd, WindowRecord* record, WPARAM wParam, LPARAM lParam) {
 }
 
 void Character(WindowRecord* record, WPARAM wParam) {
-    // The character Windows derives from a raw key is not reported twice.
-    if (built.subCode == SubCodeRawKey) {
-        return;
-    }
     Build(EventKindKeyDown, record, SubCodeCharacter);
     built.message = static_cast<std::int8_t>(static_cast<std::uint8_t>(wParam));
     PostBuilt();

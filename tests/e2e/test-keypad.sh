@@ -27,10 +27,9 @@ empty_from() { [ "$(cells_dark "$shot" "$1" "$2" 40)" -eq 0 ]; }
 # Row $1 of the screen shows what row $2 showed after typing, in columns $3 to $4.
 shows() { cells_same "$shot" "$1" "$typed" "$2" "$3" "$4"; }
 # Sends the xdotool keys $1 and waits until the condition $2 holds on a new screenshot; fails
-# with $3. The host drops a character that follows a raw key (Insert, the keypad, the arrows)
-# within one 55 ms timer tick, as a person typing never does: the keys go 150 ms apart.
+# with $3.
 keys_until() {
-  xdotool key --clearmodifiers --delay 150 $1
+  xdotool key --clearmodifiers $1
   wait_until "screenshot \"\$shot\" && { $2; }" || fail "$3"
 }
 

@@ -1,4 +1,4 @@
-// Window messages become host events: keys against characters, the dropped character, mouse
+// Window messages become host events: keys against characters, a raw key's character, mouse
 // buttons and their modifiers, window events, the frame's messages and the next-window cycle.
 #include <gtest/gtest.h>
 
@@ -113,8 +113,6 @@ const KeyCase KeyCases[] = {
 TEST_F(EventInput, RawKeysAgainstCharacters) {
     for (const KeyCase& c : KeyCases) {
         SCOPED_TRACE(c.name);
-        // A null event ends the dropped-character state of the case before.
-        SendMessageA(TestSupport::Frame(), WM_TIMER, 1, 0);
         std::vector<HostEventRecord> keys;
         {
             std::unique_ptr<HeldKey> control;
@@ -150,22 +148,25 @@ TEST_F(EventInput, CharactersAreSignExtended) {
     EXPECT_EQ(keys[0].message, -23);
 }
 
-TEST_F(EventInput, ACharacterRightAfterARawKeyIsDropped) {
-    // F5 and two characters with no other event built in between.
-    TestSupport::SendKeyDown(hwnd, VK_F5);
-    TestSupport::SendChar(hwnd, 'x');
-    TestSupport::SendChar(hwnd, 'y');
-    std::vector<HostEventRecord> keys = Pumped(Host::EventKindKeyDown);
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_EQ(keys[0].message, VK_F5);
-
-    // Any event built in between ends the rule.
-    TestSupport::SendKeyDown(hwnd, VK_F5);
-    TestSupport::SendMouseUp(hwnd, 5, 5);
-    TestSupport::SendChar(hwnd, 'z');
-    keys = Pumped(Host::EventKindKeyDown);
-    ASSERT_EQ(keys.size(), 2u);
-    EXPECT_EQ(keys[1].message, 'z');
+TEST_F(EventInput, ARawKeyMakesNoCharacterAndTheCharactersAfterItAreKept) {
+    // Keypad keys that Windows would also turn into characters, with and without another
+    // event built before that character would arrive.
+    for (UINT key : {VK_DIVIDE, VK_NUMPAD5, VK_F5}) {
+        SCOPED_TRACE(key);
+        TestSupport::SendKeyDown(hwnd, key);
+        TestSupport::SendChar(hwnd, 'x');
+        TestSupport::SendKeyDown(hwnd, key);
+        TestSupport::SendMouseUp(hwnd, 5, 5);
+        TestSupport::SendChar(hwnd, 'y');
+        std::vector<HostEventRecord> keys = Pumped(Host::EventKindKeyDown);
+        ASSERT_EQ(keys.size(), 4u);
+        EXPECT_EQ(keys[0].subCode, Host::SubCodeRawKey);
+        EXPECT_EQ(keys[0].message, static_cast<std::int32_t>(key));
+        EXPECT_EQ(keys[1].subCode, Host::SubCodeCharacter);
+        EXPECT_EQ(keys[1].message, 'x');
+        EXPECT_EQ(keys[2].subCode, Host::SubCodeRawKey);
+        EXPECT_EQ(keys[3].message, 'y');
+    }
 }
 
 TEST_F(EventInput, MouseButtonsAndTheirModifiers) {

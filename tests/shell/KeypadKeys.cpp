@@ -18,7 +18,6 @@ namespace KeypadKeys {
 namespace {
 
 constexpr int ReadLimit = 20000;
-constexpr WPARAM NullEventTimer = 1;
 
 // An event queued (a null event in front of it does not hide it), a key pushed back, or the
 // editor macro running.
@@ -43,12 +42,7 @@ void Type(const std::string& text) {
 void Press(UINT virtualKey, bool extended) {
     TestSupport::SendKeyDown(ShellHwnd(), virtualKey, extended);
     TestSupport::SendKeyUp(ShellHwnd(), virtualKey, extended);
-    // The host drops a character that comes before the next event is built after a raw key
-    // (as the character Windows derives from it): once the key and what Windows derives from
-    // it are dispatched, the frame's null-event tick, which follows a key typed by hand, comes
-    // before the next key here too.
     TestSupport::PumpUntilIdle(0);
-    PostMessageA(TestSupport::Frame(), WM_TIMER, NullEventTimer, 0);
 }
 
 void Gold() {
