@@ -79,11 +79,11 @@ void WriteRun(TermRec* term, const char* chars, std::int32_t n, std::int32_t mod
 }
 
 // One buffer line's columns from..to - 1 (to INT_MAX: to its end) in its screen row. A line
-// drawn to its end is followed by blanks to the right edge, unless it was cut there: one text
-// call where an erase would be a second.
+// drawn to its end is followed by blanks up to column blankEnd - 1 (INT_MAX: the right edge),
+// unless it was cut there: one text call where an erase would be a second.
 void DrawLinePart(TermRec* term, std::int32_t line, std::int32_t from, std::int32_t to,
                   bool selection, std::int32_t selStartLine, std::int32_t selStartCol,
-                  std::int32_t selEndLine, std::int32_t selEndCol) {
+                  std::int32_t selEndLine, std::int32_t selEndCol, std::int32_t blankEnd) {
     const std::int32_t left = Left();
     // Lines are never longer than LineSize: an edge beyond twice that shows blanks alone.
     const std::int32_t edge = std::min(left + Width(), 2 * LineSize);
@@ -100,9 +100,12 @@ void DrawLinePart(TermRec* term, std::int32_t line, std::int32_t from, std::int3
     std::int32_t end = std::min({to, length + 1, edge + 1});
     std::int32_t padded = end;
     if (!cut && to > length) {
-        padded = edge + 1;
-        std::memset(text + std::max(length, from - 1), ' ',
-                    static_cast<std::size_t>(edge - std::max(length, from - 1)));
+        const std::int32_t blankFrom = std::max(length, from - 1);
+        const std::int32_t lastBlank = std::min(edge, blankEnd - 1);
+        if (lastBlank > blankFrom) {
+            std::memset(text + blankFrom, ' ', static_cast<std::size_t>(lastBlank - blankFrom));
+            padded = lastBlank + 1;
+        }
     }
     ANSITerm::SetCursor(term, line - Editor.topLine + 1, from - left);
     std::int32_t a = INT_MAX;
@@ -122,9 +125,10 @@ void DrawLinePart(TermRec* term, std::int32_t line, std::int32_t from, std::int3
 }
 
 // DrawRange without showing the position. The last row is left alone while a message covers
-// it, unless `overStatus`.
+// it, unless `overStatus`. Lines drawn to their end are blanked up to column blankEnd - 1
+// (INT_MAX: the right edge), where a shorter line may have shown text.
 void DrawLines(std::int32_t line1, std::int32_t col1, std::int32_t line2, std::int32_t col2,
-               bool overStatus = false) {
+               bool overStatus = false, std::int32_t blankEnd = INT_MAX) {
     TermRec* term = Term();
     if (Quiet() || term == nullptr) {
         return;
@@ -168,7 +172,7 @@ void DrawLines(std::int32_t line1, std::int32_t col1, std::int32_t line2, std::i
         if (to <= from) {
             continue;
         }
-        DrawLinePart(term, line, from, to, selection, sl, sc, el, ec);
+        DrawLinePart(term, line, from, to, selection, sl, sc, el, ec, blankEnd);
     }
 }
 
@@ -648,7 +652,9 @@ void MoveAfterInsert(std::int32_t line, std::int32_t column) {
     const std::int32_t rows = Rows();
     const std::int32_t row = oldLine - top + 1;
     if (added < 1) {
-        DrawLines(oldLine, oldColumn, oldLine + 1, 1);
+        // The line only grew: nothing beyond its new end needs blanking.
+        DrawLines(oldLine, oldColumn, oldLine + 1, 1, false,
+                  TextLines::LineLength(EditBuffers::EditedBuffer, oldLine) + 1);
         UpdateView();
         return;
     }
@@ -711,6 +717,8 @@ void DeleteTo(std::int32_t line, std::int32_t column) {
     }
     const std::int32_t oldCount = Count();
     const std::int32_t oldTop = Editor.topLine;
+    // A deletion inside one line: its row is drawn from the start up to where it showed text.
+    std::int32_t inLineEnd = 0;
     if (sl <= oldCount && Before(sl, sc, el, ec)) {
         char first[2 * LineSize + 1];
         char last[2 * LineSize + 1];
@@ -724,6 +732,9 @@ void DeleteTo(std::int32_t line, std::int32_t column) {
         std::int32_t length = firstLength + lastLength - from;
         joined[length] = '\0';
         std::int32_t removed = el - sl;
+        if (removed == 0) {
+            inLineEnd = lastLength + 1;
+        }
         if (length > LineSize) {
             // Only a join of two lines gets this long: the end line stays for the rest.
             char head[LineSize + 1];
@@ -748,8 +759,13 @@ void DeleteTo(std::int32_t line, std::int32_t column) {
     const std::int32_t newCount = Count();
     const std::int32_t removed = oldCount - newCount;
     const std::int32_t rows = Rows();
-    RowMap shown(term, oldTop, oldCount,
-                 [&](std::int32_t o) { return o < sl ? o : (o <= el ? StaleRow : o - removed); });
+    const bool inLine = inLineEnd > 0 && !Editor.selectActive;
+    RowMap shown(term, oldTop, oldCount, [&](std::int32_t o) {
+        if (o == sl && inLine) {
+            return o;
+        }
+        return o < sl ? o : (o <= el ? StaleRow : o - removed);
+    });
     std::int32_t top = oldTop;
     const std::int32_t row = sl - oldTop + 1;
     if (removed >= 1 && row >= 1 && row <= rows) {
@@ -768,6 +784,9 @@ void DeleteTo(std::int32_t line, std::int32_t column) {
     Editor.topLine = top;
     // The start line is stale, so it is drawn here when it is in view.
     shown.Sync(term, top);
+    if (inLine) {
+        DrawLines(sl, sc, sl + 1, 1, false, inLineEnd);
+    }
     UpdateView();
 }
 

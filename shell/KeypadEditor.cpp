@@ -461,7 +461,11 @@ void CountDigit(char digit) {
 }
 
 bool DispatchKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
-    SetEditCursorShape();
+    // A key leaves the mouse where it was: the shape is chosen again at the next null, mouse
+    // or window event, not at every key (reading the mouse costs more than typing a character).
+    if (code < In::KeyCharacter || code >= In::KeyMouse) {
+        SetEditCursorShape();
+    }
     if (!EditUndo::IsOwner(EditBuffers::EditedBuffer)) {
         EditUndo::ResetUndo();
     }
