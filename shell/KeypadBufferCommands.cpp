@@ -414,12 +414,8 @@ void FindNext(std::int32_t n) {
         }
         if (found < n) {
             Message("Search string not found");
-            KeypadEditor::EditorMacroRec& macro = KeypadEditor::EditorMacro;
-            if (macro.state == KeypadEditor::MacroExecuting) {
-                macro.state = KeypadEditor::MacroIdle;
-                if (!KeypadEditor::ShowUpdates) {
-                    EditView::RedrawAll();
-                }
+            if (KeypadEditor::EditorMacro.state == KeypadEditor::MacroExecuting) {
+                KeypadEditor::EndMacroExecution();
             }
         }
     }

@@ -751,10 +751,7 @@ void StopMacro() {
     case MacroExecuting:
         --EditorMacro.repetitions;
         if (EditorMacro.repetitions <= 0) {
-            EditorMacro.state = MacroIdle;
-            if (!ShowUpdates) {
-                EditView::RedrawAll();
-            }
+            EndMacroExecution();
         } else {
             EditorMacro.position = 1;
         }
@@ -781,6 +778,13 @@ void ExecuteMacro(std::int32_t count) {
         EditorMacro.repetitions = count;
     } else {
         EditView::ShowMessage("No macro defined.");
+    }
+}
+
+void EndMacroExecution() {
+    EditorMacro.state = MacroIdle;
+    if (!ShowUpdates) {
+        EditView::RedrawAll();
     }
 }
 
