@@ -2,6 +2,7 @@
 // without an installed procedure reports itself undefined.
 #include "shell/FunctionKeys.h"
 
+#include "runtime/OpenArray.h"
 #include "shell/EditView.h"
 
 namespace FunctionKeys {
@@ -10,13 +11,23 @@ namespace {
 
 bool initialised = false;
 
-FunctionKeyProc ProcOf(std::uint8_t code) {
-    return code >= FirstKey && code <= LastKey ? FunctionKeyProcs[code - FirstKey] : nullptr;
+// The key's installed procedure with (count, gold), else the message.
+void RunKey(std::uint8_t code, std::int32_t count, bool gold, ConstCharArray undefined) {
+    FunctionKeyProc proc = IsFunctionKey(code) ? FunctionKeyProcs[code - FirstKey] : nullptr;
+    if (proc != nullptr) {
+        proc(count, gold);
+    } else {
+        EditView::ShowMessage(undefined);
+    }
 }
 
 } // namespace
 
 FunctionKeyProc FunctionKeyProcs[LastKey - FirstKey + 1] = {};
+
+bool IsFunctionKey(std::uint8_t code) {
+    return code >= FirstKey && code <= LastKey;
+}
 
 void ClearFunctionKeyProcs() {
     for (FunctionKeyProc& proc : FunctionKeyProcs) {
@@ -25,19 +36,11 @@ void ClearFunctionKeyProcs() {
 }
 
 void FunctionKey(std::uint8_t code, std::int32_t count) {
-    if (FunctionKeyProc proc = ProcOf(code)) {
-        proc(count, false);
-    } else {
-        EditView::ShowMessage("Undefined function key.");
-    }
+    RunKey(code, count, false, "Undefined function key.");
 }
 
 void GoldFunctionKey(std::uint8_t code, std::int32_t count) {
-    if (FunctionKeyProc proc = ProcOf(code)) {
-        proc(count, true);
-    } else {
-        EditView::ShowMessage("Undefined function key with GOLD.");
-    }
+    RunKey(code, count, true, "Undefined function key with GOLD.");
 }
 
 void Init() {

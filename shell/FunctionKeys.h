@@ -16,6 +16,8 @@ using FunctionKeyProc = void (*)(std::int32_t count, bool gold);
 // Per code 25 to 39 (index code - 25); NIL: the built-in action.
 extern FunctionKeyProc FunctionKeyProcs[LastKey - FirstKey + 1];
 
+// Codes 25 to 39.
+bool IsFunctionKey(std::uint8_t code);
 void ClearFunctionKeyProcs();
 // The key's installed procedure with (count, FALSE), else its built-in action.
 void FunctionKey(std::uint8_t code, std::int32_t count);

@@ -95,6 +95,29 @@ void DeleteSelectedText() {
     EditView::DeleteTo(line, column);
 }
 
+// The select range's text appended to the buffer.
+void CopySelection(Buffer::Handle target) {
+    std::int32_t line1 = 0, col1 = 0, line2 = 0, col2 = 0;
+    EditBuffers::GetSelection(line1, col1, line2, col2);
+    EditBuffers::CopyRange(target, line1, col1, line2, col2);
+}
+
+// The select range copied into a new paste buffer after the undo of the kind was begun;
+// FALSE, with the message where no range is active, when nothing was copied.
+bool CopySelectionToNewPaste(std::uint8_t undoKind) {
+    if (!Editor.selectActive) {
+        Message("No select active");
+        return false;
+    }
+    EditUndo::BeginUndo(undoKind);
+    Buffer::Handle paste = Buffer::Create(PasteBufferName, Buffer::Text);
+    if (paste == nullptr) {
+        return false;
+    }
+    CopySelection(paste);
+    return true;
+}
+
 // The search string's text at the cursor replaced by the paste buffer, once.
 void ReplaceMatch() {
     EditView::DeleteTo(Editor.cursorLine, Editor.cursorColumn + SearchLength());
@@ -268,44 +291,22 @@ void CutAppend() {
     if (paste == nullptr) {
         return; // the text stays where it is
     }
-    std::int32_t line1 = 0, col1 = 0, line2 = 0, col2 = 0;
-    EditBuffers::GetSelection(line1, col1, line2, col2);
-    EditBuffers::CopyRange(paste, line1, col1, line2, col2);
+    CopySelection(paste);
     Clipboard::PasteBufferToClipboard();
     DeleteSelectedText();
 }
 
 void CutCommand() {
-    if (!Editor.selectActive) {
-        Message("No select active");
-        return;
+    if (CopySelectionToNewPaste(EditUndo::Cut)) {
+        DeleteSelectedText();
+        Clipboard::PasteBufferToClipboard();
     }
-    EditUndo::BeginUndo(EditUndo::Cut);
-    Buffer::Handle paste = Buffer::Create(PasteBufferName, Buffer::Text);
-    if (paste == nullptr) {
-        return;
-    }
-    std::int32_t line1 = 0, col1 = 0, line2 = 0, col2 = 0;
-    EditBuffers::GetSelection(line1, col1, line2, col2);
-    EditBuffers::CopyRange(paste, line1, col1, line2, col2);
-    DeleteSelectedText();
-    Clipboard::PasteBufferToClipboard();
 }
 
 void CopyCommand() {
-    if (!Editor.selectActive) {
-        Message("No select active");
-        return;
+    if (CopySelectionToNewPaste(EditUndo::Copy)) {
+        Clipboard::PasteBufferToClipboard();
     }
-    EditUndo::BeginUndo(EditUndo::Copy);
-    Buffer::Handle paste = Buffer::Create(PasteBufferName, Buffer::Text);
-    if (paste == nullptr) {
-        return;
-    }
-    std::int32_t line1 = 0, col1 = 0, line2 = 0, col2 = 0;
-    EditBuffers::GetSelection(line1, col1, line2, col2);
-    EditBuffers::CopyRange(paste, line1, col1, line2, col2);
-    Clipboard::PasteBufferToClipboard();
 }
 
 void Paste(std::int32_t n) {
@@ -414,12 +415,8 @@ void FindNext(std::int32_t n) {
         }
         if (found < n) {
             Message("Search string not found");
-            KeypadEditor::EditorMacroRec& macro = KeypadEditor::EditorMacro;
-            if (macro.state == KeypadEditor::MacroExecuting) {
-                macro.state = KeypadEditor::MacroIdle;
-                if (!KeypadEditor::ShowUpdates) {
-                    EditView::RedrawAll();
-                }
+            if (KeypadEditor::EditorMacro.state == KeypadEditor::MacroExecuting) {
+                KeypadEditor::EndMacroExecution();
             }
         }
     }
@@ -565,10 +562,8 @@ void WriteBufferCommand(std::int32_t n) {
         MessageWithName("Could not create buffer: ", name);
         return;
     }
-    std::int32_t line1 = 0, col1 = 0, line2 = 0, col2 = 0;
-    EditBuffers::GetSelection(line1, col1, line2, col2);
     for (std::int32_t i = 0; i < n; ++i) {
-        EditBuffers::CopyRange(buffer, line1, col1, line2, col2);
+        CopySelection(buffer);
     }
     EndSelection();
     EditView::RedrawAll();

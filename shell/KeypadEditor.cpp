@@ -132,6 +132,21 @@ void PlaceView() {
     EditView::UpdateView();
 }
 
+// Backspace and Delete (forward): an active range goes with undo; else option a word, control
+// undeletes a word, and without them a character.
+void DeleteKey(bool forward, std::uint8_t modifiers, std::int32_t n) {
+    using namespace KeypadCommands;
+    if (Editor.selectActive) {
+        EditUndo::DeleteSelection();
+    } else if (Held(modifiers, In::option)) {
+        forward ? DeleteWord(n) : DeletePreviousWord(n);
+    } else if (Held(modifiers, In::control)) {
+        UndeleteWord(n);
+    } else {
+        forward ? DeleteChar(n) : DeletePreviousChar(n);
+    }
+}
+
 void PlainCharacter(char ch, std::uint8_t modifiers, std::int32_t n) {
     using namespace KeypadCommands;
     const auto c = static_cast<unsigned char>(ch);
@@ -253,29 +268,13 @@ void PlainKey(std::uint8_t code, char ch, std::uint8_t modifiers, std::int32_t n
         WithDirection(EditBuffers::Advance, [n] { MoveSection(n); });
         break;
     case In::KeyBackspace:
-        if (Editor.selectActive) {
-            EditUndo::DeleteSelection();
-        } else if (Held(modifiers, In::option)) {
-            DeletePreviousWord(n);
-        } else if (Held(modifiers, In::control)) {
-            UndeleteWord(n);
-        } else {
-            DeletePreviousChar(n);
-        }
+        DeleteKey(false, modifiers, n);
         break;
     case In::KeyDelete:
-        if (Editor.selectActive) {
-            EditUndo::DeleteSelection();
-        } else if (Held(modifiers, In::option)) {
-            DeleteWord(n);
-        } else if (Held(modifiers, In::control)) {
-            UndeleteWord(n);
-        } else {
-            DeleteChar(n);
-        }
+        DeleteKey(true, modifiers, n);
         break;
     default:
-        if (code >= FunctionKeys::FirstKey && code <= FunctionKeys::LastKey) {
+        if (FunctionKeys::IsFunctionKey(code)) {
             FunctionKeys::FunctionKey(code, n);
         } else {
             InvalidKey(code, ch, modifiers);
@@ -415,7 +414,7 @@ void GoldTableKey(std::uint8_t code, char ch, std::uint8_t modifiers, std::int32
         Find(n);
         break;
     default:
-        if (code >= FunctionKeys::FirstKey && code <= FunctionKeys::LastKey) {
+        if (FunctionKeys::IsFunctionKey(code)) {
             EditView::UpdateView();
             FunctionKeys::GoldFunctionKey(code, n);
         } else {
@@ -755,10 +754,7 @@ void StopMacro() {
     case MacroExecuting:
         --EditorMacro.repetitions;
         if (EditorMacro.repetitions <= 0) {
-            EditorMacro.state = MacroIdle;
-            if (!ShowUpdates) {
-                EditView::RedrawAll();
-            }
+            EndMacroExecution();
         } else {
             EditorMacro.position = 1;
         }
@@ -785,6 +781,13 @@ void ExecuteMacro(std::int32_t count) {
         EditorMacro.repetitions = count;
     } else {
         EditView::ShowMessage("No macro defined.");
+    }
+}
+
+void EndMacroExecution() {
+    EditorMacro.state = MacroIdle;
+    if (!ShowUpdates) {
+        EditView::RedrawAll();
     }
 }
 

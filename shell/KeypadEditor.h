@@ -64,6 +64,8 @@ void SelectWord();
 void LearnMacro();
 void StopMacro();
 void ExecuteMacro(std::int32_t count);
+// An executing macro stops; the screen is redrawn when it ran without showing updates.
+void EndMacroExecution();
 // I-beam over the editor terminal of the front editor window, else the arrow.
 void SetEditCursorShape();
 void ResetEditor();

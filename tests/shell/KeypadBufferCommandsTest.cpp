@@ -22,6 +22,7 @@
 #include "shell/KeypadCommands.h"
 #include "shell/KeypadEditor.h"
 #include "shell/ShellGlobals.h"
+#include "tests/shell/KeypadKeys.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/ANSITerm.h"
@@ -36,6 +37,9 @@ using ShellFixture::Lines;
 using ShellFixture::LinesOf;
 using ShellFixture::NameOf;
 using ShellFixture::Text;
+// Keys posted to the Shell window are read by the next prompt through the event ring.
+using KeypadKeys::ShellHwnd;
+using KeypadKeys::Type;
 namespace KC = KeypadCommands;
 
 const char* const ShellOwnNames[] = {KC::PasteBufferName, EditUndo::UndoTextName,
@@ -74,15 +78,6 @@ class KeypadBufferCommands : public ShellFixture::ShellEditorTest {
         for (const char* name : ShellOwnNames) {
             Buffer::Handle buffer = Buffer::Find(FromCString(name));
             Buffer::Delete(buffer);
-        }
-    }
-    static HWND ShellHwnd() {
-        return Host::ToHwnd(Host::WindowHandleOf(Wind::WindHost(ShellGlobals::ShellWindow)));
-    }
-    // Posted to the Shell window, read by the next prompt through the event ring.
-    static void Type(const std::string& keys) {
-        for (char ch : keys) {
-            TestSupport::SendChar(ShellHwnd(), ch);
         }
     }
     static void PasteHolds(const Lines& lines) {

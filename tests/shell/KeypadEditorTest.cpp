@@ -631,6 +631,42 @@ TEST_F(KeypadEditorTest, DeletesAndUndeletesThroughTheirKeys) {
          {"alpha ", "delta"},
          1,
          7},
+        {"option Delete: del w",
+         two,
+         1,
+         7,
+         [] {
+             Keys::Hold option(VK_LWIN);
+             Keys::Press(VK_DELETE, true);
+         },
+         {"alpha gamma", "delta"},
+         1,
+         7},
+        {"option Backspace: the previous word",
+         two,
+         1,
+         12,
+         [] {
+             Keys::Hold option(VK_LWIN);
+             Keys::Type("\b");
+         },
+         {"alpha gamma", "delta"},
+         1,
+         7},
+        {"keypad + and control Delete: UND W", two, 1, 7,
+         [] {
+             Keys::KeypadPlus();
+             Keys::Hold control(VK_CONTROL);
+             Keys::Press(VK_DELETE, true);
+         },
+         two, 1, 12},
+        {"keypad + and control Backspace: UND W", two, 1, 7,
+         [] {
+             Keys::KeypadPlus();
+             Keys::Hold control(VK_CONTROL);
+             Keys::Type("\b");
+         },
+         two, 1, 12},
         {"Delete with a range deletes it",
          two,
          1,
