@@ -20,6 +20,7 @@ bool initialised = false;
 
 using EditBuffers::Editor;
 using EditBuffers::WriteLine;
+using EditView::Before;
 
 // The owner: its handle and its full name when the undo began. A renamed buffer has a new
 // handle; a buffer made in a deleted owner's record has, in general, another name.
@@ -75,10 +76,6 @@ const char* MenuText(std::uint8_t kind) {
     default:
         return "Can't Undo";
     }
-}
-
-bool Before(std::int32_t line1, std::int32_t col1, std::int32_t line2, std::int32_t col2) {
-    return line1 < line2 || (line1 == line2 && col1 < col2);
 }
 
 // The two positions in text order.

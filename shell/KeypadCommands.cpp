@@ -42,7 +42,7 @@ struct Pos {
 };
 
 bool Before(Pos a, Pos b) {
-    return a.line < b.line || (a.line == b.line && a.col < b.col);
+    return EditView::Before(a.line, a.col, b.line, b.col);
 }
 
 Pos Cursor() {
