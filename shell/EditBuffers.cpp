@@ -52,7 +52,9 @@ bool OwnsLiveWindow(Buffer::Handle buffer, const EditState& state) {
     return IsText(buffer) && buffer != CommandBuffer && buffer != ShellBuffer && IsLive(state);
 }
 
-// --- Lines of the edited buffer as strings ------------------------------------------------------
+} // namespace
+
+// --- Lines as strings ---------------------------------------------------------------------------
 
 std::string ReadLine(Buffer::Handle buffer, std::int32_t n) {
     LineText text;
@@ -64,6 +66,8 @@ void WriteLine(Buffer::Handle buffer, std::int32_t n, const std::string& text) {
     TextLines::SetLine(buffer, n,
                        ConstCharArray(text.c_str(), static_cast<std::int32_t>(text.size())));
 }
+
+namespace {
 
 // The part of a line before a column and the part from it. With `pad`, a column right of the
 // line's end gets blanks up to it, so that text inserted there stands at that column.

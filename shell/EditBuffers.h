@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host/HostTypes.h"
 #include "runtime/Buffer.h"
@@ -161,6 +162,11 @@ void ResetBufferWindows();
 void ClearRecentMenu();
 
 // --- Text procedures on the edited buffer ----------------------------------------------------
+
+// Line n of a buffer as a string of at most `LineSize` characters; "" out of range.
+std::string ReadLine(Buffer::Handle buffer, std::int32_t n);
+// TextLines::SetLine with the string.
+void WriteLine(Buffer::Handle buffer, std::int32_t n, const std::string& text);
 
 // The anchor and the cursor in text order.
 void GetSelection(std::int32_t& startLine, std::int32_t& startCol, std::int32_t& endLine,

@@ -19,6 +19,8 @@ namespace {
 bool initialised = false;
 
 using EditBuffers::Editor;
+using EditBuffers::WriteLine;
+using EditView::Before;
 
 // The owner: its handle and its full name when the undo began. A renamed buffer has a new
 // handle; a buffer made in a deleted owner's record has, in general, another name.
@@ -76,10 +78,6 @@ const char* MenuText(std::uint8_t kind) {
     }
 }
 
-bool Before(std::int32_t line1, std::int32_t col1, std::int32_t line2, std::int32_t col2) {
-    return line1 < line2 || (line1 == line2 && col1 < col2);
-}
-
 // The two positions in text order.
 void Order(std::int32_t& line1, std::int32_t& col1, std::int32_t& line2, std::int32_t& col2) {
     if (Before(line2, col2, line1, col1)) {
@@ -88,16 +86,12 @@ void Order(std::int32_t& line1, std::int32_t& col1, std::int32_t& line2, std::in
     }
 }
 
+// The whole line, however long: lines of the undo text are joined from deleted pieces.
 std::string ReadLine(Buffer::Handle buffer, std::int32_t n) {
     std::vector<char> text(static_cast<std::size_t>(TextLines::LineLength(buffer, n)) + 1, '\0');
     TextLines::GetLine(buffer, n,
                        CharArray(text.data(), static_cast<std::int32_t>(text.size()) - 1));
     return std::string(text.data());
-}
-
-void WriteLine(Buffer::Handle buffer, std::int32_t n, const std::string& text) {
-    TextLines::SetLine(buffer, n,
-                       ConstCharArray(text.c_str(), static_cast<std::int32_t>(text.size())));
 }
 
 // The undo text of the deletions so far, when they belong to the edited buffer; otherwise a new
@@ -428,10 +422,7 @@ void Init() {
     Menus::Init();
     EditBuffers::Init();
     EditView::Init();
-    UndoKind = None;
-    StartLine = 1;
-    StartColumn = 1;
-    SetOwner(nullptr);
+    ClearUndo();
 }
 
 } // namespace EditUndo

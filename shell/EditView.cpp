@@ -340,11 +340,11 @@ std::int32_t ChooseTop(std::int32_t line, std::int32_t margin) {
     return line - rows + margin + 1;
 }
 
+} // namespace
+
 bool Before(std::int32_t l1, std::int32_t c1, std::int32_t l2, std::int32_t c2) {
     return l1 < l2 || (l1 == l2 && c1 < c2);
 }
-
-} // namespace
 
 bool Quiet() {
     return KeypadEditor::EditorMacro.state == KeypadEditor::MacroExecuting &&

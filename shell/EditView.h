@@ -50,6 +50,9 @@ void ReadEditorKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
 
 // --- Cursor placement and scrolling -----------------------------------------------------------
 
+// (l1, c1) lies before (l2, c2) in text order.
+bool Before(std::int32_t l1, std::int32_t c1, std::int32_t l2, std::int32_t c2);
+
 // The cursor goes to (line, column at least 1), keeping `margin` lines in view above and
 // below it; the rows that stay in view are moved rather than drawn again.
 void MoveCursor(std::int32_t line, std::int32_t column, std::int32_t margin);

@@ -42,7 +42,7 @@ struct Pos {
 };
 
 bool Before(Pos a, Pos b) {
-    return a.line < b.line || (a.line == b.line && a.col < b.col);
+    return EditView::Before(a.line, a.col, b.line, b.col);
 }
 
 Pos Cursor() {
@@ -72,9 +72,7 @@ std::int32_t LineEnd(std::int32_t line) {
 }
 
 std::string TextOf(std::int32_t line) {
-    EditBuffers::LineText text;
-    TextLines::GetLine(EditBuffers::EditedBuffer, line, text);
-    return std::string(text, static_cast<std::size_t>(Strings::Length(text)));
+    return EditBuffers::ReadLine(EditBuffers::EditedBuffer, line);
 }
 
 // The line's text from column `from` (1-based) on, at most `n` characters.
@@ -107,6 +105,15 @@ void PlaceKeepingDesired(Pos at) {
     Editor.desiredColumn = desired;
 }
 
+// ADVANCE and BACKUP: a move that places the cursor where it stands.
+void SetDirection(bool direction) {
+    EditUndo::ResetUndo();
+    EditBuffers::Direction = direction;
+    if (Editing()) {
+        PlaceKeepingDesired(Cursor());
+    }
+}
+
 // --- Deleting ---------------------------------------------------------------------------------
 
 // A whole line of 256 characters fills the buffer without NUL, as a line read does.
@@ -117,6 +124,11 @@ void Keep(char (&buffer)[256], bool& lineBreak, const std::string& text, bool is
         buffer[n] = '\0';
     }
     lineBreak = isBreak;
+}
+
+// The text Keep stored.
+std::string Kept(const char (&buffer)[256]) {
+    return std::string(buffer, static_cast<std::size_t>(Strings::Length(buffer)));
 }
 
 // The text between two positions crosses a line end and holds characters besides line ends.
@@ -178,6 +190,27 @@ void StepWords(bool forward, std::int32_t n, Pos& lastFrom, Pos& end) {
     Editor.cursorLine = saved.line;
     Editor.cursorColumn = saved.col;
     end = at;
+}
+
+// del w and delete previous word: n words deleted, the last word stepped over kept in the word
+// delete buffer (a line end when that step crossed one).
+void DeleteWords(bool forward, std::int32_t n) {
+    if (!Editing()) {
+        return;
+    }
+    Pos lastFrom{};
+    Pos to{};
+    StepWords(forward, n, lastFrom, to);
+    if (to == Cursor()) {
+        return;
+    }
+    bool crossed = to.line != lastFrom.line;
+    const Pos first = forward ? lastFrom : to;
+    const Pos last = forward ? to : lastFrom;
+    std::string piece = crossed ? std::string() : PartOf(to.line, first.col, last.col - first.col);
+    Keep(WordDeleteBuffer, WordDeleteBreak, piece, crossed);
+    DeleteRecorded(forward ? EditUndo::DeleteForward : EditUndo::DeleteBack, to, n, piece, crossed,
+                   false);
 }
 
 // --- Inserting --------------------------------------------------------------------------------
@@ -266,19 +299,11 @@ void Init() {
 // --- Moves ------------------------------------------------------------------------------------
 
 void SetAdvance() {
-    EditUndo::ResetUndo();
-    EditBuffers::Direction = EditBuffers::Advance;
-    if (Editing()) {
-        PlaceKeepingDesired(Cursor());
-    }
+    SetDirection(EditBuffers::Advance);
 }
 
 void SetBackup() {
-    EditUndo::ResetUndo();
-    EditBuffers::Direction = EditBuffers::Backup;
-    if (Editing()) {
-        PlaceKeepingDesired(Cursor());
-    }
+    SetDirection(EditBuffers::Backup);
 }
 
 void MoveChars(std::int32_t n) {
@@ -537,36 +562,11 @@ void DeleteToLineStart(std::int32_t n) {
 }
 
 void DeleteWord(std::int32_t n) {
-    if (!Editing()) {
-        return;
-    }
-    Pos lastFrom{};
-    Pos to{};
-    StepWords(true, n, lastFrom, to);
-    if (to == Cursor()) {
-        return;
-    }
-    bool crossed = to.line != lastFrom.line;
-    std::string piece =
-        crossed ? std::string() : PartOf(to.line, lastFrom.col, to.col - lastFrom.col);
-    Keep(WordDeleteBuffer, WordDeleteBreak, piece, crossed);
-    DeleteRecorded(EditUndo::DeleteForward, to, n, piece, crossed, false);
+    DeleteWords(true, n);
 }
 
 void DeletePreviousWord(std::int32_t n) {
-    if (!Editing()) {
-        return;
-    }
-    Pos lastFrom{};
-    Pos to{};
-    StepWords(false, n, lastFrom, to);
-    if (to == Cursor()) {
-        return;
-    }
-    bool crossed = to.line != lastFrom.line;
-    std::string piece = crossed ? std::string() : PartOf(to.line, to.col, lastFrom.col - to.col);
-    Keep(WordDeleteBuffer, WordDeleteBreak, piece, crossed);
-    DeleteRecorded(EditUndo::DeleteBack, to, n, piece, crossed, false);
+    DeleteWords(false, n);
 }
 
 void DeleteChar(std::int32_t n) {
@@ -602,15 +602,11 @@ void DeletePreviousChar(std::int32_t n) {
 }
 
 void UndeleteLine(std::int32_t n) {
-    Undelete(
-        std::string(LineDeleteBuffer, static_cast<std::size_t>(Strings::Length(LineDeleteBuffer))),
-        LineDeleteBreak, n);
+    Undelete(Kept(LineDeleteBuffer), LineDeleteBreak, n);
 }
 
 void UndeleteWord(std::int32_t n) {
-    Undelete(
-        std::string(WordDeleteBuffer, static_cast<std::size_t>(Strings::Length(WordDeleteBuffer))),
-        WordDeleteBreak, n);
+    Undelete(Kept(WordDeleteBuffer), WordDeleteBreak, n);
 }
 
 void UndeleteChar(std::int32_t n) {

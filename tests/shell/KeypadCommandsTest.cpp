@@ -47,7 +47,7 @@ Position CursorNow() {
 }
 
 std::string Str(const char* text) {
-    return std::string(text, static_cast<std::size_t>(Strings::Length(FromCString(text))));
+    return text;
 }
 
 class KeypadCommandsTest : public ShellFixture::ShellEditorTest {

@@ -2,7 +2,6 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "host/HostEvents.h"
-#include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditView.h"
@@ -38,9 +37,7 @@ ConstCharArray Text(const std::string& s) {
 Lines LinesOf(Buffer::Handle buffer) {
     Lines lines;
     for (std::int32_t n = 1; n <= TextLines::LineCount(buffer); ++n) {
-        EditBuffers::LineText text;
-        TextLines::GetLine(buffer, n, text);
-        lines.emplace_back(text, static_cast<std::size_t>(Strings::Length(text)));
+        lines.push_back(EditBuffers::ReadLine(buffer, n));
     }
     return lines;
 }
