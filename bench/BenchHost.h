@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "host/HostEntry.h"
+#include "host/HostWindows.h"
 #include "runtime/Buffer.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Wind.h"
@@ -34,5 +36,23 @@ inline ANSITerm::TermRec* OpenBenchTerminal(Wind::WindowBounds& bounds, const ch
     if (term == nullptr) {
         std::printf("no window\n");
     }
+    return term;
+}
+
+// A bench terminal just large enough for columns x rows cells, the status band and the
+// scroll-bar strips, with no caret, made the editor's terminal. NIL as OpenBenchTerminal.
+inline ANSITerm::TermRec* OpenEditorBenchTerminal(std::int32_t columns, std::int32_t rows,
+                                                  const char* title, Graf::GrafPort*& port) {
+    Wind::WindowBounds bounds = {10, 10, 700, 500, 22, 12};
+    ANSITerm::TermRec* term = OpenBenchTerminal(bounds, title, true, port);
+    if (term == nullptr) {
+        return nullptr;
+    }
+    const std::int32_t bar = Host::ScrollBarWidth();
+    bounds.right = bounds.left + columns * term->charWidth + 5 + 2 + bar + 2;
+    bounds.bottom = bounds.top + rows * term->lineHeight + 3 + bar + 1;
+    Wind::SetWindBounds(port, bounds);
+    Host::DrainMessages();
+    ANSITerm::DisableCaret(term);
     return term;
 }

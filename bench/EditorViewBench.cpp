@@ -140,19 +140,11 @@ Figures Measure(Buffer::Handle buffer, ANSITerm::TermRec* term, HDC dc) {
 int main() {
     StartBenchHost();
     EditView::Init();
-    Wind::WindowBounds bounds = {10, 10, 700, 500, 22, 12};
     Graf::GrafPort* port = nullptr;
-    ANSITerm::TermRec* term = OpenBenchTerminal(bounds, "Editor", true, port);
+    ANSITerm::TermRec* term = OpenEditorBenchTerminal(Columns, Rows, "Editor", port);
     if (term == nullptr) {
         return 1;
     }
-    // Just large enough for 80 x 25 cells, the status band and the scroll-bar strips.
-    const std::int32_t bar = Host::ScrollBarWidth();
-    bounds.right = bounds.left + Columns * term->charWidth + 5 + 2 + bar + 2;
-    bounds.bottom = bounds.top + Rows * term->lineHeight + 3 + bar + 1;
-    Wind::SetWindBounds(port, bounds);
-    Host::DrainMessages();
-    ANSITerm::DisableCaret(term);
     ShellGlobals::EditorTerminal = term;
     EditBuffers::Editor = {};
     EditBuffers::Editor.lineMargin = 1;

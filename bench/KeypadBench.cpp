@@ -205,19 +205,11 @@ int main() {
         std::printf("no Shell buffers\n");
         return 1;
     }
-    Wind::WindowBounds bounds = {10, 10, 700, 500, 22, 12};
     Graf::GrafPort* port = nullptr;
-    ANSITerm::TermRec* term = OpenBenchTerminal(bounds, "Keypad", true, port);
+    ANSITerm::TermRec* term = OpenEditorBenchTerminal(Columns, Rows, "Keypad", port);
     if (term == nullptr) {
         return 1;
     }
-    // Just large enough for 80 x 25 cells, the status band and the scroll-bar strips.
-    const std::int32_t bar = Host::ScrollBarWidth();
-    bounds.right = bounds.left + Columns * term->charWidth + 5 + 2 + bar + 2;
-    bounds.bottom = bounds.top + Rows * term->lineHeight + 3 + bar + 1;
-    Wind::SetWindBounds(port, bounds);
-    Host::DrainMessages();
-    ANSITerm::DisableCaret(term);
     ShellGlobals::ShellWindow = port;
     ShellGlobals::ShellTerminal = term;
     ShellGlobals::EditorWindow = port;
