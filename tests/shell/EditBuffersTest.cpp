@@ -66,77 +66,34 @@ double FakeClock() {
     return fakeNow;
 }
 
-// The Shell's buffers and window, made once per test executable and shared by every test;
-// each test starts with the Command buffer in the Shell window and nothing edited, and deletes
-// the buffers it made.
-class EditBuffersTest : public testing::Test {
+// The shared Shell fixture, with the buffer menu's clock of its own and the List buffer empty
+// and without a window.
+class EditBuffersTest : public ShellFixture::ShellEditorTest {
   protected:
-    static void SetUpTestSuite() { ShellFixture::EnsureShell(); }
     void SetUp() override {
-        ASSERT_NE(ShellGlobals::ShellWindow, nullptr);
-        formerDirectory = Buffer::CurrentDir();
-        Buffer::SetCurrentDir(Buffer::Find(UserDir));
+        ShellEditorTest::SetUp();
         using namespace ShellGlobals;
-        EditorWindow = ShellWindow;
-        EditorTerminal = ShellTerminal;
-        ListTerminal = nullptr;
-        EditBuffers::EditedBuffer = nullptr;
-        EditBuffers::ShellBuffer = CommandBuffer;
-        EditBuffers::LastBuffer = nullptr;
-        EditBuffers::CascadeCount = 1;
         EditBuffers::RecentClock = FakeClock;
         fakeNow = 1000.0;
-        Settings::DefaultSettings(Settings::Prefs);
         Settings::Prefs.mainLeft = 30;
         Settings::Prefs.mainTop = 60;
         Settings::Prefs.mainRight = 330;
         Settings::Prefs.mainBottom = 260;
-        ShellCommands::BufferMenu = 0;
-        EditBuffers::EmptyBuffer(CommandBuffer);
         TextLines::DeleteLines(ListBuffer, 1, TextLines::LineCount(ListBuffer));
-        EditState fresh;
-        EditBuffers::GetEditState(nullptr, fresh);
-        EditState command;
-        EditBuffers::GetEditState(CommandBuffer, command);
-        fresh.hostWindow = command.hostWindow;
-        fresh.window = command.window;
-        fresh.terminal = command.terminal;
-        fresh.bounds = command.bounds;
-        EditBuffers::PutEditState(CommandBuffer, fresh);
         EditBuffers::CloseBufferWindow(ListBuffer);
         EditBuffers::PutEditState(ListBuffer, EditState{});
     }
     void TearDown() override {
-        // By path: a rename gives a buffer a new handle.
-        for (const std::string& path : paths) {
-            Buffer::Handle live = Buffer::Find(Text(path));
-            if (live != nullptr) {
-                EditBuffers::CloseBufferWindow(live);
-                Buffer::Delete(live);
-            }
-        }
         made.clear();
-        paths.clear();
         EditBuffers::CloseBufferWindow(ShellGlobals::ListBuffer);
-        if (ShellCommands::BufferMenu != 0) {
-            Menus::DiscardMenu(ShellCommands::BufferMenu);
-        }
         EditBuffers::RecentClock = FakeClock;
-        Buffer::SetCurrentDir(formerDirectory);
-        TestSupport::PumpUntilIdle();
-        Host::CancelEvents();
+        ShellEditorTest::TearDown();
     }
 
-    // A Text buffer in the tree's "User" with these lines.
+    // A Text buffer in the tree's "User" with these lines, counted in `made`.
     Buffer::Handle Make(const std::string& name, const Lines& lines = {}) {
-        std::string path = std::string(UserDir) + "/" + name;
-        Buffer::Handle buffer = Buffer::Create(Text(path), Buffer::Text);
-        EXPECT_NE(buffer, nullptr);
-        for (const std::string& line : lines) {
-            TextLines::AppendLine(buffer, Text(line));
-        }
+        Buffer::Handle buffer = ShellEditorTest::Make(name, lines);
         made.push_back(buffer);
-        paths.push_back(path);
         return buffer;
     }
     // The buffer edited, in the Shell window, with the cursor at (line, column).
@@ -190,8 +147,6 @@ class EditBuffersTest : public testing::Test {
     }
 
     std::vector<Buffer::Handle> made;
-    std::vector<std::string> paths;
-    Buffer::Handle formerDirectory = nullptr;
 };
 
 // --- Edit states
