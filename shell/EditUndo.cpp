@@ -86,6 +86,18 @@ void Order(std::int32_t& line1, std::int32_t& col1, std::int32_t& line2, std::in
     }
 }
 
+// The text an undo removes runs from (line1, col1) to (line2, col2), in text order: the undo
+// start goes to its start and the cursor to its end. TRUE when it is not empty.
+bool TakeRemovedRange(std::int32_t line1, std::int32_t col1, std::int32_t line2,
+                      std::int32_t col2) {
+    StartLine = line1;
+    StartColumn = col1;
+    Editor.cursorLine = line2;
+    Editor.cursorColumn = col2;
+    Editor.desiredColumn = col2;
+    return Before(line1, col1, line2, col2);
+}
+
 // The whole line, however long: lines of the undo text are joined from deleted pieces.
 std::string ReadLine(Buffer::Handle buffer, std::int32_t n) {
     std::vector<char> text(static_cast<std::size_t>(TextLines::LineLength(buffer, n)) + 1, '\0');
@@ -353,12 +365,7 @@ void Undo() {
         std::int32_t from = StartLine;
         std::int32_t fromCol = StartColumn;
         Order(from, fromCol, line, col);
-        StartLine = from;
-        StartColumn = fromCol;
-        Editor.cursorLine = line;
-        Editor.cursorColumn = col;
-        Editor.desiredColumn = col;
-        remove = Before(from, fromCol, line, col);
+        remove = TakeRemovedRange(from, fromCol, line, col);
         break;
     }
     case Delete:
@@ -374,12 +381,7 @@ void Undo() {
             std::int32_t line2 = 0;
             std::int32_t col2 = 0;
             EditBuffers::GetSelection(line1, col1, line2, col2);
-            StartLine = line1;
-            StartColumn = col1;
-            Editor.cursorLine = line2;
-            Editor.cursorColumn = col2;
-            Editor.desiredColumn = col2;
-            remove = Before(line1, col1, line2, col2);
+            remove = TakeRemovedRange(line1, col1, line2, col2);
         }
         break;
     }
