@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TestSupport {
@@ -46,16 +47,48 @@ Image CaptureClient(HWND window);
 // 0xFFFFFFFF outside the client area.
 std::uint32_t ReadPixel(HWND window, int x, int y);
 
-// While it lives, answers every modal message box or dialog of this thread by pressing the
-// button with that text (ampersands ignored) as soon as it shows, inside the box's own modal
-// loop. Text() is the first box's static text, Caption() its title. A box without that
-// button is a test failure; its first button is pressed so that the test still ends. One
-// answerer at a time: create it outside the code that may reach Host::Halt.
+// One answer to a modal box: the edit fields given their texts (by control id, as if typed),
+// the controls clicked in order (check boxes), then the ending: the button with that text
+// pressed (ampersands ignored), Escape, Return or the close box. With `again` the answer acts
+// on the box the previous answer left open (a dialog that refused its input and stays).
+struct BoxAnswer {
+    enum Ending { Button, Escape, Return, CloseBox };
+    std::vector<std::pair<int, std::string>> fields;
+    std::vector<int> clicks;
+    Ending ending = Button;
+    std::string button;
+    bool again = false;
+};
+BoxAnswer PressButton(const char* text);
+
+// What a box showed when an answer reached it, read before the answer acted.
+struct BoxSnapshot {
+    std::string caption;
+    std::string text; // the static texts of the box, joined by line feeds
+    std::vector<std::pair<int, std::string>> statics; // visible static controls: id, text
+    std::vector<std::pair<int, std::string>> fields;  // edit fields: id, text
+    std::vector<std::string> buttons;                 // visible push buttons' texts, in order
+    std::string defaultButton;                        // the default push button's text; "" none
+    int focus = 0;                                    // the id of the control with the focus
+    std::vector<int> checked;                         // ids of the check boxes checked
+    std::vector<int> multiLineFields;                 // ids of the multi-line edit fields
+    std::string Field(int id) const;                  // "" when there is no such field
+    std::string Static(int id) const;
+};
+
+// While it lives, answers every modal message box or dialog of this thread as soon as it
+// shows, inside the box's own modal loop. Text() is the first box's static text, Caption() its
+// title. A box without the button to press is a test failure; its first button is pressed so
+// that the test still ends. One answerer at a time: create it outside the code that may reach
+// Host::Halt.
 class ModalAnswerer {
   public:
+    // Presses the button with that text.
     explicit ModalAnswerer(const char* buttonText);
     // The first box gets the first button, the next box the next one; the last one repeats.
     explicit ModalAnswerer(std::initializer_list<const char*> buttonTexts);
+    // The answers in turn; the last one repeats.
+    explicit ModalAnswerer(std::vector<BoxAnswer> answers);
     ~ModalAnswerer();
     bool Answered() const;
     int Count() const;
@@ -63,6 +96,8 @@ class ModalAnswerer {
     const std::string& Caption() const;
     // The static text of every box answered, in order.
     const std::vector<std::string>& Texts() const;
+    // Every box as each answer found it, in order (one per answer).
+    const std::vector<BoxSnapshot>& Snapshots() const;
     ModalAnswerer(const ModalAnswerer&) = delete;
     ModalAnswerer& operator=(const ModalAnswerer&) = delete;
 };
