@@ -16,11 +16,6 @@ std::int32_t PlainDialog() {
     return 4;
 }
 
-bool NumberDialog(const char*, const char* const[4], std::int32_t, void* const[4],
-                  const std::int32_t[4]) {
-    return false;
-}
-
 bool ChooseFontDialog(std::int32_t&, std::int32_t&) {
     return false;
 }
