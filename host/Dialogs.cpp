@@ -3,41 +3,11 @@
 
 #include <string>
 
-#include "host/HostPorts.h"
-#include "host/Win32.h"
+#include "host/TemplateDialogs.h"
 
 namespace Host {
 
 namespace {
-
-const char* OrEmpty(const char* text) {
-    return text != nullptr ? text : "";
-}
-
-// Runs the template's dialog, owned by the frame, with `state` handed to WM_INITDIALOG.
-INT_PTR RunDialog(std::int32_t templateId, DLGPROC proc, void* state) {
-    DrawPending();
-    return DialogBoxParamA(Instance(), MAKEINTRESOURCEA(templateId), FrameHwnd(), proc,
-                           reinterpret_cast<LPARAM>(state));
-}
-
-template <typename State>
-State* StateOf(HWND dialog) {
-    return reinterpret_cast<State*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
-template <typename State>
-State* KeepState(HWND dialog, LPARAM lParam) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    return reinterpret_cast<State*>(lParam);
-}
-
-// The field's whole text selected and focused; for WM_INITDIALOG, which then returns FALSE.
-void FocusField(HWND dialog, int id) {
-    HWND field = GetDlgItem(dialog, id);
-    SendMessageA(field, EM_SETSEL, 0, -1);
-    SetFocus(field);
-}
 
 // The field's text into `text`, at most size - 1 characters; a missing field leaves it.
 void CopyFieldBack(HWND dialog, int id, char* text, std::int32_t size) {
@@ -247,23 +217,23 @@ std::int32_t ChoiceDialog(const char* message, const char* text1, const char* te
                           const char* text3, std::int32_t templateId, std::int32_t defaultButton) {
     Choice choice = {
         OrEmpty(message), {OrEmpty(text1), OrEmpty(text2), OrEmpty(text3)}, defaultButton};
-    return AnswerOf(RunDialog(templateId, ChoiceProc, &choice));
+    return AnswerOf(RunTemplateDialog(templateId, ChoiceProc, &choice));
 }
 
 bool TextEntryDialog(const char* prompt1, char* text1, std::int32_t size1, const char* prompt2,
                      char* text2, std::int32_t size2, bool twoFields, std::int32_t templateId) {
     TextEntry entry = {{prompt1, prompt2}, {text1, text2}, {size1, size2}, twoFields};
-    return RunDialog(templateId, TextEntryProc, &entry) == TRUE;
+    return RunTemplateDialog(templateId, TextEntryProc, &entry) == TRUE;
 }
 
 std::int32_t EditTextDialog(const char* prompt, char* text, std::int32_t size,
                             std::int32_t templateId, bool returnEndsDialog) {
     EditText edit = {prompt, text, size, returnEndsDialog, OrEmpty(text)};
-    return AnswerOf(RunDialog(templateId, EditTextProc, &edit));
+    return AnswerOf(RunTemplateDialog(templateId, EditTextProc, &edit));
 }
 
 std::int32_t PlainDialog() {
-    return AnswerOf(RunDialog(2008, PlainProc, nullptr));
+    return AnswerOf(RunTemplateDialog(2008, PlainProc, nullptr));
 }
 
 } // namespace Host

@@ -5,19 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/HostPorts.h"
 #include "host/HostSystem.h"
-#include "host/Win32.h"
+#include "host/TemplateDialogs.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextNumber.h"
 
 namespace Host {
 
 namespace {
-
-const char* OrEmpty(const char* text) {
-    return text != nullptr ? text : "";
-}
 
 // Refusing a field's text: the field focused with its whole text selected, the exclamation
 // sound; the dialog stays.
@@ -113,8 +108,7 @@ bool ParseField(HWND dialog, int id, std::int32_t type, double& x) {
 INT_PTR CALLBACK NumberProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        const auto* entry = reinterpret_cast<const NumberEntry*>(lParam);
+        const auto* entry = KeepState<const NumberEntry>(dialog, lParam);
         SetDlgItemTextA(dialog, TitleLabel, OrEmpty(entry->title));
         for (int i = 0; i < entry->count; ++i) {
             SetDlgItemTextA(dialog, TitleLabel + 1 + i, OrEmpty(entry->labels[i]));
@@ -124,8 +118,7 @@ INT_PTR CALLBACK NumberProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         return TRUE;
     }
     case WM_COMMAND: {
-        const auto* entry =
-            reinterpret_cast<const NumberEntry*>(GetWindowLongPtrA(dialog, DWLP_USER));
+        const auto* entry = StateOf<const NumberEntry>(dialog);
         switch (LOWORD(wParam)) {
         case IDOK: {
             double read[4] = {};
@@ -236,8 +229,7 @@ void EndSearch(HWND dialog, Find& find, int button) {
 INT_PTR CALLBACK FindProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        auto* find = reinterpret_cast<Find*>(lParam);
+        auto* find = KeepState<Find>(dialog, lParam);
         ShowSearchLabel(dialog, find->showsLineMode);
         SetDlgItemTextA(dialog, SearchField, OrEmpty(find->searchText));
         CheckDlgButton(dialog, BackwardsBox, *find->forward ? BST_UNCHECKED : BST_CHECKED);
@@ -247,13 +239,11 @@ INT_PTR CALLBACK FindProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             CheckDlgButton(dialog, LineNumberBox,
                            find->showsLineMode ? BST_CHECKED : BST_UNCHECKED);
         }
-        HWND field = GetDlgItem(dialog, SearchField);
-        SetFocus(field);
-        SendMessageA(field, EM_SETSEL, 0, -1);
+        FocusField(dialog, SearchField);
         return FALSE;
     }
     case WM_COMMAND: {
-        auto* find = reinterpret_cast<Find*>(GetWindowLongPtrA(dialog, DWLP_USER));
+        auto* find = StateOf<Find>(dialog);
         int id = LOWORD(wParam);
         switch (id) {
         case IDOK:
@@ -287,9 +277,7 @@ bool NumberDialog(const char* title, const char* const labels[4], std::int32_t c
         return false;
     }
     NumberEntry entry = {title, labels, count, values, types};
-    DrawPending();
-    INT_PTR result = DialogBoxParamA(Instance(), MAKEINTRESOURCEA(2009 + count), FrameHwnd(),
-                                     NumberProc, reinterpret_cast<LPARAM>(&entry));
+    INT_PTR result = RunTemplateDialog(2009 + count, NumberProc, &entry);
     return result == TRUE;
 }
 
@@ -298,9 +286,7 @@ std::int32_t FindDialog(char* searchText, std::int32_t searchSize, char* replace
                         std::int32_t templateId) {
     Find find = {searchText,  searchSize, replaceText, replaceSize,
                  replaceMode, &forward,   &lineMode,   lineMode};
-    DrawPending();
-    INT_PTR result = DialogBoxParamA(Instance(), MAKEINTRESOURCEA(templateId), FrameHwnd(),
-                                     FindProc, reinterpret_cast<LPARAM>(&find));
+    INT_PTR result = RunTemplateDialog(templateId, FindProc, &find);
     return result < 1 ? IDCANCEL : static_cast<std::int32_t>(result);
 }
 
