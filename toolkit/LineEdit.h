@@ -17,6 +17,12 @@ extern std::uint8_t LastCode;
 extern char LastChar;
 extern std::uint8_t LastModifiers;
 
+// Sees every key polled while a line is edited, with the three last-key variables (code 0 when
+// no key was read), before the key is handled; it may change them. `NoKeyHook` by default.
+using KeyHookProc = void (*)(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
+extern KeyHookProc KeyHook;
+void NoKeyHook(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
+
 // Edits the answer of an editor prompt in the editor terminal at its cursor, with keys from
 // the editor's key source: characters of 32 and above are appended while the field has room,
 // Backspace removes the last one, any other key ends the edit. A mouse, window or menu event
