@@ -64,7 +64,7 @@ char savedListName[32] = "";
 Wind::WindowBounds restoreBounds = {};
 bool savedSelectSetting = true;
 bool savedToNotebook = false;
-LineEdit::KeyHookProc savedKeyHook = nullptr;
+LineEdit::KeyHookProcedure savedKeyHook = nullptr;
 
 Buffer::Handle List() {
     return ShellGlobals::ListBuffer;
