@@ -41,6 +41,7 @@ using namespace TerminalInput;
 constexpr std::int32_t ClearItem = 7;
 constexpr std::int32_t SetLengthItem = 8;
 constexpr std::int32_t LineNumbersItem = 9;
+constexpr std::int32_t BufferedItem = 10;
 constexpr std::int32_t OpenItem = 16;
 
 HWND HwndOf(Graf::GrafPort* window) {
@@ -355,6 +356,26 @@ TEST_F(NotebookTest, LineNumbersToggleThePositionDisplayAndTheMark) {
         EXPECT_EQ(EditView::ShowPositionFlag, on);
         EXPECT_EQ(Menus::GetMenuEntryMark(Notebook::Menu, LineNumbersItem), on);
     }
+}
+
+TEST_F(NotebookTest, BufferedOutputBecomesLinesOfTheList) {
+    Open();
+    Notebook::InstallMenu(true, false);
+    Choose(BufferedItem);
+    ASSERT_TRUE(InOut::Buffered);
+    EXPECT_TRUE(Menus::GetMenuEntryMark(Notebook::Menu, BufferedItem));
+    InOut::WriteStringLn("first");
+    InOut::WriteString("second");
+    Notebook::FlushNotebook();
+    EXPECT_EQ(LinesOf(list), (Lines{"first", "second"}));
+
+    // Switched off, the pending line goes first and nothing written later reaches the List.
+    InOut::WriteString("third");
+    Choose(BufferedItem);
+    EXPECT_FALSE(InOut::Buffered);
+    EXPECT_FALSE(Menus::GetMenuEntryMark(Notebook::Menu, BufferedItem));
+    InOut::WriteStringLn("fourth");
+    EXPECT_EQ(LinesOf(list), (Lines{"first", "second", "third"}));
 }
 
 // --- Saving and merging -------------------------------------------------------------------------
