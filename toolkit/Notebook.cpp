@@ -170,7 +170,10 @@ void CloseNotebook() {
         EditBuffers::StoreWindowBounds(list);
     }
     EditBuffers::EditBuffer(list, false, false, false);
-    ANSITerm::EnableCaret(Terminal);
+    // The List window may have been closed while the Notebook was open.
+    if (ANSITerm::IsTerminal(Terminal)) {
+        ANSITerm::EnableCaret(Terminal);
+    }
     if (EndOfLineMenu != 0) {
         Menus::DiscardMenu(EndOfLineMenu);
     }
