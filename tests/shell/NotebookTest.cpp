@@ -358,6 +358,40 @@ TEST_F(NotebookTest, LineNumbersToggleThePositionDisplayAndTheMark) {
     }
 }
 
+TEST_F(NotebookTest, SetLengthKeepsTheLimitBetween100And10000) {
+    struct Case {
+        const char* typed;
+        std::int32_t limit;
+        Lines kept; // the first and the last line left of 150
+    };
+    const Case cases[] = {
+        {"50", 100, {"line 51", "line 150"}},
+        {"20000", 10000, {"line 1", "line 150"}},
+        {"1000", 1000, {"line 1", "line 150"}},
+    };
+    Open();
+    Notebook::InstallMenu(true, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+        TextLines::SetMaxLines(list, 1000);
+        Fill(150);
+        TestSupport::BoxAnswer answer = TestSupport::PressButton("OK");
+        answer.fields = {{3, c.typed}};
+        TestSupport::ModalAnswerer answerer(std::vector<TestSupport::BoxAnswer>{answer});
+        Choose(SetLengthItem);
+        ASSERT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(answerer.Snapshots()[0].Static(5), "Maximal Lines in Notebook:");
+        EXPECT_EQ(answerer.Snapshots()[0].Field(3), "1000");
+        EXPECT_EQ(TextLines::GetMaxLines(list), c.limit);
+        const Lines lines = LinesOf(list);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ((Lines{lines.front(), lines.back()}), c.kept);
+        EXPECT_EQ(ItemText(Notebook::Menu, SetLengthItem),
+                  "Set Length... (" + std::to_string(c.limit) + ")");
+    }
+}
+
 TEST_F(NotebookTest, BufferedOutputBecomesLinesOfTheList) {
     Open();
     Notebook::InstallMenu(true, false);
