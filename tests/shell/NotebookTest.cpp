@@ -12,6 +12,7 @@
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
 #include "runtime/Clock.h"
+#include "runtime/FileUtil.h"
 #include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
@@ -422,8 +423,12 @@ TEST_F(NotebookTest, SaveNamesTheFileAfterTheNotebookAndKeepsTheName) {
     {
         TestSupport::ModalAnswerer answerer("OK");
         Notebook::Save();
-        EXPECT_EQ(answerer.Count(), 1);
-        EXPECT_EQ(answerer.Text().rfind("Saving Failed:", 0), 0u) << answerer.Text();
+        ASSERT_EQ(answerer.Count(), 1);
+        // The file layer's text of the store's result follows the alert's own text.
+        char error[64];
+        FileUtil::FileErrorText(Files::LastResult, error);
+        const std::string expected = std::string("Saving Failed:: ") + error;
+        EXPECT_EQ(answerer.Text().substr(0, answerer.Text().find('\n')), expected);
     }
     EXPECT_EQ(std::string(Notebook::SaveName), name);
     // A store that failed clears nothing.
