@@ -100,13 +100,6 @@ bool ClearWhenSaved = false;
 char SaveName[260] = "";
 char MergeName[260] = "";
 
-// The items after "File Format", which only some menus carry; 0 while absent.
-namespace {
-std::int32_t zoomInItem = 0;
-std::int32_t zoomOutItem = 0;
-std::int32_t openItem = 0;
-} // namespace
-
 // --- Opening and closing ------------------------------------------------------------------------
 
 void OpenNotebook(Wind::WindowBounds& bounds, bool visible) {
@@ -208,9 +201,6 @@ void ResetNotebook() {
     savedSelectSetting = true;
     savedToNotebook = false;
     savedKeyHook = nullptr;
-    zoomInItem = 0;
-    zoomOutItem = 0;
-    openItem = 0;
 }
 
 // --- Events -------------------------------------------------------------------------------------
@@ -352,17 +342,14 @@ void InstallMenu(bool withOpenItem, bool withFileFormat) {
         Menus::AttachSubMenu(EndOfLineMenu, Menu, item);
     }
     Menus::AddMenuEntry(Menu, "-");
-    ++item;
     Menus::AddMenuEntry(Menu, "Zoom In");
-    zoomInItem = ++item;
-    Menus::SetMenuEntryProc(Menu, zoomInItem, ShellCommands::RestoreEditWindow);
     Menus::AddMenuEntry(Menu, "Zoom Out");
-    zoomOutItem = ++item;
-    Menus::SetMenuEntryProc(Menu, zoomOutItem, ShellCommands::MaximizeEditWindow);
+    item += 3;
+    Menus::SetMenuEntryProc(Menu, item - 1, ShellCommands::RestoreEditWindow);
+    Menus::SetMenuEntryProc(Menu, item, ShellCommands::MaximizeEditWindow);
     if (withOpenItem) {
         Menus::AddMenuEntry(Menu, "Open Notebook");
-        openItem = ++item;
-        Menus::SetMenuEntryProc(Menu, openItem, OpenNotebookItem);
+        Menus::SetMenuEntryProc(Menu, item + 1, OpenNotebookItem);
     }
     UpdateMenu();
     Menus::UpdateMenus(true);

@@ -39,10 +39,13 @@ using ShellFixture::Text;
 using namespace TerminalInput;
 
 // Items of the menu installed with the "Open Notebook" item and without "File Format".
+constexpr std::int32_t ClearWhenSavedItem = 6;
 constexpr std::int32_t ClearItem = 7;
 constexpr std::int32_t SetLengthItem = 8;
 constexpr std::int32_t LineNumbersItem = 9;
 constexpr std::int32_t BufferedItem = 10;
+constexpr std::int32_t ZoomInItem = 14;
+constexpr std::int32_t ZoomOutItem = 15;
 constexpr std::int32_t OpenItem = 16;
 
 HWND HwndOf(Graf::GrafPort* window) {
@@ -304,6 +307,20 @@ TEST_F(NotebookTest, TheCloseBoxHidesAndOpenNotebookBringsItBack) {
     EXPECT_EQ(LinesOf(list), (Lines{"line 1", "line 2", "line 3"}));
 }
 
+TEST_F(NotebookTest, ZoomOutMaximisesTheNotebookAndZoomInGivesItsSizeBack) {
+    Open();
+    Notebook::InstallMenu(true, false);
+    const Wind::WindowBounds normal = BoundsOf(Notebook::Window);
+    Choose(ZoomOutItem);
+    EXPECT_TRUE(IsZoomed(HwndOf(Notebook::Window)));
+    EXPECT_GT(BoundsOf(Notebook::Window).right - BoundsOf(Notebook::Window).left,
+              normal.right - normal.left);
+    Choose(ZoomInItem);
+    EXPECT_FALSE(IsZoomed(HwndOf(Notebook::Window)));
+    EXPECT_EQ(BoundsOf(Notebook::Window).right - BoundsOf(Notebook::Window).left,
+              normal.right - normal.left);
+}
+
 TEST_F(NotebookTest, ActivationFollowsTheWindowsCodes) {
     Open();
     Fill(4);
@@ -348,14 +365,27 @@ TEST_F(NotebookTest, ClearLeavesTheDateLineAndAnEmptyLine) {
     EXPECT_EQ(lines[1], "");
 }
 
-TEST_F(NotebookTest, LineNumbersToggleThePositionDisplayAndTheMark) {
+TEST_F(NotebookTest, ToggleItemsFlipTheirSettingAndCheckMark) {
+    struct Case {
+        const char* what;
+        std::int32_t item;
+        bool* setting;
+    };
+    const Case cases[] = {
+        {"Clear when Saved", ClearWhenSavedItem, &Notebook::ClearWhenSaved},
+        // The editor's line numbers: the position on its status line.
+        {"Line Numbers", LineNumbersItem, &EditView::ShowPositionFlag},
+    };
     Open();
     Notebook::InstallMenu(true, false);
-    EditView::ShowPositionFlag = false;
-    for (bool on : {true, false}) {
-        Choose(LineNumbersItem);
-        EXPECT_EQ(EditView::ShowPositionFlag, on);
-        EXPECT_EQ(Menus::GetMenuEntryMark(Notebook::Menu, LineNumbersItem), on);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *c.setting = false;
+        for (bool on : {true, false}) {
+            Choose(c.item);
+            EXPECT_EQ(*c.setting, on);
+            EXPECT_EQ(Menus::GetMenuEntryMark(Notebook::Menu, c.item), on);
+        }
     }
 }
 
