@@ -43,19 +43,14 @@ bool initialised = false;
 
 using namespace TerminalInput;
 
-// The items of the Notebook menu that do not move.
-enum Item : std::int32_t {
-    SaveItem = 1,
-    SaveAsItem = 2,
-    MergeMenuItem = 3,
-    PrintMenuItem = 4,
-    ClearWhenSavedItem = 6,
-    ClearItem = 7,
-    SetLengthMenuItem = 8,
-    LineNumbersItem = 9,
-    BufferedItem = 10,
-    FontSizeMenuItem = 12,
-};
+// The Notebook menu's items that UpdateMenu marks or names.
+constexpr std::int32_t ClearWhenSavedItem = 6;
+constexpr std::int32_t SetLengthMenuItem = 8;
+constexpr std::int32_t LineNumbersItem = 9;
+constexpr std::int32_t BufferedItem = 10;
+// The function keys the Notebook ignores.
+constexpr KeyCode KeyF4 = KeyF1 + 3;
+constexpr KeyCode KeyF15 = KeyF1 + 14;
 constexpr std::int32_t MinLines = 100;
 constexpr std::int32_t MaxLines = 10000;
 
@@ -214,7 +209,7 @@ void FlushNotebook() {
 }
 
 void NotebookEvent(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
-    if (code >= KeyF1 + 3 && code <= KeyF1 + 14) {
+    if (code >= KeyF4 && code <= KeyF15) {
         return;
     }
     if (code == KeyWindowClose) {
