@@ -28,6 +28,7 @@
 #include "toolkit/LineEdit.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Notebook.h"
+#include "toolkit/Settings.h"
 #include "toolkit/TerminalInput.h"
 #include "toolkit/Wind.h"
 
@@ -193,6 +194,28 @@ TEST_F(NotebookTest, ClosingGivesTheListBackAsItWas) {
     EXPECT_FALSE(InOut::Buffered);
     EXPECT_TRUE(state.terminal->caretEnabled);
     EXPECT_EQ(Notebook::Terminal, nullptr);
+}
+
+TEST_F(NotebookTest, ANewListWindowGoesBackToTheSettingsBoundsWhenTheyWereRead) {
+    struct Case {
+        bool settingsRead;
+        std::int32_t left, top; // where closing leaves the window
+    };
+    const Case cases[] = {{true, 100, 130}, {false, 60, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settingsRead ? "settings read" : "no settings");
+        Application::SettingsRead = c.settingsRead;
+        Settings::Prefs.listBounds = {100, 130, 400, 330, 0, 10};
+        Open();
+        Graf::GrafPort* window = Notebook::Window;
+        EXPECT_EQ(BoundsOf(window).left, openBounds.left);
+        Notebook::CloseNotebook();
+        EXPECT_EQ(BoundsOf(window).left, c.left);
+        EXPECT_EQ(BoundsOf(window).top, c.top);
+        EditBuffers::CloseBufferWindow(list);
+        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+    }
+    Application::SettingsRead = false;
 }
 
 TEST_F(NotebookTest, ASecondOpenDoesNothingEvenWithoutAMenu) {
