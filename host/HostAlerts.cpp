@@ -11,6 +11,25 @@ namespace {
 
 char alertText[4 * 256 + 1] = "";
 
+// Each alert's message box style and its answers for the buttons as MapAlertButton numbers
+// them (Yes, Cancel, No).
+struct AlertKind {
+    std::int32_t id;
+    UINT style;
+    std::int32_t answers[3];
+};
+
+const AlertKind alertKinds[] = {
+    {131, MB_OK | MB_ICONEXCLAMATION, {1, 2, 3}},
+    {132, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, {2, 2, 1}},
+    {133, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1, {1, 2, 2}},
+    {134, MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON1, {1, 2, 3}},
+    {135, MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2, {3, 2, 1}},
+    {136, MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON3, {3, 1, 2}},
+    {158, MB_OK | MB_ICONEXCLAMATION, {1, 2, 3}},
+    {160, MB_OK, {1, 2, 3}},
+};
+
 } // namespace
 
 void SetAlertText(const LengthPrefixedString* s1, const LengthPrefixedString* s2,
@@ -43,48 +62,14 @@ std::int32_t MapAlertButton(std::int32_t windowsButton) {
 }
 
 std::int32_t Alert(std::int32_t id, std::int32_t) {
-    UINT style = 0;
-    switch (id) {
-    case 131:
-    case 158:
-        style = MB_OK | MB_ICONEXCLAMATION;
-        break;
-    case 132:
-        style = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
-        break;
-    case 133:
-        style = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1;
-        break;
-    case 134:
-        style = MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON1;
-        break;
-    case 135:
-        style = MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
-        break;
-    case 136:
-        style = MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON3;
-        break;
-    case 160:
-        style = MB_OK;
-        break;
-    default:
-        return 0;
-    }
-    std::int32_t answer = MapAlertButton(HostMessageBox(FrameHwnd(), alertText, style));
-    switch (id) {
-    case 132: // Yes 2, No 1
-    case 133: // Yes 1, No 2
-        if (answer == 3) {
-            return id == 132 ? 1 : 2;
+    for (const AlertKind& kind : alertKinds) {
+        if (kind.id == id) {
+            std::int32_t button =
+                MapAlertButton(HostMessageBox(FrameHwnd(), alertText, kind.style));
+            return button == 0 ? 0 : kind.answers[button - 1];
         }
-        return id == 132 && answer == 1 ? 2 : answer;
-    case 135: // Yes 3, Cancel 2, No 1
-        return answer == 1 ? 3 : (answer == 3 ? 1 : answer);
-    case 136: // Yes 3, Cancel 1, No 2
-        return answer == 1 ? 3 : (answer == 2 ? 1 : (answer == 3 ? 2 : answer));
-    default:
-        return answer;
     }
+    return 0;
 }
 
 } // namespace Host

@@ -5,7 +5,6 @@
 #include "host/HostSystem.h"
 #include "host/RuntimeSupport.h"
 #include "runtime/FileUtil.h"
-#include "runtime/Files.h"
 #include "runtime/NumberInput.h"
 #include "runtime/NumberText.h"
 #include "runtime/Strings.h"
@@ -101,7 +100,7 @@ void FileErrorAlert(ConstCharArray text) {
     char error[64];
     Strings::Assign(message, text);
     Strings::Append(message, ": ");
-    FileUtil::FileErrorText(Files::LastResult, error);
+    FileUtil::FileErrorText(FileUtil::FileResult(), error);
     Strings::Append(message, error);
     NoteAlert(message);
 }
@@ -231,7 +230,6 @@ void Init() {
     Strings::Init();
     Tone::Init();
     Cursor::Init();
-    Files::Init();
     FileUtil::Init();
     NumberText::Init();
     NumberInput::Init();

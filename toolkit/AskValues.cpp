@@ -33,14 +33,8 @@ bool NumberDialog(ConstCharArray title, const ConstCharArray labels[4], std::int
         Strings::Assign(labelTexts[i], i < count ? labels[i] : ConstCharArray(""));
         labelAddresses[i] = labelTexts[i];
     }
-    void* shownValues[4] = {nullptr, nullptr, nullptr, nullptr};
-    std::int32_t shownTypes[4] = {0, 0, 0, 0};
-    for (std::int32_t i = 0; i < count; ++i) {
-        shownValues[i] = values[i];
-        shownTypes[i] = types[i];
-    }
     Alerts::QuestionFrame frame;
-    return Host::NumberDialog(titleText, labelAddresses, count, shownValues, shownTypes);
+    return Host::NumberDialog(titleText, labelAddresses, count, values, types);
 }
 
 bool AskValue(ConstCharArray title, ConstCharArray label, void* value, std::int32_t type) {

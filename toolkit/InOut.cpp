@@ -129,7 +129,7 @@ bool Done = false;
 
 // --- Writing ----------------------------------------------------------------------------------
 
-void WriteString(ConstCharArray text) {
+void WriteText(ConstCharArray text) {
     ANSITerm::TermRec* term = OutputTerminal();
     if (LineBreakPending) {
         EmitLineBreak();
@@ -144,6 +144,10 @@ void WriteString(ConstCharArray text) {
     }
     Written = true;
     LineBreakPending = false;
+}
+
+void WriteString(ConstCharArray text) {
+    WriteText(text);
 }
 
 void WriteChar(char ch) {

@@ -30,6 +30,10 @@ extern bool Done;
 
 // --- Writing (each leaves the current port as it found it) ------------------------------------
 
+// The common write: the pending line break first; when buffered, the text appended to
+// PendingLine (cut when it is full); the text written to the output terminal and flushed.
+void WriteText(ConstCharArray text);
+// WriteText.
 void WriteString(ConstCharArray text);
 void WriteChar(char ch);
 // Marks that the next write starts a new line; when buffered, the pending line becomes a line

@@ -18,6 +18,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/toolkit/GrafWindow.h"
 #include "toolkit/ANSITerm.h"
+#include "toolkit/Alerts.h"
 #include "toolkit/InOut.h"
 #include "toolkit/LineEdit.h"
 #include "toolkit/Notebook.h"
@@ -205,6 +206,13 @@ TEST_F(InOutTest, LineBreaksAreDeferredToTheNextWrite) {
              InOut::WriteString("b");
          },
          {"b", "", "a"}},
+        {"WriteText is the common write",
+         [] {
+             InOut::WriteText("p");
+             InOut::WriteLn();
+             InOut::WriteText("q");
+         },
+         {"q", "p"}},
         {"characters and numbers continue the line",
          [] {
              InOut::WriteChar('x');
@@ -377,6 +385,42 @@ TEST_F(InOutTest, OutputGoesToTheNotebooksTerminalWhileToNotebook) {
     Notebook::Terminal = notebook;
     InOut::WriteString("shell");
     EXPECT_EQ(CursorColumn(term), 6);
+}
+
+// A Shell note is a line of its own in inverse video between the lines around it.
+TEST_F(InOutTest, ShellNoteWritesItsTextInverseOnALineOfItsOwn) {
+    Alerts::Init();
+    ANSITerm::TermRec* shown = OpenTerminal("Shell");
+    ANSITerm::TermRec* kept = ShellGlobals::ShellTerminal;
+    ShellGlobals::ShellTerminal = shown;
+    ShellGlobals::EditorTerminal = shown;
+    InOut::Buffered = true;
+    InOut::WriteString("before");
+    Alerts::ShellNote("note");
+    InOut::WriteString("after");
+    TestSupport::Image written = TestSupport::CaptureClient(HwndOf(shown));
+    EXPECT_EQ(List(), (Lines{"before", "note"}));
+
+    // The same rows written directly, the note's as a row of inverse text (the line break
+    // before it is made in inverse), then all in normal text.
+    auto rows = [&](std::int32_t noteMode) {
+        ANSITerm::ClearScreen(shown);
+        const char* texts[] = {"after", "note", "before"};
+        for (std::int32_t n = 0; n < 3; ++n) {
+            ANSITerm::SetTextMode(shown, n == 1 ? noteMode : 0);
+            ANSITerm::SetCursor(shown, shown->regionBottom - n, 1);
+            ANSITerm::EraseLine(shown);
+            ANSITerm::WriteTerm(shown, FromCString(texts[n]));
+            ANSITerm::FlushTerminal(shown);
+        }
+        ANSITerm::SetTextMode(shown, 0);
+        return TestSupport::CaptureClient(HwndOf(shown));
+    };
+    TestSupport::Image inverse = rows(1);
+    TestSupport::Image plain = rows(0);
+    ShellGlobals::ShellTerminal = kept;
+    EXPECT_FALSE(inverse.pixels == plain.pixels);
+    EXPECT_TRUE(written.pixels == inverse.pixels);
 }
 
 // --- Reading ----------------------------------------------------------------------------------
