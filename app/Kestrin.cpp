@@ -7,6 +7,7 @@
 
 #include "app/KestrinDialog.h"
 #include "app/KestrinEditor.h"
+#include "app/KestrinLog.h"
 #include "app/KestrinMenus.h"
 #include "host/HostWindows.h"
 #include "runtime/Strings.h"
@@ -93,6 +94,7 @@ void OpenPlotWindow() {
 // The plot's close box hides it; the Windows menu shows it again.
 void ShowPlot() {
     Wind::SelectWind(plotPort);
+    KestrinLog::Line("Plot shown");
 }
 
 bool IsPlot(Host::WindowRecord* window) {
@@ -101,12 +103,15 @@ bool IsPlot(Host::WindowRecord* window) {
 
 // Kestrin's own windows: the Shell window and the plot. The keypad editor takes the keys and
 // clicks of its windows (KestrinEditor::Event); a click on either window brings it to the front.
+// What Kestrin takes is consumed: the event may have been read for another window (the
+// Notebook's), whose owner must not take it as well.
 void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char&,
                 TerminalInput::ModifierSet&, bool) {
     ANSITerm::TermRec* terminal = KestrinEditor::Terminal();
     Host::WindowRecord* window = ANSITerm::EventWindow();
     bool result = true;
     if (KestrinEditor::Event(code, result) && result) {
+        code = TerminalInput::KeyConsumed;
         KestrinEditor::Idle();
         return;
     }
@@ -119,6 +124,7 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
             }
             // Events are read for the terminal in front, so that its caret and cells follow.
             EventLoop::CurrentWindow = terminal;
+            code = TerminalInput::KeyConsumed;
         } else if (IsPlot(window) && code == TerminalInput::KeyWindow) {
             Wind::SelectWind(plotPort);
         }
@@ -126,6 +132,7 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
     case TerminalInput::KeyWindowClose:
         if (IsPlot(window)) {
             Wind::HideWind(plotPort);
+            KestrinLog::Line("Plot hidden");
         }
         break;
     case TerminalInput::KeyUpdate:
@@ -142,6 +149,9 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
 void KestrinMain() {
     EventLoop::StartChain();
     KestrinMenus::Install(ShowPlot);
+    // Before Kestrin's windows: opening the Notebook hides the Shell window and edits its own
+    // buffer, and Kestrin's editor then takes the Shell window back.
+    KestrinLog::Open();
     if (KestrinEditor::Open(ShellGlobals::ShellTerminal)) {
         OpenPlotWindow();
         KestrinDialog::Open();

@@ -12,6 +12,7 @@
 #include "shell/EditView.h"
 #include "shell/KeypadEditor.h"
 #include "toolkit/EventLoop.h"
+#include "toolkit/Notebook.h"
 
 namespace KestrinEditor {
 
@@ -29,11 +30,12 @@ Buffer::Handle buffer = nullptr;
 bool blinking = true;
 
 // The terminal of the Shell window or of a buffer window of the editor's own; NIL for other
-// windows.
+// windows, the Notebook's among them: the Notebook takes its own events.
 TermRec* EditorTerminalOf(Host::WindowRecord* window) {
     Buffer::Handle shown = nullptr;
     TermRec* term = nullptr;
-    if (window == nullptr || !EditBuffers::BufferOfHostWindow(window, shown, term)) {
+    if (window == nullptr || !EditBuffers::BufferOfHostWindow(window, shown, term) ||
+        term == Notebook::Terminal) {
         return nullptr;
     }
     return term;
