@@ -26,13 +26,17 @@ INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                 ShowWindow(button, SW_HIDE);
             }
         }
-        if (choice->defaultButton >= 1 && choice->defaultButton <= 3) {
-            int wanted = choice->defaultButton + 1;
+        if ((choice->defaultButton >= 1 && choice->defaultButton <= 3) ||
+            choice->defaultButton == -1) {
+            int wanted = choice->defaultButton + 1; // 0: none
             for (int id = 2; id <= 4; ++id) {
                 SendDlgItemMessageA(dialog, id, BM_SETSTYLE,
                                     id == wanted ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
             }
             SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(wanted), 0);
+            if (wanted == 0) {
+                return TRUE;
+            }
             SetFocus(GetDlgItem(dialog, wanted));
             return FALSE;
         }

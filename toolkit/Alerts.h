@@ -67,4 +67,19 @@ double AskFixed(ConstCharArray prompt, double defaultValue, std::int32_t decimal
 // a new line. TRUE on Done with the text copied back.
 bool EditText(ConstCharArray prompt, CharArray text, bool returnEndsDialog);
 
+// --- The frame of every question --------------------------------------------------------------
+
+// While it lives: the cursor kind kept, the tone stopped (with stopTone) and the arrow shown;
+// the kind is restored when it ends.
+class QuestionFrame {
+  public:
+    explicit QuestionFrame(bool stopTone = true);
+    ~QuestionFrame();
+    QuestionFrame(const QuestionFrame&) = delete;
+    QuestionFrame& operator=(const QuestionFrame&) = delete;
+
+  private:
+    std::int32_t kind;
+};
+
 } // namespace Alerts

@@ -173,18 +173,43 @@ std::uint32_t ReadPixel(HWND window, int x, int y) {
     return image.At(x, y);
 }
 
+std::string BoxSnapshot::Field(int id) const {
+    for (const auto& [fieldId, text] : fields) {
+        if (fieldId == id) {
+            return text;
+        }
+    }
+    return "";
+}
+
+std::string BoxSnapshot::Static(int id) const {
+    for (const auto& [staticId, text] : statics) {
+        if (staticId == id) {
+            return text;
+        }
+    }
+    return "";
+}
+
+BoxAnswer PressButton(const char* text) {
+    BoxAnswer answer;
+    answer.button = text;
+    return answer;
+}
+
 namespace {
 
 // The one live answerer's state; static, so that a skipped destructor leaves nothing dangling.
 struct AnswererState {
     bool active = false;
     UINT_PTR timer = 0;
-    std::vector<std::string> buttons;
+    std::vector<BoxAnswer> answers; // never empty while active
     int count = 0;
     std::vector<std::string> texts;
+    std::vector<BoxSnapshot> snapshots;
     std::string text;
     std::string caption;
-    HWND pressed = nullptr; // the box last answered, until it has gone
+    HWND acted = nullptr; // the box the last answer acted on
 };
 
 AnswererState answerer;
@@ -201,6 +226,16 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
+std::string WithoutAmpersands(const std::string& text) {
+    std::string bare;
+    for (char ch : text) {
+        if (ch != '&') {
+            bare += ch;
+        }
+    }
+    return bare;
+}
+
 BOOL CALLBACK FindBox(HWND window, LPARAM found) {
     if (IsWindowVisible(window) && IsWindowEnabled(window) && ClassOf(window) == "#32770") {
         *reinterpret_cast<HWND*>(found) = window;
@@ -209,61 +244,108 @@ BOOL CALLBACK FindBox(HWND window, LPARAM found) {
     return TRUE;
 }
 
-struct BoxContents {
-    std::string text;
-    std::string wanted;
-    HWND button = nullptr;
-    HWND firstButton = nullptr;
-};
-
-BOOL CALLBACK ReadControl(HWND control, LPARAM contents) {
-    auto& box = *reinterpret_cast<BoxContents*>(contents);
-    std::string cls = ClassOf(control);
-    std::string text = WindowText(control);
-    if (cls == "Static" && !text.empty()) {
-        box.text += box.text.empty() ? text : "\n" + text;
-    } else if (cls == "Button") {
-        if (box.firstButton == nullptr) {
-            box.firstButton = control;
-        }
-        std::string bare;
-        for (char ch : text) {
-            if (ch != '&') {
-                bare += ch;
-            }
-        }
-        if (bare == box.wanted && box.button == nullptr) {
-            box.button = control;
-        }
-    }
-    return TRUE;
+LONG_PTR StyleOf(HWND window) {
+    return GetWindowLongPtrA(window, GWL_STYLE);
 }
 
-void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (!answerer.active) {
-        return;
+bool IsPushButton(HWND control) {
+    LONG_PTR kind = StyleOf(control) & BS_TYPEMASK;
+    return ClassOf(control) == "Button" && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON);
+}
+
+bool IsCheckBox(HWND control) {
+    LONG_PTR kind = StyleOf(control) & BS_TYPEMASK;
+    return ClassOf(control) == "Button" && (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX ||
+                                            kind == BS_3STATE || kind == BS_AUTO3STATE);
+}
+
+// The box's own controls in z-order.
+std::vector<HWND> ControlsOf(HWND box) {
+    std::vector<HWND> controls;
+    for (HWND c = GetWindow(box, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        controls.push_back(c);
     }
-    HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
-    if (box == nullptr || box == answerer.pressed) {
-        return;
+    return controls;
+}
+
+BoxSnapshot TakeSnapshot(HWND box) {
+    BoxSnapshot shot;
+    shot.caption = WindowText(box);
+    HWND defaultButton = nullptr;
+    for (HWND c : ControlsOf(box)) {
+        std::string cls = ClassOf(c);
+        std::string text = WindowText(c);
+        int id = GetDlgCtrlID(c);
+        bool visible = IsWindowVisible(c) != FALSE;
+        if (cls == "Static" && visible) {
+            shot.statics.emplace_back(id, text);
+            if (!text.empty()) {
+                shot.text += shot.text.empty() ? text : "\n" + text;
+            }
+        } else if (cls == "Edit") {
+            shot.fields.emplace_back(id, text);
+            if ((StyleOf(c) & ES_MULTILINE) != 0) {
+                shot.multiLineFields.push_back(id);
+            }
+        } else if (IsPushButton(c) && visible) {
+            shot.buttons.push_back(WithoutAmpersands(text));
+            if (defaultButton == nullptr && (StyleOf(c) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                defaultButton = c;
+            }
+        } else if (IsCheckBox(c) && SendMessageA(c, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            shot.checked.push_back(id);
+        }
     }
-    BoxContents contents;
-    std::size_t turn = static_cast<std::size_t>(answerer.count);
-    contents.wanted = answerer.buttons[std::min(turn, answerer.buttons.size() - 1)];
-    EnumChildWindows(box, ReadControl, reinterpret_cast<LPARAM>(&contents));
-    answerer.texts.push_back(contents.text);
-    if (answerer.count++ == 0) {
-        answerer.text = contents.text;
-        answerer.caption = WindowText(box);
+    if (defaultButton == nullptr) {
+        auto defId = static_cast<DWORD>(SendMessageA(box, DM_GETDEFID, 0, 0));
+        HWND byId = HIWORD(defId) == DC_HASDEFID ? GetDlgItem(box, LOWORD(defId)) : nullptr;
+        if (byId != nullptr && IsPushButton(byId) && IsWindowVisible(byId)) {
+            defaultButton = byId;
+        }
     }
-    HWND button = contents.button;
+    if (defaultButton != nullptr) {
+        shot.defaultButton = WithoutAmpersands(WindowText(defaultButton));
+    }
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(box, focus)) {
+        shot.focus = GetDlgCtrlID(focus);
+    }
+    return shot;
+}
+
+HWND FindButton(HWND box, const std::string& text) {
+    for (HWND c : ControlsOf(box)) {
+        if (ClassOf(c) == "Button" && WithoutAmpersands(WindowText(c)) == text) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+HWND FirstPushButton(HWND box) {
+    for (HWND c : ControlsOf(box)) {
+        if (IsPushButton(c)) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+// A key pressed and released as the user types it: to the control with the focus, so that the
+// dialog manager (or the control, where it wants the key) handles it.
+void PressKey(HWND box, UINT virtualKey) {
+    HWND focus = GetFocus();
+    HWND target = focus != nullptr && IsChild(box, focus) ? focus : box;
+    SendKeyDown(target, virtualKey);
+    SendKeyUp(target, virtualKey);
+}
+
+void PressButtonOf(HWND box, const BoxAnswer& answer, const BoxSnapshot& shot) {
+    HWND button = FindButton(box, answer.button);
     if (button == nullptr) {
-        ADD_FAILURE() << "no button \"" << contents.wanted << "\" in the box \"" << contents.text
-                      << "\"";
-        button = contents.firstButton;
+        ADD_FAILURE() << "no button \"" << answer.button << "\" in the box \"" << shot.text << "\"";
+        button = FirstPushButton(box);
     }
-    answerer.pressed = box;
     if (button != nullptr) {
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                      reinterpret_cast<LPARAM>(button));
@@ -272,23 +354,91 @@ void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR, DWORD) {
     }
 }
 
-} // namespace
+void Act(HWND box, const BoxAnswer& answer, const BoxSnapshot& shot) {
+    for (const auto& [id, text] : answer.fields) {
+        HWND field = GetDlgItem(box, id);
+        if (field == nullptr) {
+            ADD_FAILURE() << "no field " << id << " in the box \"" << shot.text << "\"";
+            continue;
+        }
+        SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    for (int id : answer.clicks) {
+        HWND control = GetDlgItem(box, id);
+        if (control == nullptr) {
+            ADD_FAILURE() << "no control " << id << " in the box \"" << shot.text << "\"";
+            continue;
+        }
+        SendMessageA(control, BM_CLICK, 0, 0);
+    }
+    switch (answer.ending) {
+    case BoxAnswer::Button:
+        PressButtonOf(box, answer, shot);
+        break;
+    case BoxAnswer::Escape:
+        PressKey(box, VK_ESCAPE);
+        break;
+    case BoxAnswer::Return:
+        PressKey(box, VK_RETURN);
+        break;
+    case BoxAnswer::CloseBox:
+        PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    }
+}
 
-ModalAnswerer::ModalAnswerer(const char* buttonText) : ModalAnswerer({buttonText}) {}
+void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (!answerer.active) {
+        return;
+    }
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr) {
+        return;
+    }
+    auto turn = static_cast<std::size_t>(answerer.count);
+    BoxAnswer answer = answerer.answers[std::min(turn, answerer.answers.size() - 1)];
+    if (box == answerer.acted && !answer.again) {
+        return;
+    }
+    BoxSnapshot shot = TakeSnapshot(box);
+    answerer.texts.push_back(shot.text);
+    if (answerer.count++ == 0) {
+        answerer.text = shot.text;
+        answerer.caption = shot.caption;
+    }
+    answerer.snapshots.push_back(shot);
+    answerer.acted = box;
+    Act(box, answer, shot);
+}
 
-ModalAnswerer::ModalAnswerer(std::initializer_list<const char*> buttonTexts) {
+void StartAnswering(std::vector<BoxAnswer> answers) {
     if (answerer.timer != 0) {
         KillTimer(nullptr, answerer.timer);
     }
     answerer = AnswererState();
     answerer.active = true;
-    for (const char* text : buttonTexts) {
-        answerer.buttons.emplace_back(text);
-    }
-    if (answerer.buttons.empty()) {
-        answerer.buttons.emplace_back("OK");
+    answerer.answers = std::move(answers);
+    if (answerer.answers.empty()) {
+        answerer.answers.push_back(PressButton("OK"));
     }
     answerer.timer = SetTimer(nullptr, 0, 20, AnswerTimer);
+}
+
+} // namespace
+
+ModalAnswerer::ModalAnswerer(const char* buttonText) : ModalAnswerer({buttonText}) {}
+
+ModalAnswerer::ModalAnswerer(std::initializer_list<const char*> buttonTexts) {
+    std::vector<BoxAnswer> answers;
+    for (const char* text : buttonTexts) {
+        answers.push_back(PressButton(text));
+    }
+    StartAnswering(std::move(answers));
+}
+
+ModalAnswerer::ModalAnswerer(std::vector<BoxAnswer> answers) {
+    StartAnswering(std::move(answers));
 }
 
 ModalAnswerer::~ModalAnswerer() {
@@ -315,6 +465,10 @@ const std::string& ModalAnswerer::Caption() const {
 
 const std::vector<std::string>& ModalAnswerer::Texts() const {
     return answerer.texts;
+}
+
+const std::vector<BoxSnapshot>& ModalAnswerer::Snapshots() const {
+    return answerer.snapshots;
 }
 
 std::vector<ACCEL> Accelerators() {
