@@ -229,24 +229,13 @@ void ApplySettings() {
     Say(text);
 }
 
-void SayGain() {
+// A click on the gain raises it a step, from the top back to the bottom.
+void StepGain() {
+    gain = gain + GainStep > MaxGain ? MinGain : gain + GainStep;
     char text[40] = "Gain ";
     NumberText::AppendInt(gain, text, 0);
     Strings::Append(text, " dB");
     Say(text);
-}
-
-void SayOffset() {
-    char text[40] = "Offset ";
-    NumberText::AppendFixed(offset, text, 0, 2);
-    Strings::Append(text, " V");
-    Say(text);
-}
-
-// A click on the gain raises it a step, from the top back to the bottom.
-void StepGain() {
-    gain = gain + GainStep > MaxGain ? MinGain : gain + GainStep;
-    SayGain();
     Dial::RedrawItem(&dialog, Level);
     Dial::RedrawItem(&dialog, Scope);
 }
@@ -254,7 +243,10 @@ void StepGain() {
 // A click on the offset steps it likewise; the click alone runs this, so it redraws the item.
 void StepOffset() {
     offset = offset + OffsetStep > 1 + 1e-9 ? -1 : offset + OffsetStep;
-    SayOffset();
+    char text[40] = "Offset ";
+    NumberText::AppendFixed(offset, text, 0, 2);
+    Strings::Append(text, " V");
+    Say(text);
     Dial::RedrawItem(&dialog, Offset);
     Dial::RedrawItem(&dialog, Scope);
 }
