@@ -11,6 +11,10 @@ bool initialised = false;
 
 void Start() {}
 
+bool FileDialog(CharArray, ConstCharArray, std::int32_t, ConstCharArray) {
+    return false;
+}
+
 void Init() {
     if (initialised) {
         return;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "runtime/Buffer.h"
+
 namespace ShellCommands {
 
 void Init();
@@ -10,6 +12,8 @@ void Init();
 // The buffer menu: three fixed items, then the recently edited Text buffers by name; 0 while
 // absent.
 extern std::int32_t BufferMenu;
+// The buffer the window-closing walk leaves alone; NIL: none.
+extern Buffer::Handle ExcludedBuffer;
 
 // Builds the bindings of the Shell's menus.
 void SetUpShellMenus();
@@ -26,6 +30,13 @@ void FindSame();
 void FindSelection();
 void Replace();
 void ReplaceSame();
+// The window of the edited buffer gets back its size, or is maximised.
+void RestoreEditWindow();
+void MaximizeEditWindow();
+// Closes the windows of the current buffer directory's Text buffers that hold text.
+void CloseBufferWindows();
+// The walk of CloseBufferWindows, leaving `ExcludedBuffer` alone; the editor message cleared.
+void CloseWindowsWalk();
 // The buffer menu's item procedure: shows and edits the buffer the chosen item names.
 void SelectBufferItem();
 

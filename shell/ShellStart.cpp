@@ -115,6 +115,18 @@ void StartShell(void*, void*) {
     KeypadEditor::ResetEditor();
 }
 
+void ClearList() {
+    Buffer::Handle list = ShellGlobals::ListBuffer;
+    if (list == nullptr) {
+        return;
+    }
+    TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+    TextLines::AppendLine(list, "");
+    if (EditBuffers::HasOwnWindow(list)) {
+        EditBuffers::ShowBuffer(list, true);
+    }
+}
+
 void EnterShell(Host::Procedure mainProc) {
     Cursor::Arrow();
     ShellGlobals::ShellMainProc = mainProc;

@@ -21,6 +21,9 @@ void MakeShellWindow();
 // Appends the command template to "/Shell/Command": the module heading with the version line,
 // the current directory's path line, the import and an empty body.
 void CommandTemplate();
+// Deletes every line of "/Shell/List" and appends one empty line; an open List window shows
+// the buffer at its end.
+void ClearList();
 // Keeps the main procedure and runs it from the editor's command buffer.
 void EnterShell(Host::Procedure mainProc);
 

@@ -17,6 +17,8 @@ std::int32_t StoreModifiedBuffers() {
     return 0;
 }
 
+void PrintCommand() {}
+
 void Init() {
     if (initialised) {
         return;

@@ -11,5 +11,7 @@ void Init();
 std::int32_t CountModifiedBuffers();
 // Buffers that could not be stored; -1 when the user cancelled.
 std::int32_t StoreModifiedBuffers();
+// Prints the edited buffer. A stand-in until printing is built: does nothing.
+void PrintCommand();
 
 } // namespace TextTools

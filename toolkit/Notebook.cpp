@@ -1,35 +1,628 @@
 // The Notebook: the log window modules write to.
 #include "toolkit/Notebook.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "dialogs/Dial.h"
+#include "dialogs/DialEdit.h"
+#include "host/HostPorts.h"
+#include "runtime/Buffer.h"
+#include "runtime/BufferLoad.h"
+#include "runtime/BufferStore.h"
+#include "runtime/Clock.h"
+#include "runtime/FileSelect.h"
+#include "runtime/Files.h"
+#include "runtime/NumberText.h"
+#include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "shell/EditBuffers.h"
+#include "shell/EditView.h"
+#include "shell/KeypadCommands.h"
+#include "shell/KeypadEditor.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellGlobals.h"
+#include "shell/ShellStart.h"
+#include "shell/TextTools.h"
+#include "toolkit/Alerts.h"
+#include "toolkit/Application.h"
+#include "toolkit/Cursor.h"
+#include "toolkit/FontDialog.h"
+#include "toolkit/InOut.h"
+#include "toolkit/LineEdit.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Settings.h"
+#include "toolkit/TerminalInput.h"
+
 namespace Notebook {
 
 namespace {
 
 bool initialised = false;
 
+using namespace TerminalInput;
+
+// The items of the Notebook menu that do not move.
+enum Item : std::int32_t {
+    SaveItem = 1,
+    SaveAsItem = 2,
+    MergeMenuItem = 3,
+    PrintMenuItem = 4,
+    ClearWhenSavedItem = 6,
+    ClearItem = 7,
+    SetLengthMenuItem = 8,
+    LineNumbersItem = 9,
+    BufferedItem = 10,
+    FontSizeMenuItem = 12,
+};
+constexpr std::int32_t MinLines = 100;
+constexpr std::int32_t MaxLines = 10000;
+
+// What CloseNotebook gives back; the saved name is empty while no Notebook was opened.
+char savedListName[32] = "";
+Wind::WindowBounds restoreBounds = {};
+bool savedSelectSetting = true;
+bool savedToNotebook = false;
+LineEdit::KeyHookProcedure savedKeyHook = nullptr;
+
+Buffer::Handle List() {
+    return ShellGlobals::ListBuffer;
+}
+
+void AppendText(Buffer::Handle buffer, const std::string& text) {
+    const std::string line = text.substr(0, static_cast<std::size_t>(EditBuffers::LineSize));
+    TextLines::AppendLine(buffer,
+                          ConstCharArray(line.c_str(), static_cast<std::int32_t>(line.size())));
+}
+
+void DefaultSaveName() {
+    if (SaveName[0] == '\0') {
+        Strings::Assign(SaveName, ShellGlobals::ListName);
+        Strings::Append(SaveName, ".txt");
+    }
+}
+
+std::int32_t Rounded(double v) {
+    return static_cast<std::int32_t>(std::round(v));
+}
+
 } // namespace
 
 ANSITerm::TermRec* Terminal = nullptr;
+Graf::GrafPort* Window = nullptr;
+bool Shown = false;
+bool Active = false;
+std::int32_t LineCountSeen = 0;
+std::int32_t Menu = 0;
+std::int32_t EndOfLineMenu = 0;
+bool ClearWhenSaved = false;
+char SaveName[260] = "";
+char MergeName[260] = "";
+
+// The items after "File Format", which only some menus carry; 0 while absent.
+namespace {
+std::int32_t zoomInItem = 0;
+std::int32_t zoomOutItem = 0;
+std::int32_t openItem = 0;
+} // namespace
+
+// --- Opening and closing ------------------------------------------------------------------------
+
+void OpenNotebook(Wind::WindowBounds& bounds, bool visible) {
+    Buffer::Handle list = List();
+    if (Menu != 0 || Terminal != nullptr || list == nullptr) {
+        return;
+    }
+    ShellCommands::CloseBufferWindows();
+    Wind::HideWind(ShellGlobals::ShellWindow);
+    Strings::Assign(savedListName, ShellGlobals::ListName);
+    NewName();
+    Strings::Clear(SaveName);
+
+    EditBuffers::EditState state;
+    if (EditBuffers::GetLiveEditState(list, state)) {
+        EditBuffers::EditBuffer(list, false, false, false);
+        restoreBounds = state.bounds;
+        Wind::SetWindBounds(state.window, bounds);
+        EditBuffers::StoreWindowBounds(list);
+    } else {
+        const Settings::PrefRecord& prefs = Settings::Prefs;
+        restoreBounds = Application::SettingsRead ? prefs.listBounds : bounds;
+        restoreBounds.font = static_cast<std::int16_t>(prefs.textFont);
+        restoreBounds.size = static_cast<std::int16_t>(prefs.textSize);
+        EditBuffers::OpenWindow(list, bounds, 8, false, visible, true);
+    }
+    if (!EditBuffers::GetLiveEditState(list, state)) {
+        // No window could be made: nothing is open, and the name goes back.
+        Strings::Assign(ShellGlobals::ListName, savedListName);
+        Strings::Clear(savedListName);
+        return;
+    }
+
+    EditBuffers::EditBuffer(list, visible, true, visible);
+    ANSITerm::DisableCaret(state.terminal);
+    savedSelectSetting = TerminalInput::SelectSetting;
+    TerminalInput::SelectSetting = true;
+    Window = state.window;
+    Shown = visible;
+    Terminal = state.terminal;
+    savedToNotebook = InOut::ToNotebook;
+    InOut::ToNotebook = true;
+    savedKeyHook = LineEdit::KeyHook;
+    LineEdit::KeyHook = EventFilter;
+    if (!visible) {
+        Wind::HideWind(Window);
+    }
+}
+
+void CloseNotebook() {
+    if (savedListName[0] == '\0') {
+        return;
+    }
+    Buffer::Handle list = List();
+    char name[32];
+    Strings::Assign(name, savedListName);
+    Strings::Clear(savedListName);
+    SetNotebookName(name);
+    if (Wind::IsOpenWind(Window)) {
+        Wind::SetWindBounds(Window, restoreBounds);
+        EditBuffers::StoreWindowBounds(list);
+    }
+    EditBuffers::EditBuffer(list, false, false, false);
+    ANSITerm::EnableCaret(Terminal);
+    if (EndOfLineMenu != 0) {
+        Menus::DiscardMenu(EndOfLineMenu);
+    }
+    Menus::DiscardMenu(Menu);
+    TerminalInput::SelectSetting = savedSelectSetting;
+    InOut::ToNotebook = savedToNotebook;
+    LineEdit::KeyHook = savedKeyHook != nullptr ? savedKeyHook : LineEdit::NoKeyHook;
+    if (InOut::Buffered) {
+        InOut::WriteLn();
+        InOut::FlushOutput();
+        InOut::Buffered = false;
+    }
+    Terminal = nullptr;
+    Window = nullptr;
+    Shown = false;
+    Active = false;
+}
 
 void ResetNotebook() {
     Terminal = nullptr;
+    Window = nullptr;
+    Shown = false;
+    Active = false;
+    LineCountSeen = 0;
+    Menu = 0;
+    EndOfLineMenu = 0;
+    ClearWhenSaved = false;
+    Strings::Clear(SaveName);
+    Strings::Clear(MergeName);
+    Strings::Clear(savedListName);
+    restoreBounds = {};
+    savedSelectSetting = true;
+    savedToNotebook = false;
+    savedKeyHook = nullptr;
+    zoomInItem = 0;
+    zoomOutItem = 0;
+    openItem = 0;
 }
 
-void CloseNotebook() {}
+// --- Events -------------------------------------------------------------------------------------
 
-void NotebookEvent(std::uint8_t&, char&, std::uint8_t&) {}
+void FlushNotebook() {
+    if (Terminal == nullptr || !Shown) {
+        return;
+    }
+    InOut::FlushOutput();
+    EditBuffers::ShowBuffer(List(), !Active);
+}
 
-void Deactivate() {}
+void NotebookEvent(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
+    if (code >= KeyF1 + 3 && code <= KeyF1 + 14) {
+        return;
+    }
+    if (code == KeyWindowClose) {
+        HideNotebook();
+        return;
+    }
+    if (code == KeyActivate || code == KeyWindow) {
+        InOut::FlushOutput();
+    } else if (code > KeyConsumed && InOut::Written) {
+        FlushNotebook();
+    }
+    KeypadEditor::EditorKey(code, ch, modifiers);
+    if (code == KeyDeactivate) {
+        InOut::FlushOutput();
+        Deactivate();
+    } else if (code == KeyActivate || code == KeyWindow) {
+        Activate();
+    }
+}
 
-void FlushNotebook() {}
+void EventFilter(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
+    Dial::CallEventFilter(ShellGlobals::EditorTerminal, Dial::Engine.dialog, code, ch, modifiers,
+                          true);
+}
 
-void HideNotebook() {}
+void Activate() {
+    if (!Active) {
+        EnableEditMenu(true);
+    }
+    Active = true;
+    Shown = true;
+    if (TextLines::LineCount(List()) != LineCountSeen) {
+        ShowEnd();
+    }
+    ANSITerm::EnableCaret(Terminal);
+}
+
+void Deactivate() {
+    if (Active) {
+        Active = false;
+        ANSITerm::DisableCaret(Terminal);
+    }
+    LineCountSeen = TextLines::LineCount(List());
+}
+
+void ShowEnd() {
+    if (Terminal == nullptr || ShellGlobals::EditorTerminal != Terminal) {
+        return;
+    }
+    KeypadCommands::ResetSelect();
+    const std::int32_t count = TextLines::LineCount(List());
+    LineCountSeen = count;
+    const std::int32_t last = std::max(count, 1);
+    if (EditBuffers::Editor.cursorLine != last || EditBuffers::Editor.cursorColumn != 1) {
+        EditView::GotoLineCol(last, 1);
+    }
+    if (!Active) {
+        std::int32_t rows = 0;
+        std::int32_t columns = 0;
+        ANSITerm::GetSize(Terminal, rows, columns);
+        std::int32_t line = 0;
+        std::int32_t column = 0;
+        ANSITerm::GetCursor(Terminal, line, column);
+        ANSITerm::SetCursor(Terminal, rows, column);
+    }
+}
+
+void HideNotebook() {
+    Wind::HideWind(Window);
+    Shown = false;
+}
+
+void EnableEditMenu(bool on) {
+    Menus::SetMenuEnabled(Menus::EditMenu, on);
+    Menus::UpdateMenus(true);
+}
+
+// --- The Notebook menu --------------------------------------------------------------------------
+
+void InstallMenu(bool withOpenItem, bool withFileFormat) {
+    if (Menu != 0) {
+        return;
+    }
+    Menus::DefineMenu(Menu, "Notebook");
+    if (Menu == 0) {
+        return;
+    }
+    struct Entry {
+        const char* text;
+        Menus::Procedure proc;
+    };
+    const Entry entries[] = {
+        {"Save", Save},
+        {"Save As...", SaveAs},
+        {"Merge...", MergeItem},
+        {"Print...", PrintItem},
+        {"-", nullptr},
+        {"Clear when Saved", ToggleClearWhenSaved},
+        {"Clear", ClearNotebook},
+        {"Set Length...", SetLengthItem},
+        {"Line Numbers", ToggleLineNumbers},
+        {"Buffered Output", ToggleBuffered},
+        {"-", nullptr},
+        {"Font Size...", FontSizeItem},
+    };
+    std::int32_t item = 0;
+    for (const Entry& entry : entries) {
+        Menus::AddMenuEntry(Menu, FromCString(entry.text));
+        ++item;
+        if (entry.proc != nullptr) {
+            Menus::SetMenuEntryProc(Menu, item, entry.proc);
+        }
+    }
+    Menus::AddMenuToBar(Menu);
+    if (withFileFormat) {
+        Menus::AddMenuEntry(Menu, "File Format");
+        ++item;
+        Menus::DefineMenu(EndOfLineMenu, "EndOfLine");
+        Menus::AddMenuEntry(EndOfLineMenu, "end of line = CR (MacOS_9)");
+        Menus::AddMenuEntry(EndOfLineMenu, "end of line = CR+LF (Windows)");
+        Menus::AddMenuEntry(EndOfLineMenu, "end of line = LF (UNIX)");
+        Menus::SetMenuEntryProc(EndOfLineMenu, 1, SetEndOfLineCR);
+        Menus::SetMenuEntryProc(EndOfLineMenu, 2, SetEndOfLineCRLF);
+        Menus::SetMenuEntryProc(EndOfLineMenu, 3, SetEndOfLineLF);
+        Menus::AttachSubMenu(EndOfLineMenu, Menu, item);
+    }
+    Menus::AddMenuEntry(Menu, "-");
+    ++item;
+    Menus::AddMenuEntry(Menu, "Zoom In");
+    zoomInItem = ++item;
+    Menus::SetMenuEntryProc(Menu, zoomInItem, ShellCommands::RestoreEditWindow);
+    Menus::AddMenuEntry(Menu, "Zoom Out");
+    zoomOutItem = ++item;
+    Menus::SetMenuEntryProc(Menu, zoomOutItem, ShellCommands::MaximizeEditWindow);
+    if (withOpenItem) {
+        Menus::AddMenuEntry(Menu, "Open Notebook");
+        openItem = ++item;
+        Menus::SetMenuEntryProc(Menu, openItem, OpenNotebookItem);
+    }
+    UpdateMenu();
+    Menus::UpdateMenus(true);
+}
+
+void UpdateMenu() {
+    Menus::SetMenuEntryMark(Menu, ClearWhenSavedItem, ClearWhenSaved);
+    char text[40] = "Set Length... (";
+    NumberText::AppendInt(TextLines::GetMaxLines(List()), text, 0);
+    Strings::Append(text, ")");
+    Menus::SetMenuEntryText(Menu, SetLengthMenuItem, text);
+    Menus::SetMenuEntryMark(Menu, LineNumbersItem, EditView::ShowPositionFlag);
+    Menus::SetMenuEntryMark(Menu, BufferedItem, InOut::Buffered);
+    for (std::int32_t setting = 0; setting <= 2; ++setting) {
+        Menus::SetMenuEntryMark(EndOfLineMenu, setting + 1, Files::EndOfLine == setting);
+    }
+}
+
+void Save() {
+    DefaultSaveName();
+    SaveTo(SaveName);
+}
+
+void SaveAs() {
+    DefaultSaveName();
+    if (FileSelect::FileDialog(SaveName, "*.txt", FileSelect::SaveFile, "SAVE Notebook AS:")) {
+        SaveTo(SaveName);
+    }
+}
+
+void SaveTo(ConstCharArray name) {
+    InOut::FlushOutput();
+    if (BufferStore::StoreText(List(), name, nullptr) != 0) {
+        Alerts::FileErrorAlert("Saving Failed:");
+    } else if (ClearWhenSaved) {
+        ClearNotebook();
+    }
+}
+
+void MergeItem() {
+    if (FileSelect::FileDialog(MergeName, "*.txt", FileSelect::OpenFile, "Merge to Notebook:") &&
+        !MergeFile(MergeName, true)) {
+        Alerts::FileErrorAlert("Merge failed");
+    }
+}
+
+bool MergeFile(ConstCharArray name, bool append) {
+    Buffer::Handle merge = Buffer::Create("NotebookMerge", Buffer::Text);
+    if (merge == nullptr) {
+        Alerts::NoteAlert("Unable to create temporary buffer.");
+        return false;
+    }
+    const std::int32_t kind = Cursor::CursorKind();
+    Cursor::AnimateBusy();
+    if (BufferLoad::LoadText(name, nullptr, merge) != 0) {
+        Buffer::Delete(merge);
+        Cursor::SetCursorKind(kind);
+        return false;
+    }
+    Buffer::Handle list = List();
+    if (append) {
+        TextLines::AppendLine(list, "");
+        AppendText(list, "Merged file: " + std::string(name.chars, static_cast<std::size_t>(
+                                                                       Strings::Length(name))));
+    } else {
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+    }
+    // ReadLine cuts each line to the editor's line length.
+    const std::int32_t count = TextLines::LineCount(merge);
+    for (std::int32_t n = 1; n <= count; ++n) {
+        AppendText(list, EditBuffers::ReadLine(merge, n));
+    }
+    Buffer::Delete(merge);
+    FlushNotebook();
+    Cursor::SetCursorKind(kind);
+    return true;
+}
+
+void ClearNotebook() {
+    KeypadCommands::ResetSelect();
+    InOut::FlushOutput();
+    ShellStart::ClearList();
+    char date[40];
+    Clock::DateMonthText(Clock::Now(), date, true, false);
+    TextLines::SetLine(List(), 1, date);
+    TextLines::AppendLine(List(), "");
+    FlushNotebook();
+}
+
+void SetLengthItem() {
+    Buffer::Handle list = List();
+    const std::int32_t current = TextLines::GetMaxLines(list);
+    std::int32_t answer = Alerts::AskInteger("Maximal Lines in Notebook:", current);
+    if (answer != current) {
+        answer = std::clamp(answer, MinLines, MaxLines);
+        TextLines::SetMaxLines(list, answer);
+        FlushNotebook();
+    }
+    UpdateMenu();
+}
+
+void FontSizeItem() {
+    if (!Wind::IsOpenWind(Window)) {
+        return;
+    }
+    Wind::WindowBounds bounds;
+    Wind::GetWindBounds(Window, bounds);
+    FontDialog::ChooseFont(bounds.font, bounds.size);
+    Wind::SetWindBounds(Window, bounds);
+    FlushNotebook();
+}
+
+void PrintItem() {
+    TextTools::PrintCommand();
+}
+
+void OpenNotebookItem() {
+    Buffer::Handle list = List();
+    EditBuffers::ShowBufferWindow(list, true);
+    EditBuffers::EditBuffer(list, true, false, true);
+    EditBuffers::EditState state;
+    if (Terminal != nullptr && EditBuffers::GetLiveEditState(list, state)) {
+        // A List window made anew is the Notebook's from now on.
+        Window = state.window;
+        Terminal = state.terminal;
+    }
+    Activate();
+}
+
+void ToggleBuffered() {
+    InOut::FlushOutput();
+    InOut::Buffered = !InOut::Buffered;
+    UpdateMenu();
+}
+
+void ToggleClearWhenSaved() {
+    SetClearWhenSaved(!ClearWhenSaved);
+}
+
+void ToggleLineNumbers() {
+    EditView::ShowPositionFlag = !EditView::ShowPositionFlag;
+    EditView::RestoreStatusLine();
+    UpdateMenu();
+}
+
+void SetEndOfLineCR() {
+    Files::EndOfLine = 0;
+    UpdateMenu();
+}
+
+void SetEndOfLineCRLF() {
+    Files::EndOfLine = 1;
+    UpdateMenu();
+}
+
+void SetEndOfLineLF() {
+    Files::EndOfLine = 2;
+    UpdateMenu();
+}
+
+void BufferedOn() {
+    InOut::Buffered = true;
+    UpdateMenu();
+}
+
+void BufferedOff() {
+    InOut::Buffered = false;
+    UpdateMenu();
+}
+
+void SetClearWhenSaved(bool on) {
+    ClearWhenSaved = on;
+    UpdateMenu();
+}
+
+void SetNotebookName(ConstCharArray name) {
+    Strings::Assign(ShellGlobals::ListName, name);
+    EditBuffers::EditState state;
+    if (EditBuffers::GetLiveEditState(List(), state)) {
+        EditBuffers::SetBufferTitle(List(), state.window);
+    }
+}
+
+void MakeName(CharArray name) {
+    char date[40];
+    Clock::DateMonthText(Clock::Now(), date, false, false);
+    Strings::Assign(name, "Notebook_");
+    Strings::Append(name, date);
+}
+
+void NewName() {
+    char name[32];
+    MakeName(name);
+    SetNotebookName(name);
+}
+
+void SetItemProc(std::int32_t item, Host::Procedure proc) {
+    Menus::SetMenuEntryProc(Menu, item, proc);
+}
+
+void PlaceWindow(Host::Rect& rect, std::int32_t x, std::int32_t y, std::int32_t minWidth,
+                 std::int32_t width, std::int32_t minHeight, std::int32_t height) {
+    Menus::UpdateMenus(true);
+    const Host::Rect& frame = Host::ScreenRect;
+    if (frame.right - frame.left < 100 || frame.bottom - frame.top < 100) {
+        return;
+    }
+    const double factor = Application::ScreenFactor;
+    Host::Rect scaled = {x, y, x + width, y + height};
+    DialEdit::ScaleItemRect(scaled, factor);
+    const std::int32_t minW = Rounded(minWidth * factor);
+    const std::int32_t w = Rounded(width * factor);
+    const std::int32_t minH = Rounded(minHeight * factor);
+    const std::int32_t h = Rounded(height * factor);
+
+    Wind::WindowBounds area = {-1000000000, -1000000000, 1000000000, 1000000000, 12, 12};
+    Wind::ClampWindBounds(area);
+    area.left += Rounded(4 * factor);
+    area.top += Rounded(6 * factor);
+    area.bottom -= Rounded(44 * factor);
+
+    rect.left = area.left + scaled.left;
+    if (area.right - rect.left < minW) {
+        rect.left = area.right - minW;
+    }
+    rect.right = std::min(area.right, rect.left + w);
+    rect.top = std::min(area.top + scaled.top, area.bottom - minH);
+    rect.bottom = std::min(area.bottom, rect.top + h);
+}
 
 void Init() {
     if (initialised) {
         return;
     }
     initialised = true;
+    Strings::Init();
+    Buffer::Init();
+    TextLines::Init();
+    Clock::Init();
+    Files::Init();
+    FileSelect::Init();
+    BufferLoad::Init();
+    BufferStore::Init();
+    Menus::Init();
+    InOut::Init();
+    LineEdit::Init();
+    Alerts::Init();
+    FontDialog::Init();
+    Cursor::Init();
+    Settings::Init();
+    Application::Init();
+    ANSITerm::Init();
+    TerminalInput::Init();
+    Dial::Init();
+    ShellGlobals::Init();
+    EditBuffers::Init();
+    EditView::Init();
+    KeypadEditor::Init();
+    KeypadCommands::Init();
+    ShellCommands::Init();
+    ShellStart::Init();
+    TextTools::Init();
+    ResetNotebook();
 }
 
 } // namespace Notebook

@@ -28,6 +28,12 @@ void DefaultSettings(PrefRecord& record) {
     record.tabMode = 0;
     record.multipleWindows = 1;
     record.keypadLayout = 1;
+    record.listBounds = {record.mainLeft,
+                         record.mainTop,
+                         record.mainRight,
+                         record.mainBottom,
+                         static_cast<std::int16_t>(record.textFont),
+                         static_cast<std::int16_t>(record.textSize)};
 }
 
 void ResetSettings() {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "toolkit/Wind.h"
+
 namespace Settings {
 
 void Init();
@@ -17,16 +19,18 @@ struct PrefRecord {
     std::int32_t editorLineMargin; // lines kept visible around the editor's cursor
     std::int32_t textFont;         // font number and size of editor windows
     std::int32_t textSize;
-    std::int32_t tabWidth;        // the editor's TAB width
-    std::uint8_t tabMode;         // the editor's TAB mode: 0 align, else fixed
-    std::uint8_t multipleWindows; // edited buffers get windows of their own
-    std::uint8_t keypadLayout;    // 0: the keypad's -, +, / and * keys are remapped
+    std::int32_t tabWidth;         // the editor's TAB width
+    std::uint8_t tabMode;          // the editor's TAB mode: 0 align, else fixed
+    std::uint8_t multipleWindows;  // edited buffers get windows of their own
+    std::uint8_t keypadLayout;     // 0: the keypad's -, +, / and * keys are remapped
+    Wind::WindowBounds listBounds; // the "List" window (the Notebook)
 };
 
 extern PrefRecord Prefs;
 
 // The defaults: main window 20, 46, 536, 472; line margin 3; "Courier New" at 10 points; TAB
-// width 3, align mode; multiple windows on; keypad layout 1.
+// width 3, align mode; multiple windows on; keypad layout 1; the List window at the main
+// window's rectangle in the text font and size.
 void DefaultSettings(PrefRecord& record);
 
 // Start-up: not read yet, the settings defaults into `Prefs`.

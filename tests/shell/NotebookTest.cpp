@@ -1,0 +1,461 @@
+// The Notebook on "/Shell/List": opening and closing with the List buffer's name, bounds and
+// settings given back, its menu and keys, clearing, the line limit, saving and merging, and
+// the window placement inside the frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/Dial.h"
+#include "host/HostPorts.h"
+#include "host/HostWindows.h"
+#include "host/Win32.h"
+#include "runtime/Buffer.h"
+#include "runtime/Clock.h"
+#include "runtime/Files.h"
+#include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "shell/EditBuffers.h"
+#include "shell/EditView.h"
+#include "shell/FunctionKeys.h"
+#include "shell/ShellGlobals.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/ANSITerm.h"
+#include "toolkit/Application.h"
+#include "toolkit/InOut.h"
+#include "toolkit/LineEdit.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Notebook.h"
+#include "toolkit/TerminalInput.h"
+#include "toolkit/Wind.h"
+
+namespace {
+
+using ShellFixture::Lines;
+using ShellFixture::LinesOf;
+using ShellFixture::Text;
+using namespace TerminalInput;
+
+// Items of the menu installed with the "Open Notebook" item and without "File Format".
+constexpr std::int32_t ClearItem = 7;
+constexpr std::int32_t SetLengthItem = 8;
+constexpr std::int32_t LineNumbersItem = 9;
+constexpr std::int32_t OpenItem = 16;
+
+HWND HwndOf(Graf::GrafPort* window) {
+    return reinterpret_cast<HWND>(Host::WindowHandleOf(Wind::WindHost(window)));
+}
+
+std::string TitleOf(Graf::GrafPort* window) {
+    LengthPrefixedString title;
+    Host::GetWindowTitle(Host::WindowHandleOf(Wind::WindHost(window)), title);
+    char text[256];
+    Strings::FromLengthPrefixed(title, text);
+    return text;
+}
+
+std::string Today(bool withTime) {
+    char text[40];
+    Clock::DateMonthText(Clock::Now(), text, withTime, false);
+    return text;
+}
+
+std::string ItemText(std::int32_t& menu, std::int32_t item) {
+    char text[256];
+    Menus::GetMenuEntryText(menu, item, text);
+    return text;
+}
+
+void OtherHook(std::uint8_t&, char&, std::uint8_t&) {}
+
+// The Shell fixture with "/Shell/List" empty, without a window, named "List" and limited to
+// 1000 lines; output unbuffered to the editor's terminal.
+class NotebookTest : public ShellFixture::ShellEditorTest {
+  protected:
+    void SetUp() override {
+        ShellEditorTest::SetUp();
+        Notebook::ResetNotebook();
+        list = ShellGlobals::ListBuffer;
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+        TextLines::SetMaxLines(list, 1000);
+        EditBuffers::CloseBufferWindow(list);
+        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+        Strings::Assign(ShellGlobals::ListName, "List");
+        InOut::Buffered = false;
+        InOut::ToNotebook = false;
+        LineEdit::KeyHook = LineEdit::NoKeyHook;
+        TerminalInput::SelectSetting = false;
+        Application::SettingsRead = false;
+    }
+    void TearDown() override {
+        Notebook::CloseNotebook();
+        if (Notebook::Menu != 0) {
+            Menus::DiscardMenu(Notebook::Menu);
+        }
+        EditBuffers::CloseBufferWindow(list);
+        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+        Strings::Assign(ShellGlobals::ListName, "List");
+        InOut::Buffered = false;
+        InOut::ToNotebook = false;
+        LineEdit::KeyHook = LineEdit::NoKeyHook;
+        TerminalInput::SelectSetting = true;
+        ShellEditorTest::TearDown();
+    }
+
+    void Open(bool visible = true) {
+        Wind::WindowBounds bounds = openBounds;
+        Notebook::OpenNotebook(bounds, visible);
+        ASSERT_NE(Notebook::Terminal, nullptr);
+    }
+    void Fill(std::int32_t count) {
+        for (std::int32_t n = 1; n <= count; ++n) {
+            TextLines::AppendLine(list, Text("line " + std::to_string(n)));
+        }
+    }
+    void Event(std::uint8_t code) {
+        char ch = '\0';
+        std::uint8_t modifiers = 0;
+        Notebook::NotebookEvent(code, ch, modifiers);
+    }
+    void Choose(std::int32_t item) { Menus::DoMenuCommand(Notebook::Menu, item); }
+    Wind::WindowBounds BoundsOf(Graf::GrafPort* window) {
+        Wind::WindowBounds bounds;
+        Wind::GetWindBounds(window, bounds);
+        return bounds;
+    }
+
+    Buffer::Handle list = nullptr;
+    Wind::WindowBounds openBounds = {60, 90, 460, 390, 0, 10};
+};
+
+// --- Opening and closing ------------------------------------------------------------------------
+
+TEST_F(NotebookTest, OpensOnTheListWindowShownOrHidden) {
+    for (bool visible : {true, false}) {
+        SCOPED_TRACE(visible ? "shown" : "hidden");
+        Open(visible);
+        EXPECT_EQ(Notebook::Shown, visible);
+        EXPECT_EQ(IsWindowVisible(HwndOf(Notebook::Window)) != FALSE, visible);
+        EXPECT_TRUE(EditBuffers::HasOwnWindow(list));
+        EXPECT_EQ(EditBuffers::EditedBuffer, list);
+        EXPECT_EQ(ShellGlobals::EditorTerminal, Notebook::Terminal);
+        EXPECT_FALSE(Notebook::Terminal->caretEnabled);
+        EXPECT_EQ(std::string(ShellGlobals::ListName), "Notebook_" + Today(false));
+        EXPECT_EQ(TitleOf(Notebook::Window), ShellGlobals::ListName);
+        EXPECT_STREQ(Notebook::SaveName, "");
+        EXPECT_TRUE(InOut::ToNotebook);
+        EXPECT_TRUE(TerminalInput::SelectSetting);
+        EXPECT_EQ(LineEdit::KeyHook, Notebook::EventFilter);
+        Notebook::CloseNotebook();
+        EXPECT_EQ(Notebook::Terminal, nullptr);
+    }
+}
+
+TEST_F(NotebookTest, OpeningClosesTheWindowsOfTheUserBuffers) {
+    Buffer::Handle text = Make("Text", {"a line"});
+    ASSERT_TRUE(EditBuffers::ShowBufferWindow(text, false));
+    Open();
+    EXPECT_FALSE(EditBuffers::HasOwnWindow(text));
+}
+
+TEST_F(NotebookTest, ClosingGivesTheListBackAsItWas) {
+    // The List with a window of its own before the Notebook takes it over.
+    ASSERT_TRUE(EditBuffers::ShowBufferWindow(list, false));
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(list, state);
+    const Wind::WindowBounds before = BoundsOf(state.window);
+    LineEdit::KeyHook = OtherHook;
+    InOut::ToNotebook = false;
+
+    Open();
+    EXPECT_EQ(Notebook::Window, state.window);
+    EXPECT_EQ(BoundsOf(Notebook::Window).left, openBounds.left);
+    EXPECT_EQ(BoundsOf(Notebook::Window).top, openBounds.top);
+    InOut::Buffered = true;
+
+    Notebook::CloseNotebook();
+    EXPECT_STREQ(ShellGlobals::ListName, "List");
+    EXPECT_EQ(TitleOf(state.window), "List");
+    const Wind::WindowBounds after = BoundsOf(state.window);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_FALSE(TerminalInput::SelectSetting);
+    EXPECT_FALSE(InOut::ToNotebook);
+    EXPECT_EQ(LineEdit::KeyHook, OtherHook);
+    EXPECT_FALSE(InOut::Buffered);
+    EXPECT_TRUE(state.terminal->caretEnabled);
+    EXPECT_EQ(Notebook::Terminal, nullptr);
+}
+
+TEST_F(NotebookTest, ASecondOpenDoesNothingEvenWithoutAMenu) {
+    ASSERT_TRUE(EditBuffers::ShowBufferWindow(list, false));
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(list, state);
+    const Wind::WindowBounds before = BoundsOf(state.window);
+    Open();
+    ASSERT_EQ(Notebook::Menu, 0);
+    Strings::Assign(Notebook::SaveName, "kept.txt");
+
+    Wind::WindowBounds elsewhere = {120, 150, 420, 350, 0, 10};
+    Notebook::OpenNotebook(elsewhere, true);
+    EXPECT_EQ(BoundsOf(Notebook::Window).left, openBounds.left);
+    EXPECT_STREQ(Notebook::SaveName, "kept.txt");
+
+    // The List's own name and bounds are still the ones to give back.
+    Notebook::CloseNotebook();
+    EXPECT_STREQ(ShellGlobals::ListName, "List");
+    EXPECT_EQ(BoundsOf(state.window).left, before.left);
+    EXPECT_EQ(BoundsOf(state.window).top, before.top);
+}
+
+TEST_F(NotebookTest, TheKeyHookPassesKeysToTheApplicationsFilter) {
+    static ANSITerm::TermRec* seenWindow = nullptr;
+    static bool seenWait = false;
+    Dial::EventFilterProc former = Dial::EventFilter;
+    Dial::EventFilter = [](ANSITerm::TermRec* window, DialDef::DialogRecord*, KeyCode& code,
+                           char& ch, ModifierSet&, bool wait) {
+        seenWindow = window;
+        seenWait = wait;
+        code = KeyConsumed;
+        ch = 'x';
+    };
+    Open();
+    std::uint8_t code = KeyCharacter;
+    char ch = 'a';
+    std::uint8_t modifiers = 0;
+    LineEdit::KeyHook(code, ch, modifiers);
+    Dial::EventFilter = former;
+    EXPECT_EQ(seenWindow, ShellGlobals::EditorTerminal);
+    EXPECT_TRUE(seenWait);
+    EXPECT_EQ(code, KeyConsumed);
+    EXPECT_EQ(ch, 'x');
+}
+
+// --- Events and the menu ------------------------------------------------------------------------
+
+TEST_F(NotebookTest, TheMenuCarriesItsItems) {
+    Open();
+    Notebook::InstallMenu(true, true);
+    // Separators read back as empty texts.
+    const Lines expected = {"Save",
+                            "Save As...",
+                            "Merge...",
+                            "Print...",
+                            "",
+                            "Clear when Saved",
+                            "Clear",
+                            "Set Length... (1000)",
+                            "Line Numbers",
+                            "Buffered Output",
+                            "",
+                            "Font Size...",
+                            "File Format",
+                            "",
+                            "Zoom In",
+                            "Zoom Out",
+                            "Open Notebook"};
+    Lines items;
+    for (std::int32_t item = 1; item <= Menus::MenuEntryCount(Notebook::Menu); ++item) {
+        items.push_back(ItemText(Notebook::Menu, item));
+    }
+    EXPECT_EQ(items, expected);
+    EXPECT_TRUE(Menus::HasSubMenu(Notebook::Menu, 13));
+    const Lines endOfLine = {"end of line = CR (MacOS_9)", "end of line = CR+LF (Windows)",
+                             "end of line = LF (UNIX)"};
+    Lines sub;
+    for (std::int32_t item = 1; item <= 3; ++item) {
+        sub.push_back(ItemText(Notebook::EndOfLineMenu, item));
+    }
+    EXPECT_EQ(sub, endOfLine);
+
+    // The end-of-line items set the file layer's setting and carry its check mark.
+    const std::int32_t former = Files::EndOfLine;
+    for (std::int32_t item = 1; item <= 3; ++item) {
+        SCOPED_TRACE(item);
+        Menus::DoMenuCommand(Notebook::EndOfLineMenu, item);
+        EXPECT_EQ(Files::EndOfLine, item - 1);
+        for (std::int32_t other = 1; other <= 3; ++other) {
+            EXPECT_EQ(Menus::GetMenuEntryMark(Notebook::EndOfLineMenu, other), other == item);
+        }
+    }
+    Files::EndOfLine = former;
+}
+
+TEST_F(NotebookTest, TheCloseBoxHidesAndOpenNotebookBringsItBack) {
+    Open();
+    Notebook::InstallMenu(true, false);
+    ASSERT_EQ(ItemText(Notebook::Menu, OpenItem), "Open Notebook");
+    Fill(3);
+    Event(KeyWindowClose);
+    EXPECT_FALSE(Notebook::Shown);
+    EXPECT_FALSE(IsWindowVisible(HwndOf(Notebook::Window)));
+    EXPECT_NE(Notebook::Terminal, nullptr);
+
+    Choose(OpenItem);
+    EXPECT_TRUE(Notebook::Shown);
+    EXPECT_TRUE(Notebook::Active);
+    EXPECT_TRUE(IsWindowVisible(HwndOf(Notebook::Window)));
+    EXPECT_EQ(EditBuffers::EditedBuffer, list);
+    EXPECT_EQ(LinesOf(list), (Lines{"line 1", "line 2", "line 3"}));
+}
+
+TEST_F(NotebookTest, ActivationFollowsTheWindowsCodes) {
+    Open();
+    Fill(4);
+    Event(KeyActivate);
+    EXPECT_TRUE(Notebook::Active);
+    EXPECT_TRUE(Notebook::Terminal->caretEnabled);
+    // New lines since the last deactivation: the editor goes to the last line.
+    EXPECT_EQ(EditBuffers::Editor.cursorLine, 4);
+    EXPECT_EQ(EditBuffers::Editor.cursorColumn, 1);
+
+    Event(KeyDeactivate);
+    EXPECT_FALSE(Notebook::Active);
+    EXPECT_FALSE(Notebook::Terminal->caretEnabled);
+    EXPECT_EQ(Notebook::LineCountSeen, 4);
+}
+
+TEST_F(NotebookTest, FunctionKeysFromF4OnAreIgnored) {
+    static int calls = 0;
+    for (auto& proc : FunctionKeys::FunctionKeyProcs) {
+        proc = [](std::int32_t, bool) { ++calls; };
+    }
+    Open();
+    for (std::uint8_t code = KeyF1; code <= KeyF1 + 14; ++code) {
+        SCOPED_TRACE(code - KeyF1 + 1);
+        calls = 0;
+        Event(code);
+        EXPECT_EQ(calls, code < KeyF1 + 3 ? 1 : 0);
+    }
+    FunctionKeys::ClearFunctionKeyProcs();
+}
+
+TEST_F(NotebookTest, ClearLeavesTheDateLineAndAnEmptyLine) {
+    Open();
+    Notebook::InstallMenu(true, false);
+    Fill(5);
+    const std::string before = Today(true);
+    Choose(ClearItem);
+    const std::string after = Today(true);
+    const Lines lines = LinesOf(list);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0] == before || lines[0] == after) << lines[0];
+    EXPECT_EQ(lines[1], "");
+}
+
+TEST_F(NotebookTest, LineNumbersToggleThePositionDisplayAndTheMark) {
+    Open();
+    Notebook::InstallMenu(true, false);
+    EditView::ShowPositionFlag = false;
+    for (bool on : {true, false}) {
+        Choose(LineNumbersItem);
+        EXPECT_EQ(EditView::ShowPositionFlag, on);
+        EXPECT_EQ(Menus::GetMenuEntryMark(Notebook::Menu, LineNumbersItem), on);
+    }
+}
+
+// --- Saving and merging -------------------------------------------------------------------------
+
+TEST_F(NotebookTest, SaveNamesTheFileAfterTheNotebookAndKeepsTheName) {
+    Open();
+    Fill(2);
+    Notebook::SetClearWhenSaved(true);
+    const std::string name = std::string(ShellGlobals::ListName) + ".txt";
+    {
+        TestSupport::ModalAnswerer answerer("OK");
+        Notebook::Save();
+        EXPECT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(answerer.Text().rfind("Saving Failed:", 0), 0u) << answerer.Text();
+    }
+    EXPECT_EQ(std::string(Notebook::SaveName), name);
+    // A store that failed clears nothing.
+    EXPECT_EQ(LinesOf(list), (Lines{"line 1", "line 2"}));
+
+    Notebook::SetNotebookName("Renamed");
+    TestSupport::ModalAnswerer answerer("OK");
+    Notebook::Save();
+    EXPECT_EQ(std::string(Notebook::SaveName), name);
+}
+
+TEST_F(NotebookTest, MergingAMissingFileFailsAndLeavesTheText) {
+    Open();
+    Fill(2);
+    EXPECT_FALSE(Notebook::MergeFile("no such file.txt", true));
+    EXPECT_EQ(LinesOf(list), (Lines{"line 1", "line 2"}));
+    EXPECT_EQ(Buffer::Find("NotebookMerge"), nullptr);
+}
+
+// --- Placing a window ---------------------------------------------------------------------------
+
+TEST_F(NotebookTest, PlaceWindowKeepsTheWindowInsideTheFrame) {
+    const double formerFactor = Application::ScreenFactor;
+    // The frame as it is once the menu bar is drawn.
+    Menus::UpdateMenus(true);
+    const Host::Rect screen = Host::ScreenRect;
+    ASSERT_GE(screen.right - screen.left, 700);
+    ASSERT_GE(screen.bottom - screen.top, 500);
+    // The usable area: the frame's client area as windows are clamped to it, less 4 on the
+    // left, 6 at the top and 44 at the bottom.
+    const std::int32_t left = screen.left + 1 + 4;
+    const std::int32_t top = screen.top + Wind::TitleBarHeight() + 3 + 6;
+    const std::int32_t right = screen.right - 1;
+    const std::int32_t bottom = screen.bottom - 1 - 44;
+    struct Case {
+        const char* what;
+        std::int32_t x, y, minWidth, width, minHeight, height;
+        Host::Rect expected;
+    };
+    const Case cases[] = {
+        {"inside", 10, 20, 100, 300, 50, 200, {left + 10, top + 20, left + 310, top + 220}},
+        {"wider than the area",
+         10,
+         20,
+         100,
+         1000,
+         50,
+         200,
+         {left + 10, top + 20, right, top + 220}},
+        {"too far right",
+         right - left - 50,
+         20,
+         100,
+         300,
+         50,
+         200,
+         {right - 100, top + 20, right, top + 220}},
+        {"too far down",
+         10,
+         bottom - top - 20,
+         100,
+         300,
+         50,
+         200,
+         {left + 10, bottom - 50, left + 310, bottom}},
+    };
+    Application::ScreenFactor = 1.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host::Rect rect = {-1, -1, -1, -1};
+        Notebook::PlaceWindow(rect, c.x, c.y, c.minWidth, c.width, c.minHeight, c.height);
+        EXPECT_EQ(rect.left, c.expected.left);
+        EXPECT_EQ(rect.top, c.expected.top);
+        EXPECT_EQ(rect.right, c.expected.right);
+        EXPECT_EQ(rect.bottom, c.expected.bottom);
+    }
+    // Twice the size: the margins twice as wide, the top scaled below the title bar.
+    Application::ScreenFactor = 2.0;
+    Host::Rect rect = {};
+    Notebook::PlaceWindow(rect, 10, 40, 50, 150, 25, 100);
+    const std::int32_t bar = Wind::TitleBarHeight();
+    EXPECT_EQ(rect.left, screen.left + 1 + 8 + 20);
+    EXPECT_EQ(rect.top, screen.top + bar + 3 + 12 + 2 * (40 - bar) + bar);
+    EXPECT_EQ(rect.right, rect.left + 300);
+    EXPECT_EQ(rect.bottom, rect.top + 200);
+
+    Application::ScreenFactor = formerFactor;
+}
+
+} // namespace
