@@ -97,9 +97,15 @@ bool Event(KeyCode code, bool& result) {
         // whichever window is in front.
         return false;
     }
-    std::uint8_t key = 0;
-    char ch = '\0';
-    std::uint8_t modifiers = 0;
+    std::uint8_t key = code;
+    char ch = TerminalInput::LastChar;
+    std::uint8_t modifiers = TerminalInput::LastModifiers;
+    if (code >= TerminalInput::KeyMouse) {
+        // No macro records these, and a window code read again names no window: the editor
+        // takes them as read, so that a window selected edits its own buffer again.
+        result = KeypadEditor::EditorKey(key, ch, modifiers);
+        return true;
+    }
     ANSITerm::PushBackKey(terminal);
     EditView::ReadEditorKey(key, ch, modifiers);
     result = KeypadEditor::EditorKey(key, ch, modifiers);

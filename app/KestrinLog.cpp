@@ -10,8 +10,8 @@
 namespace KestrinLog {
 
 void Open() {
-    // Overlapping the Shell window's lower part: behind it, the last lines still show.
-    Wind::WindowBounds bounds = {20, 380, 536, 572, 22, 12};
+    // Below the Shell window, in the frame's last 100 pixels: three lines and the status line.
+    Wind::WindowBounds bounds = {20, 498, 536, 574, 22, 12};
     Notebook::OpenNotebook(bounds, true);
     Notebook::InstallMenu(true, true);
     Notebook::BufferedOn();

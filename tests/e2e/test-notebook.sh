@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Kestrin's Notebook: it opens below the Shell window with Kestrin's start line while the Shell
+# window stays in front. A click on it brings it forward; a key typed then goes to it once and
+# not to the Shell window, F5 does nothing there, and a click on the Shell window brings that back, whose keys and
+# Clear Screen (Ctrl+L) then work on Kestrin's text again; Clear Screen logs a line, which
+# appears in the Notebook. Its close box hides it; Notebook > Open Notebook,
+# chosen with the keyboard, brings it back with its text. Ctrl+Q ends the program with code 0.
+# The last screenshot is kept as notebook.png.
+set -u
+source "$(dirname "$0")/lib.sh"
+exe=$1
+
+e2e_begin
+open_kestrin "$exe" focus
+
+# The Notebook's client area begins at (20, 498) of the frame's client area; its cells are the
+# Shell window's (10 x 18 pixels from (5, 3)).
+nx=$((fx + 20))
+ny=$((fy + bar + 498))
+terminal_caption="$((fx + 300)) $((wy - 10))"
+notebook_caption="$((fx + 300)) $((ny - 10))"
+notebook_close="$((fx + 536 - 11)) $((ny - 10))"
+# The point of cell (row $1, column $2) of the Notebook.
+cell_point() { echo "$((nx + 5 + ($2 - 1) * CellWidth + 5)) $((ny + 3 + ($1 - 1) * LineHeight + 9))"; }
+# The Notebook's cells in columns $3 to $4 of row $2 of screenshot $1, written to $5.
+notebook_cells() {
+  crop_shot "$1" $((($4 - $3 + 1) * CellWidth))x$LineHeight+$((nx + 5 + ($3 - 1) * CellWidth))+$((ny + 3 + ($2 - 1) * LineHeight)) "$5"
+}
+notebook_dark() {
+  notebook_cells "$1" "$2" "$3" "$4" "$E2E_OUT/notebook-cells.png"
+  count_dark "$E2E_OUT/notebook-cells.png"
+}
+# How many of the columns $3 to $4 of row $2 hold dark pixels.
+inked_cells() {
+  local column n=0
+  for ((column = $3; column <= $4; column++)); do
+    [ "$(notebook_dark "$1" "$2" "$column" "$column")" -gt 0 ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+
+shot="$E2E_OUT/notebook.png"
+fresh() { screenshot "$shot"; }
+
+# The start line "Kestrin started dd-Mon-yyyy hh:mm:ss" (36 characters) on the first row.
+caption_active $terminal_caption || fail "the Shell window is not in front at start"
+wait_until 'fresh && [ "$(notebook_dark "$shot" 1 1 36)" -ge 300 ] && [ "$(notebook_dark "$shot" 2 1 40)" -eq 0 ]' ||
+  fail "the Notebook does not show the start line alone"
+cp "$shot" "$E2E_OUT/start-line.png"
+echo "start: the Notebook shows the start line, the Shell window is in front"
+
+# A click behind the start line brings the Notebook forward; an x typed then shows once there,
+# and the Shell window's lines stay as they were.
+shell_before=$(darkest_lines shell-before 6)
+xdotool mousemove $(cell_point 1 45) click 1
+wait_until "caption_active $notebook_caption" || fail "a click on the Notebook did not bring it forward"
+caption_active $terminal_caption && fail "the Shell window still shows in front with the Notebook"
+xdotool type --clearmodifiers x
+wait_until 'fresh && [ "$(inked_cells "$shot" 1 37 50)" -ge 1 ]' || fail "the x typed into the Notebook did not show"
+# F5 is the Notebook's to ignore: the keypad editor would report it on the status line.
+band="300x14+$((nx + 2))+$((ny + 76 - 15))"
+crop_shot "$shot" "$band" "$E2E_OUT/band-before.png"
+xdotool key --clearmodifiers F5
+sleep 0.5
+fresh
+crop_shot "$shot" "$band" "$E2E_OUT/band-after.png"
+[ "$(pixels_differ "$E2E_OUT/band-before.png" "$E2E_OUT/band-after.png")" -eq 0 ] ||
+  fail "F5 typed into the Notebook changed its status line"
+xdotool mousemove $terminal_caption click 1
+wait_until "caption_active $terminal_caption" || fail "a click on the Shell window did not bring it back"
+sleep 0.5
+fresh
+[ "$(inked_cells "$shot" 1 37 50)" -eq 1 ] ||
+  fail "the x typed into the Notebook shows in $(inked_cells "$shot" 1 37 50) cells, not one"
+shell_after=$(darkest_lines shell-after 6)
+[ "$shell_after" -le $((shell_before + 30)) ] ||
+  fail "the key typed into the Notebook reached the Shell window ($shell_before, $shell_after)"
+echo "front: the Notebook came forward and took the key once; the Shell window came back"
+
+# Back in front, the Shell window edits Kestrin's text again: typed keys show there, and Clear
+# Screen (Ctrl+L) empties it and logs "Screen cleared" (14 characters) on the Notebook's second
+# row.
+typed=0
+wait_until 'xdotool type --clearmodifiers --delay 20 xxxxxxxxxx; typed=$(darkest_lines typed 4); [ $((typed - shell_after)) -ge 100 ]' 5 ||
+  fail "keys typed into the Shell window after the Notebook did not show there ($shell_after, $typed)"
+fresh
+[ "$(inked_cells "$shot" 1 37 50)" -eq 1 ] || fail "keys typed into the Shell window reached the Notebook"
+xdotool key --clearmodifiers ctrl+l
+wait_until 'fresh && [ "$(notebook_dark "$shot" 2 1 14)" -ge 100 ]' || fail "Clear Screen logged no line"
+cp "$shot" "$E2E_OUT/logged.png"
+cleared=0
+wait_until 'cleared=$(darkest_lines cleared 3); [ "$cleared" -le $((shell_before - 100)) ]' 10 ||
+  fail "Clear Screen did not clear the Shell window (dark pixels $cleared, $shell_before at start)"
+echo "log: the Shell window took keys again; Clear Screen cleared it and wrote its line into the Notebook"
+
+# The close box hides the Notebook: the frame's grey shows where it was. Notebook > Open
+# Notebook (its last item: Alt+N, Up, Return) shows it again in front, with its two lines.
+notebook_area="500x70+$((nx + 2))+$((ny + 2))"
+grey=0
+xdotool mousemove $(cell_point 3 20) click 1
+wait_until "caption_active $notebook_caption" || fail "the Notebook did not come forward to be closed"
+xdotool mousemove $notebook_close click 1
+wait_until 'grey=$(shot_colour hidden "$notebook_area" "128,128,128"); [ "${grey:-0}" -ge 30000 ]' ||
+  fail "the close box did not hide the Notebook (grey $grey)"
+echo "close box: the Notebook is hidden"
+xdotool key --clearmodifiers alt+n
+sleep 0.5
+xdotool key --clearmodifiers Up Return
+wait_until "caption_active $notebook_caption" || fail "Open Notebook did not bring the Notebook back in front"
+reopened=0
+wait_until 'fresh; notebook_cells "$shot" 1 1 50 "$E2E_OUT/now-1.png"; notebook_cells "$E2E_OUT/logged.png" 1 1 50 "$E2E_OUT/then-1.png"; notebook_cells "$shot" 2 1 50 "$E2E_OUT/now-2.png"; notebook_cells "$E2E_OUT/logged.png" 2 1 50 "$E2E_OUT/then-2.png"; [ "$(pixels_differ "$E2E_OUT/now-1.png" "$E2E_OUT/then-1.png")" -eq 0 ] && [ "$(pixels_differ "$E2E_OUT/now-2.png" "$E2E_OUT/then-2.png")" -eq 0 ]' ||
+  fail "the Notebook came back without its lines"
+echo "open: Open Notebook brought the Notebook back with its lines"
+
+xdotool mousemove $terminal_caption click 1
+wait_until "caption_active $terminal_caption" || fail "the Shell window did not come back in front"
+quit_with_key ctrl+q Ctrl+Q
+echo "PASS: the Notebook shows Kestrin's log, comes forward, hides and opens again; exit code 0"
