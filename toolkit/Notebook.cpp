@@ -43,19 +43,14 @@ bool initialised = false;
 
 using namespace TerminalInput;
 
-// The items of the Notebook menu that do not move.
-enum Item : std::int32_t {
-    SaveItem = 1,
-    SaveAsItem = 2,
-    MergeMenuItem = 3,
-    PrintMenuItem = 4,
-    ClearWhenSavedItem = 6,
-    ClearItem = 7,
-    SetLengthMenuItem = 8,
-    LineNumbersItem = 9,
-    BufferedItem = 10,
-    FontSizeMenuItem = 12,
-};
+// The Notebook menu's items that UpdateMenu marks or names.
+constexpr std::int32_t ClearWhenSavedItem = 6;
+constexpr std::int32_t SetLengthMenuItem = 8;
+constexpr std::int32_t LineNumbersItem = 9;
+constexpr std::int32_t BufferedItem = 10;
+// The function keys the Notebook ignores.
+constexpr KeyCode KeyF4 = KeyF1 + 3;
+constexpr KeyCode KeyF15 = KeyF1 + 14;
 constexpr std::int32_t MinLines = 100;
 constexpr std::int32_t MaxLines = 10000;
 
@@ -99,13 +94,6 @@ std::int32_t EndOfLineMenu = 0;
 bool ClearWhenSaved = false;
 char SaveName[260] = "";
 char MergeName[260] = "";
-
-// The items after "File Format", which only some menus carry; 0 while absent.
-namespace {
-std::int32_t zoomInItem = 0;
-std::int32_t zoomOutItem = 0;
-std::int32_t openItem = 0;
-} // namespace
 
 // --- Opening and closing ------------------------------------------------------------------------
 
@@ -170,7 +158,10 @@ void CloseNotebook() {
         EditBuffers::StoreWindowBounds(list);
     }
     EditBuffers::EditBuffer(list, false, false, false);
-    ANSITerm::EnableCaret(Terminal);
+    // The List window may have been closed while the Notebook was open.
+    if (ANSITerm::IsTerminal(Terminal)) {
+        ANSITerm::EnableCaret(Terminal);
+    }
     if (EndOfLineMenu != 0) {
         Menus::DiscardMenu(EndOfLineMenu);
     }
@@ -205,9 +196,6 @@ void ResetNotebook() {
     savedSelectSetting = true;
     savedToNotebook = false;
     savedKeyHook = nullptr;
-    zoomInItem = 0;
-    zoomOutItem = 0;
-    openItem = 0;
 }
 
 // --- Events -------------------------------------------------------------------------------------
@@ -221,7 +209,7 @@ void FlushNotebook() {
 }
 
 void NotebookEvent(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
-    if (code >= KeyF1 + 3 && code <= KeyF1 + 14) {
+    if (code >= KeyF4 && code <= KeyF15) {
         return;
     }
     if (code == KeyWindowClose) {
@@ -349,17 +337,14 @@ void InstallMenu(bool withOpenItem, bool withFileFormat) {
         Menus::AttachSubMenu(EndOfLineMenu, Menu, item);
     }
     Menus::AddMenuEntry(Menu, "-");
-    ++item;
     Menus::AddMenuEntry(Menu, "Zoom In");
-    zoomInItem = ++item;
-    Menus::SetMenuEntryProc(Menu, zoomInItem, ShellCommands::RestoreEditWindow);
     Menus::AddMenuEntry(Menu, "Zoom Out");
-    zoomOutItem = ++item;
-    Menus::SetMenuEntryProc(Menu, zoomOutItem, ShellCommands::MaximizeEditWindow);
+    item += 3;
+    Menus::SetMenuEntryProc(Menu, item - 1, ShellCommands::RestoreEditWindow);
+    Menus::SetMenuEntryProc(Menu, item, ShellCommands::MaximizeEditWindow);
     if (withOpenItem) {
         Menus::AddMenuEntry(Menu, "Open Notebook");
-        openItem = ++item;
-        Menus::SetMenuEntryProc(Menu, openItem, OpenNotebookItem);
+        Menus::SetMenuEntryProc(Menu, item + 1, OpenNotebookItem);
     }
     UpdateMenu();
     Menus::UpdateMenus(true);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/HostDialogs.h"
+#include "host/HostText.h"
 #include "host/RuntimeSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -168,6 +169,260 @@ TEST(HostChoiceDialog, EscapeAndCloseBoxGiveOne) {
         ModalAnswerer answerer({Ending(ending)});
         EXPECT_EQ(Host::ChoiceDialog("m", "A", "B", "C", 137, 3), 1) << ending;
     }
+}
+
+// --- TextEntryDialog --------------------------------------------------------------------------
+
+TEST(HostTextEntryDialog, OneFieldShowsPromptAndTextFocused) {
+    char text[256] = "start";
+    ModalAnswerer answerer("Cancel");
+    EXPECT_FALSE(
+        Host::TextEntryDialog("Name:", text, sizeof text, nullptr, nullptr, 0, false, 150));
+    ASSERT_EQ(answerer.Count(), 1);
+    const BoxSnapshot& shot = answerer.Snapshots()[0];
+    EXPECT_EQ(shot.caption, "");
+    EXPECT_EQ(shot.Static(5), "Name:");
+    EXPECT_EQ(shot.Field(3), "start");
+    EXPECT_EQ(shot.focus, 3);
+    EXPECT_EQ(shot.buttons, (Strings{"OK", "Cancel"}));
+    EXPECT_EQ(shot.defaultButton, "OK");
+    EXPECT_TRUE(shot.multiLineFields.empty());
+    EXPECT_STREQ(text, "start");
+}
+
+TEST(HostTextEntryDialog, TwoFieldsShowBothPrompts) {
+    char text1[16] = "one";
+    char text2[16] = "two";
+    ModalAnswerer answerer("Cancel");
+    EXPECT_FALSE(Host::TextEntryDialog("First:", text1, sizeof text1, "Second:", text2,
+                                       sizeof text2, true, 153));
+    ASSERT_EQ(answerer.Count(), 1);
+    const BoxSnapshot& shot = answerer.Snapshots()[0];
+    EXPECT_EQ(shot.Static(5), "First:");
+    EXPECT_EQ(shot.Static(6), "Second:");
+    EXPECT_EQ(shot.Field(3), "one");
+    EXPECT_EQ(shot.Field(4), "two");
+    EXPECT_EQ(shot.focus, 3);
+}
+
+struct EntryCase {
+    const char* name;
+    bool twoFields;
+    BoxAnswer answer;
+    bool result;
+    const char* text1; // afterwards
+    const char* text2;
+};
+
+BoxAnswer Typed(std::vector<std::pair<int, std::string>> fields, const char* button) {
+    BoxAnswer answer = PressButton(button);
+    answer.fields = std::move(fields);
+    return answer;
+}
+
+BoxAnswer TypedThen(std::vector<std::pair<int, std::string>> fields, BoxAnswer::Ending ending) {
+    BoxAnswer answer = Ending(ending);
+    answer.fields = std::move(fields);
+    return answer;
+}
+
+class HostTextEntryAnswers : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(HostTextEntryAnswers, CopiesBackOnOkOnly) {
+    const EntryCase& c = GetParam();
+    char text1[6] = "ab";
+    char text2[4] = "cd";
+    ModalAnswerer answerer({c.answer});
+    EXPECT_EQ(Host::TextEntryDialog("p1", text1, sizeof text1, "p2", text2, sizeof text2,
+                                    c.twoFields, c.twoFields ? 153 : 150),
+              c.result);
+    EXPECT_STREQ(text1, c.text1);
+    EXPECT_STREQ(text2, c.text2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostTextEntryAnswers,
+    testing::Values(
+        EntryCase{"OkCopies", false, Typed({{3, "xyz"}}, "OK"), true, "xyz", "cd"},
+        EntryCase{"OkCutsAtSizeLessOne", false, Typed({{3, "abcdefgh"}}, "OK"), true, "abcde",
+                  "cd"},
+        EntryCase{"OkEmpty", false, Typed({{3, ""}}, "OK"), true, "", "cd"},
+        EntryCase{"ReturnIsOk", false, TypedThen({{3, "q"}}, BoxAnswer::Return), true, "q", "cd"},
+        EntryCase{"CancelLeaves", false, Typed({{3, "xyz"}}, "Cancel"), false, "ab", "cd"},
+        EntryCase{"EscapeLeaves", false, TypedThen({{3, "xyz"}}, BoxAnswer::Escape), false, "ab",
+                  "cd"},
+        EntryCase{"TwoOkCopiesBoth", true, Typed({{3, "12345678"}, {4, "wxyz"}}, "OK"), true,
+                  "12345", "wxy"},
+        EntryCase{"TwoCancelLeavesBoth", true, Typed({{3, "x"}, {4, "y"}}, "Cancel"), false, "ab",
+                  "cd"},
+        EntryCase{"TwoCloseBoxLeavesBoth", true,
+                  TypedThen({{3, "x"}, {4, "y"}}, BoxAnswer::CloseBox), false, "ab", "cd"}),
+    [](const testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
+
+// --- EditTextDialog ---------------------------------------------------------------------------
+
+TEST(HostEditTextDialog, ShowsPromptOverAMultiLineField) {
+    char text[64] = "line one";
+    ModalAnswerer answerer("Cancel");
+    EXPECT_EQ(Host::EditTextDialog("Edit it:", text, sizeof text, 2000, true), 0);
+    ASSERT_EQ(answerer.Count(), 1);
+    const BoxSnapshot& shot = answerer.Snapshots()[0];
+    EXPECT_EQ(shot.caption, "");
+    EXPECT_EQ(shot.Static(4), "Edit it:");
+    EXPECT_EQ(shot.Field(5), "line one");
+    EXPECT_EQ(shot.multiLineFields, std::vector<int>{5});
+    EXPECT_EQ(shot.focus, 5);
+    EXPECT_EQ(shot.buttons, (Strings{"Done", "Undo", "Cancel"}));
+    EXPECT_EQ(shot.defaultButton, "Done");
+}
+
+struct EditCase {
+    const char* name;
+    BoxAnswer answer;
+    std::int32_t result;
+    const char* text; // afterwards
+};
+
+class HostEditTextAnswers : public testing::TestWithParam<EditCase> {};
+
+TEST_P(HostEditTextAnswers, CopiesBackOnDoneOnly) {
+    const EditCase& c = GetParam();
+    char text[8] = "old";
+    ModalAnswerer answerer({c.answer});
+    EXPECT_EQ(Host::EditTextDialog("p", text, sizeof text, 2000, true), c.result);
+    EXPECT_STREQ(text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostEditTextAnswers,
+    testing::Values(EditCase{"Done", Typed({{5, "new"}}, "Done"), 1, "new"},
+                    EditCase{"DoneCutsAtSizeLessOne", Typed({{5, "123456789"}}, "Done"), 1,
+                             "1234567"},
+                    EditCase{"Cancel", Typed({{5, "new"}}, "Cancel"), 0, "old"},
+                    EditCase{"Escape", TypedThen({{5, "new"}}, BoxAnswer::Escape), 0, "old"},
+                    EditCase{"CloseBox", TypedThen({{5, "new"}}, BoxAnswer::CloseBox), 0, "old"}),
+    [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+// The starting text is selected: with Return kept by the field, a new line replaces it.
+TEST(HostEditTextDialog, ReturnStartsANewLineOtherwise) {
+    char text[64] = "abc";
+    BoxAnswer done = PressButton("Done");
+    done.again = true;
+    ModalAnswerer answerer({Ending(BoxAnswer::Return), done});
+    EXPECT_EQ(Host::EditTextDialog("p", text, sizeof text, 2000, false), 1);
+    ASSERT_EQ(answerer.Count(), 2);
+    EXPECT_EQ(answerer.Snapshots()[1].Field(5), "\r\n");
+    EXPECT_STREQ(text, "\r\n");
+}
+
+TEST(HostEditTextDialog, ReturnEndsTheDialogWhenAsked) {
+    char text[64] = "abc";
+    ModalAnswerer answerer({TypedThen({{5, "typed"}}, BoxAnswer::Return)});
+    EXPECT_EQ(Host::EditTextDialog("p", text, sizeof text, 2000, true), 1);
+    EXPECT_EQ(answerer.Count(), 1);
+    EXPECT_STREQ(text, "typed");
+}
+
+TEST(HostEditTextDialog, UndoPutsTheStartingTextBackSelected) {
+    char text[64] = "as it was";
+    BoxAnswer newLine = Ending(BoxAnswer::Return);
+    newLine.again = true;
+    BoxAnswer done = PressButton("Done");
+    done.again = true;
+    ModalAnswerer answerer({Typed({{5, "changed"}}, "Undo"), newLine, done});
+    EXPECT_EQ(Host::EditTextDialog("p", text, sizeof text, 2000, false), 1);
+    ASSERT_EQ(answerer.Count(), 3);
+    EXPECT_EQ(answerer.Snapshots()[1].Field(5), "as it was");
+    EXPECT_EQ(answerer.Snapshots()[1].focus, 5);
+    EXPECT_STREQ(text, "\r\n");
+}
+
+// --- PlainDialog ------------------------------------------------------------------------------
+
+TEST(HostPlainDialog, ShowsTheQuestionAndItsButtons) {
+    ModalAnswerer answerer("Cancel");
+    EXPECT_EQ(Host::PlainDialog(), 4);
+    ASSERT_EQ(answerer.Count(), 1);
+    const BoxSnapshot& shot = answerer.Snapshots()[0];
+    EXPECT_EQ(shot.caption, "");
+    EXPECT_EQ(shot.text, "You selected a macro during macro recording:");
+    EXPECT_EQ(shot.buttons, (Strings{"Assign and name recorded macro", "Cancel",
+                                     "Copy contents of macro", "Record call to macro itself"}));
+    EXPECT_EQ(shot.defaultButton, "Assign and name recorded macro");
+}
+
+struct PlainCase {
+    const char* name;
+    BoxAnswer answer;
+    std::int32_t result;
+};
+
+class HostPlainAnswers : public testing::TestWithParam<PlainCase> {};
+
+TEST_P(HostPlainAnswers, Result) {
+    ModalAnswerer answerer({GetParam().answer});
+    EXPECT_EQ(Host::PlainDialog(), GetParam().result);
+}
+
+// Escape and the close box cancel, though the copy button has the id Escape sends.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostPlainAnswers,
+    testing::Values(PlainCase{"Assign", PressButton("Assign and name recorded macro"), 1},
+                    PlainCase{"Copy", PressButton("Copy contents of macro"), 2},
+                    PlainCase{"Record", PressButton("Record call to macro itself"), 3},
+                    PlainCase{"Cancel", PressButton("Cancel"), 4},
+                    PlainCase{"Return", Ending(BoxAnswer::Return), 1},
+                    PlainCase{"Escape", Ending(BoxAnswer::Escape), 4},
+                    PlainCase{"CloseBox", Ending(BoxAnswer::CloseBox), 4}),
+    [](const testing::TestParamInfo<PlainCase>& info) { return info.param.name; });
+
+// --- Choosers ---------------------------------------------------------------------------------
+
+TEST(HostColorChooser, OkGivesTheInitialColourInTheHighBytes) {
+    const Host::RGBColor initial = {0x12FF, 0x5634, 0x9A00};
+    Host::RGBColor chosen = {1, 2, 3};
+    ModalAnswerer answerer("OK");
+    EXPECT_TRUE(Host::ChooseColorDialog(0, 0, initial, chosen));
+    EXPECT_EQ(answerer.Count(), 1);
+    EXPECT_EQ(chosen.red, 0x1200);
+    EXPECT_EQ(chosen.green, 0x5600);
+    EXPECT_EQ(chosen.blue, 0x9A00);
+}
+
+TEST(HostColorChooser, CancelGivesFalse) {
+    const Host::RGBColor initial = {0xFFFF, 0, 0};
+    Host::RGBColor chosen = {1, 2, 3};
+    ModalAnswerer answerer("Cancel");
+    EXPECT_FALSE(Host::ChooseColorDialog(0, 0, initial, chosen));
+    EXPECT_EQ(answerer.Count(), 1);
+    EXPECT_EQ(chosen.green, 2);
+}
+
+class HostFontChooser : public testing::Test {
+  protected:
+    const std::int32_t arial = 21; // of the host's initial faces
+};
+
+TEST_F(HostFontChooser, OkGivesTheFaceAndTheSize) {
+    for (std::int32_t size : {9, 12, 24}) {
+        std::int32_t number = arial;
+        std::int32_t chosenSize = size;
+        ModalAnswerer answerer("OK");
+        EXPECT_TRUE(Host::ChooseFontDialog(number, chosenSize));
+        EXPECT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(number, arial);
+        EXPECT_EQ(chosenSize, size);
+    }
+}
+
+TEST_F(HostFontChooser, CancelLeavesBoth) {
+    std::int32_t number = arial;
+    std::int32_t size = 13;
+    ModalAnswerer answerer("Cancel");
+    EXPECT_FALSE(Host::ChooseFontDialog(number, size));
+    EXPECT_EQ(answerer.Count(), 1);
+    EXPECT_EQ(number, arial);
+    EXPECT_EQ(size, 13);
 }
 
 } // namespace

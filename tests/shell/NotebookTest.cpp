@@ -12,6 +12,7 @@
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
 #include "runtime/Clock.h"
+#include "runtime/FileUtil.h"
 #include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
@@ -27,6 +28,7 @@
 #include "toolkit/LineEdit.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Notebook.h"
+#include "toolkit/Settings.h"
 #include "toolkit/TerminalInput.h"
 #include "toolkit/Wind.h"
 
@@ -38,9 +40,13 @@ using ShellFixture::Text;
 using namespace TerminalInput;
 
 // Items of the menu installed with the "Open Notebook" item and without "File Format".
+constexpr std::int32_t ClearWhenSavedItem = 6;
 constexpr std::int32_t ClearItem = 7;
 constexpr std::int32_t SetLengthItem = 8;
 constexpr std::int32_t LineNumbersItem = 9;
+constexpr std::int32_t BufferedItem = 10;
+constexpr std::int32_t ZoomInItem = 14;
+constexpr std::int32_t ZoomOutItem = 15;
 constexpr std::int32_t OpenItem = 16;
 
 HWND HwndOf(Graf::GrafPort* window) {
@@ -190,6 +196,28 @@ TEST_F(NotebookTest, ClosingGivesTheListBackAsItWas) {
     EXPECT_EQ(Notebook::Terminal, nullptr);
 }
 
+TEST_F(NotebookTest, ANewListWindowGoesBackToTheSettingsBoundsWhenTheyWereRead) {
+    struct Case {
+        bool settingsRead;
+        std::int32_t left, top; // where closing leaves the window
+    };
+    const Case cases[] = {{true, 100, 130}, {false, 60, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settingsRead ? "settings read" : "no settings");
+        Application::SettingsRead = c.settingsRead;
+        Settings::Prefs.listBounds = {100, 130, 400, 330, 0, 10};
+        Open();
+        Graf::GrafPort* window = Notebook::Window;
+        EXPECT_EQ(BoundsOf(window).left, openBounds.left);
+        Notebook::CloseNotebook();
+        EXPECT_EQ(BoundsOf(window).left, c.left);
+        EXPECT_EQ(BoundsOf(window).top, c.top);
+        EditBuffers::CloseBufferWindow(list);
+        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+    }
+    Application::SettingsRead = false;
+}
+
 TEST_F(NotebookTest, ASecondOpenDoesNothingEvenWithoutAMenu) {
     ASSERT_TRUE(EditBuffers::ShowBufferWindow(list, false));
     EditBuffers::EditState state;
@@ -302,6 +330,20 @@ TEST_F(NotebookTest, TheCloseBoxHidesAndOpenNotebookBringsItBack) {
     EXPECT_EQ(LinesOf(list), (Lines{"line 1", "line 2", "line 3"}));
 }
 
+TEST_F(NotebookTest, ZoomOutMaximisesTheNotebookAndZoomInGivesItsSizeBack) {
+    Open();
+    Notebook::InstallMenu(true, false);
+    const Wind::WindowBounds normal = BoundsOf(Notebook::Window);
+    Choose(ZoomOutItem);
+    EXPECT_TRUE(IsZoomed(HwndOf(Notebook::Window)));
+    EXPECT_GT(BoundsOf(Notebook::Window).right - BoundsOf(Notebook::Window).left,
+              normal.right - normal.left);
+    Choose(ZoomInItem);
+    EXPECT_FALSE(IsZoomed(HwndOf(Notebook::Window)));
+    EXPECT_EQ(BoundsOf(Notebook::Window).right - BoundsOf(Notebook::Window).left,
+              normal.right - normal.left);
+}
+
 TEST_F(NotebookTest, ActivationFollowsTheWindowsCodes) {
     Open();
     Fill(4);
@@ -346,15 +388,82 @@ TEST_F(NotebookTest, ClearLeavesTheDateLineAndAnEmptyLine) {
     EXPECT_EQ(lines[1], "");
 }
 
-TEST_F(NotebookTest, LineNumbersToggleThePositionDisplayAndTheMark) {
+TEST_F(NotebookTest, ToggleItemsFlipTheirSettingAndCheckMark) {
+    struct Case {
+        const char* what;
+        std::int32_t item;
+        bool* setting;
+    };
+    const Case cases[] = {
+        {"Clear when Saved", ClearWhenSavedItem, &Notebook::ClearWhenSaved},
+        // The editor's line numbers: the position on its status line.
+        {"Line Numbers", LineNumbersItem, &EditView::ShowPositionFlag},
+    };
     Open();
     Notebook::InstallMenu(true, false);
-    EditView::ShowPositionFlag = false;
-    for (bool on : {true, false}) {
-        Choose(LineNumbersItem);
-        EXPECT_EQ(EditView::ShowPositionFlag, on);
-        EXPECT_EQ(Menus::GetMenuEntryMark(Notebook::Menu, LineNumbersItem), on);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *c.setting = false;
+        for (bool on : {true, false}) {
+            Choose(c.item);
+            EXPECT_EQ(*c.setting, on);
+            EXPECT_EQ(Menus::GetMenuEntryMark(Notebook::Menu, c.item), on);
+        }
     }
+}
+
+TEST_F(NotebookTest, SetLengthKeepsTheLimitBetween100And10000) {
+    struct Case {
+        const char* typed;
+        std::int32_t limit;
+        Lines kept; // the first and the last line left of 150
+    };
+    const Case cases[] = {
+        {"50", 100, {"line 51", "line 150"}},
+        {"20000", 10000, {"line 1", "line 150"}},
+        {"1000", 1000, {"line 1", "line 150"}},
+    };
+    Open();
+    Notebook::InstallMenu(true, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+        TextLines::SetMaxLines(list, 1000);
+        Fill(150);
+        TestSupport::BoxAnswer answer = TestSupport::PressButton("OK");
+        answer.fields = {{3, c.typed}};
+        TestSupport::ModalAnswerer answerer(std::vector<TestSupport::BoxAnswer>{answer});
+        Choose(SetLengthItem);
+        ASSERT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(answerer.Snapshots()[0].Static(5), "Maximal Lines in Notebook:");
+        EXPECT_EQ(answerer.Snapshots()[0].Field(3), "1000");
+        EXPECT_EQ(TextLines::GetMaxLines(list), c.limit);
+        const Lines lines = LinesOf(list);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ((Lines{lines.front(), lines.back()}), c.kept);
+        EXPECT_EQ(ItemText(Notebook::Menu, SetLengthItem),
+                  "Set Length... (" + std::to_string(c.limit) + ")");
+    }
+}
+
+TEST_F(NotebookTest, BufferedOutputBecomesLinesOfTheList) {
+    Open();
+    Notebook::InstallMenu(true, false);
+    Choose(BufferedItem);
+    ASSERT_TRUE(InOut::Buffered);
+    EXPECT_TRUE(Menus::GetMenuEntryMark(Notebook::Menu, BufferedItem));
+    InOut::WriteStringLn("first");
+    InOut::WriteString("second");
+    Notebook::FlushNotebook();
+    EXPECT_EQ(LinesOf(list), (Lines{"first", "second"}));
+
+    // Switched off, the pending line goes first and nothing written later reaches the List.
+    InOut::WriteString("third");
+    Choose(BufferedItem);
+    EXPECT_FALSE(InOut::Buffered);
+    EXPECT_FALSE(Menus::GetMenuEntryMark(Notebook::Menu, BufferedItem));
+    InOut::WriteStringLn("fourth");
+    EXPECT_EQ(LinesOf(list), (Lines{"first", "second", "third"}));
 }
 
 // --- Saving and merging -------------------------------------------------------------------------
@@ -367,8 +476,12 @@ TEST_F(NotebookTest, SaveNamesTheFileAfterTheNotebookAndKeepsTheName) {
     {
         TestSupport::ModalAnswerer answerer("OK");
         Notebook::Save();
-        EXPECT_EQ(answerer.Count(), 1);
-        EXPECT_EQ(answerer.Text().rfind("Saving Failed:", 0), 0u) << answerer.Text();
+        ASSERT_EQ(answerer.Count(), 1);
+        // The file layer's text of the store's result follows the alert's own text.
+        char error[64];
+        FileUtil::FileErrorText(Files::LastResult, error);
+        const std::string expected = std::string("Saving Failed:: ") + error;
+        EXPECT_EQ(answerer.Text().substr(0, answerer.Text().find('\n')), expected);
     }
     EXPECT_EQ(std::string(Notebook::SaveName), name);
     // A store that failed clears nothing.
