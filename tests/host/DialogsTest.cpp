@@ -283,6 +283,12 @@ struct EditCase {
     const char* text; // afterwards
 };
 
+BoxAnswer UndoClickedThenDone() {
+    BoxAnswer answer = Typed({{5, "new"}}, "Done");
+    answer.clicks = {3};
+    return answer;
+}
+
 class HostEditTextAnswers : public testing::TestWithParam<EditCase> {};
 
 TEST_P(HostEditTextAnswers, CopiesBackOnDoneOnly) {
@@ -298,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EditCase{"Done", Typed({{5, "new"}}, "Done"), 1, "new"},
                     EditCase{"DoneCutsAtSizeLessOne", Typed({{5, "123456789"}}, "Done"), 1,
                              "1234567"},
+                    EditCase{"UndoClickedThenDone", UndoClickedThenDone(), 1, "old"},
                     EditCase{"Cancel", Typed({{5, "new"}}, "Cancel"), 0, "old"},
                     EditCase{"Escape", TypedThen({{5, "new"}}, BoxAnswer::Escape), 0, "old"},
                     EditCase{"CloseBox", TypedThen({{5, "new"}}, BoxAnswer::CloseBox), 0, "old"}),
