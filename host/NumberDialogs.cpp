@@ -2,7 +2,6 @@
 #include "host/HostDialogs.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -83,7 +82,7 @@ void WriteValue(void* value, std::int32_t type, double x) {
 void ShowValue(HWND dialog, int id, std::int32_t type, double x) {
     char text[FieldChars + 1] = "";
     if (IsInteger(type)) {
-        NumberText::AppendInt(static_cast<std::int32_t>(std::trunc(x)), text, 0);
+        NumberText::AppendInt(static_cast<std::int32_t>(x), text, 0);
     } else {
         NumberText::AppendEng(x, text, EngWidth);
     }

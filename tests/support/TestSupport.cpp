@@ -309,6 +309,13 @@ BoxSnapshot TakeSnapshot(HWND box) {
     HWND focus = GetFocus();
     if (focus != nullptr && IsChild(box, focus)) {
         shot.focus = GetDlgCtrlID(focus);
+        if (ClassOf(focus) == "Edit") {
+            DWORD start = 0;
+            DWORD end = 0;
+            SendMessageA(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                         reinterpret_cast<LPARAM>(&end));
+            shot.selected = WindowText(focus).substr(start, end - start);
+        }
     }
     return shot;
 }

@@ -70,6 +70,7 @@ struct BoxSnapshot {
     std::vector<std::string> buttons;                 // visible push buttons' texts, in order
     std::string defaultButton;                        // the default push button's text; "" none
     int focus = 0;                                    // the id of the control with the focus
+    std::string selected;                             // the focused field's selected text
     std::vector<int> checked;                         // ids of the check boxes checked
     std::vector<int> multiLineFields;                 // ids of the multi-line edit fields
     std::string Field(int id) const;                  // "" when there is no such field
