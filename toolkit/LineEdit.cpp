@@ -103,7 +103,7 @@ std::int32_t FieldWidth = 79;
 std::uint8_t LastCode = 1;
 char LastChar = '\0';
 std::uint8_t LastModifiers = 0;
-KeyHookProcedure KeyHook = NoKeyHook;
+KeyHookProc KeyHook = NoKeyHook;
 
 void NoKeyHook(std::uint8_t&, char&, std::uint8_t&) {}
 

@@ -21,8 +21,8 @@ extern std::uint8_t LastModifiers;
 // Sees every key of an edit first, with the three last-key variables (code 0 after a poll that
 // read nothing), and may change them. Persists between edits; callers that install one put
 // NoKeyHook back when they are done.
-using KeyHookProcedure = void (*)(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
-extern KeyHookProcedure KeyHook;
+using KeyHookProc = void (*)(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
+extern KeyHookProc KeyHook;
 // Does nothing; the default of KeyHook.
 void NoKeyHook(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
 

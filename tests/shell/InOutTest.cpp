@@ -402,6 +402,19 @@ TEST_F(InOutTest, PollCharGivesWhatIsWaitingOrNothing) {
     EXPECT_EQ(ch, '\0');
     InOut::PollChar(ch);
     EXPECT_EQ(ch, '\0');
+
+    // An update event that the terminal does not take itself calls the break procedure.
+    ShellGlobals::EditorTerminal = OpenTerminal("No update procedure");
+    static int breaks = 0;
+    breaks = 0;
+    InOut::BreakProc = [] { ++breaks; };
+    TerminalInput::EventWindow = nullptr;
+    TerminalInput::LastCode = TerminalInput::KeyUpdate;
+    TerminalInput::LastChar = '\0';
+    ANSITerm::PushBackKey(ShellGlobals::EditorTerminal);
+    InOut::PollChar(ch);
+    EXPECT_EQ(ch, '\0');
+    EXPECT_EQ(breaks, 1);
 }
 
 TEST_F(InOutTest, ReadCharSkipsOtherKeysAndTakesKeypadEnterAsReturn) {
