@@ -59,7 +59,7 @@ char savedListName[32] = "";
 Wind::WindowBounds restoreBounds = {};
 bool savedSelectSetting = true;
 bool savedToNotebook = false;
-LineEdit::KeyHookProcedure savedKeyHook = nullptr;
+LineEdit::KeyHookProc savedKeyHook = nullptr;
 
 Buffer::Handle List() {
     return ShellGlobals::ListBuffer;
