@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Kestrin's Notebook: it opens below the Shell window with Kestrin's start line while the Shell
 # window stays in front. A click on it brings it forward; a key typed then goes to it once and
-# not to the Shell window, F5 does nothing there, and a click on the Shell window brings that back, whose keys and
-# Clear Screen (Ctrl+L) then work on Kestrin's text again; Clear Screen logs a line, which
-# appears in the Notebook. Its close box hides it; Notebook > Open Notebook,
-# chosen with the keyboard, brings it back with its text. Ctrl+Q ends the program with code 0.
-# The last screenshot is kept as notebook.png.
+# not to the Shell window, and F5 does nothing there. A click on the Shell window brings that
+# back, and its keys and Clear Screen (Ctrl+L) work on Kestrin's text again. Clear Screen logs a
+# line, which appears in the Notebook, and so does the name answered to Trace > Name....
+# The Notebook's close box hides it; Notebook > Open Notebook, chosen with the keyboard, brings
+# it back with its text. Ctrl+Q ends the program with code 0. The last screenshot is kept as
+# notebook.png.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -46,17 +47,18 @@ fresh() { screenshot "$shot"; }
 caption_active $terminal_caption || fail "the Shell window is not in front at start"
 wait_until 'fresh && [ "$(notebook_dark "$shot" 1 1 36)" -ge 300 ] && [ "$(notebook_dark "$shot" 2 1 40)" -eq 0 ]' ||
   fail "the Notebook does not show the start line alone"
-cp "$shot" "$E2E_OUT/start-line.png"
 echo "start: the Notebook shows the start line, the Shell window is in front"
 
-# A click behind the start line brings the Notebook forward; an x typed then shows once there,
-# and the Shell window's lines stay as they were.
+# A click behind the start line brings the Notebook forward with its cursor at the line's end;
+# an x typed then moves it (and its caret) on to column 38, the x shows there once, and the
+# Shell window's lines stay as they were.
 shell_before=$(darkest_lines shell-before 6)
 xdotool mousemove $(cell_point 1 45) click 1
 wait_until "caption_active $notebook_caption" || fail "a click on the Notebook did not bring it forward"
 caption_active $terminal_caption && fail "the Shell window still shows in front with the Notebook"
 xdotool type --clearmodifiers x
-wait_until 'fresh && [ "$(inked_cells "$shot" 1 37 50)" -ge 1 ]' || fail "the x typed into the Notebook did not show"
+wait_until 'fresh && [ "$(notebook_dark "$shot" 1 38 38)" -ge 100 ]' ||
+  fail "the x typed into the Notebook did not move its cursor"
 # F5 is the Notebook's to ignore: the keypad editor would report it on the status line.
 band="300x14+$((nx + 2))+$((ny + 76 - 15))"
 crop_shot "$shot" "$band" "$E2E_OUT/band-before.png"
@@ -87,17 +89,30 @@ fresh
 [ "$(inked_cells "$shot" 1 37 50)" -eq 1 ] || fail "keys typed into the Shell window reached the Notebook"
 xdotool key --clearmodifiers ctrl+l
 wait_until 'fresh && [ "$(notebook_dark "$shot" 2 1 14)" -ge 100 ]' || fail "Clear Screen logged no line"
-cp "$shot" "$E2E_OUT/logged.png"
 cleared=0
 wait_until 'cleared=$(darkest_lines cleared 3); [ "$cleared" -le $((shell_before - 100)) ]' 10 ||
   fail "Clear Screen did not clear the Shell window (dark pixels $cleared, $shell_before at start)"
 echo "log: the Shell window took keys again; Clear Screen cleared it and wrote its line into the Notebook"
 
+# Trace > Name... asks for the trace's name (a box without a title): typed over the name
+# offered and confirmed with Return, it is logged as "Trace named Probe" (17 characters) on the
+# third row.
+untitled() { xdotool search --onlyvisible --name '^$' 2>/dev/null | wc -l; }
+boxes=$(untitled)
+choose_with_mouse 6 1
+wait_until '[ "$(untitled)" -gt "$boxes" ]' || fail "Trace > Name... asked nothing"
+sleep 0.3
+xdotool type --clearmodifiers --delay 20 Probe
+xdotool key --clearmodifiers Return
+wait_until 'fresh && [ "$(notebook_dark "$shot" 3 1 17)" -ge 100 ]' || fail "the name answered was not logged"
+cp "$shot" "$E2E_OUT/logged.png"
+echo "question: Trace > Name... took the name typed and logged it"
+
 # The close box hides the Notebook: the frame's grey shows where it was. Notebook > Open
-# Notebook (its last item: Alt+N, Up, Return) shows it again in front, with its two lines.
+# Notebook (its last item: Alt+N, Up, Return) shows it again in front, with its three lines.
 notebook_area="500x70+$((nx + 2))+$((ny + 2))"
 grey=0
-xdotool mousemove $(cell_point 3 20) click 1
+xdotool mousemove $(cell_point 3 30) click 1
 wait_until "caption_active $notebook_caption" || fail "the Notebook did not come forward to be closed"
 xdotool mousemove $notebook_close click 1
 wait_until 'grey=$(shot_colour hidden "$notebook_area" "128,128,128"); [ "${grey:-0}" -ge 30000 ]' ||
@@ -107,9 +122,13 @@ xdotool key --clearmodifiers alt+n
 sleep 0.5
 xdotool key --clearmodifiers Up Return
 wait_until "caption_active $notebook_caption" || fail "Open Notebook did not bring the Notebook back in front"
-reopened=0
-wait_until 'fresh; notebook_cells "$shot" 1 1 50 "$E2E_OUT/now-1.png"; notebook_cells "$E2E_OUT/logged.png" 1 1 50 "$E2E_OUT/then-1.png"; notebook_cells "$shot" 2 1 50 "$E2E_OUT/now-2.png"; notebook_cells "$E2E_OUT/logged.png" 2 1 50 "$E2E_OUT/then-2.png"; [ "$(pixels_differ "$E2E_OUT/now-1.png" "$E2E_OUT/then-1.png")" -eq 0 ] && [ "$(pixels_differ "$E2E_OUT/now-2.png" "$E2E_OUT/then-2.png")" -eq 0 ]' ||
-  fail "the Notebook came back without its lines"
+# Row $1 of the Notebook now shows what it showed once the name was logged.
+row_kept() {
+  notebook_cells "$shot" "$1" 1 50 "$E2E_OUT/now.png"
+  notebook_cells "$E2E_OUT/logged.png" "$1" 1 50 "$E2E_OUT/then.png"
+  [ "$(pixels_differ "$E2E_OUT/now.png" "$E2E_OUT/then.png")" -eq 0 ]
+}
+wait_until 'fresh; row_kept 1 && row_kept 2 && row_kept 3' || fail "the Notebook came back without its lines"
 echo "open: Open Notebook brought the Notebook back with its lines"
 
 xdotool mousemove $terminal_caption click 1
