@@ -103,15 +103,13 @@ bool IsPlot(Host::WindowRecord* window) {
 
 // Kestrin's own windows: the Shell window and the plot. The keypad editor takes the keys and
 // clicks of its windows (KestrinEditor::Event); a click on either window brings it to the front.
-// What Kestrin takes is consumed: the event may have been read for another window (the
-// Notebook's), whose owner must not take it as well.
+// The Notebook's window is left to the Notebook, which the event step gives its events.
 void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char&,
                 TerminalInput::ModifierSet&, bool) {
     ANSITerm::TermRec* terminal = KestrinEditor::Terminal();
     Host::WindowRecord* window = ANSITerm::EventWindow();
     bool result = true;
     if (KestrinEditor::Event(code, result) && result) {
-        code = TerminalInput::KeyConsumed;
         KestrinEditor::Idle();
         return;
     }
@@ -124,7 +122,6 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
             }
             // Events are read for the terminal in front, so that its caret and cells follow.
             EventLoop::CurrentWindow = terminal;
-            code = TerminalInput::KeyConsumed;
         } else if (IsPlot(window) && code == TerminalInput::KeyWindow) {
             Wind::SelectWind(plotPort);
         }

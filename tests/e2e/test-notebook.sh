@@ -5,8 +5,8 @@
 # back, and its keys and Clear Screen (Ctrl+L) work on Kestrin's text again. Clear Screen logs a
 # line, which appears in the Notebook, and so does the name answered to Trace > Name....
 # The Notebook's close box hides it; Notebook > Open Notebook, chosen with the keyboard, brings
-# it back with its text. Ctrl+Q ends the program with code 0. The last screenshot is kept as
-# notebook.png.
+# it back with its text; behind the Shell window again it shows the line logged last. Ctrl+Q
+# ends the program with code 0. The last screenshot is kept as notebook.png.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -133,5 +133,17 @@ echo "open: Open Notebook brought the Notebook back with its lines"
 
 xdotool mousemove $terminal_caption click 1
 wait_until "caption_active $terminal_caption" || fail "the Shell window did not come back in front"
+
+# Behind the Shell window the Notebook follows its end: Windows > Plot logs a fourth line, the
+# lines move up one row and "Plot shown" takes the last.
+choose_with_mouse 5 1
+moved() {
+  notebook_cells "$shot" 2 1 50 "$E2E_OUT/now.png"
+  notebook_cells "$E2E_OUT/logged.png" 3 1 50 "$E2E_OUT/then.png"
+  [ "$(pixels_differ "$E2E_OUT/now.png" "$E2E_OUT/then.png")" -eq 0 ]
+}
+wait_until 'fresh && moved && [ "$(notebook_dark "$shot" 3 1 10)" -ge 100 ]' ||
+  fail "the Notebook behind the Shell window did not show the line logged last"
+echo "end: the Notebook behind the Shell window shows the line logged last"
 quit_with_key ctrl+q Ctrl+Q
 echo "PASS: the Notebook shows Kestrin's log, comes forward, hides and opens again; exit code 0"
