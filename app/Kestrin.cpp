@@ -7,6 +7,7 @@
 
 #include "app/KestrinDialog.h"
 #include "app/KestrinEditor.h"
+#include "app/KestrinLog.h"
 #include "app/KestrinMenus.h"
 #include "host/HostWindows.h"
 #include "runtime/Strings.h"
@@ -93,6 +94,7 @@ void OpenPlotWindow() {
 // The plot's close box hides it; the Windows menu shows it again.
 void ShowPlot() {
     Wind::SelectWind(plotPort);
+    KestrinLog::Line("Plot shown");
 }
 
 bool IsPlot(Host::WindowRecord* window) {
@@ -101,6 +103,7 @@ bool IsPlot(Host::WindowRecord* window) {
 
 // Kestrin's own windows: the Shell window and the plot. The keypad editor takes the keys and
 // clicks of its windows (KestrinEditor::Event); a click on either window brings it to the front.
+// The Notebook's window is left to the Notebook, which the event step gives its events.
 void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char&,
                 TerminalInput::ModifierSet&, bool) {
     ANSITerm::TermRec* terminal = KestrinEditor::Terminal();
@@ -126,6 +129,7 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
     case TerminalInput::KeyWindowClose:
         if (IsPlot(window)) {
             Wind::HideWind(plotPort);
+            KestrinLog::Line("Plot hidden");
         }
         break;
     case TerminalInput::KeyUpdate:
@@ -142,6 +146,9 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
 void KestrinMain() {
     EventLoop::StartChain();
     KestrinMenus::Install(ShowPlot);
+    // Before Kestrin's windows: opening the Notebook hides the Shell window and edits its own
+    // buffer, and Kestrin's editor then takes the Shell window back.
+    KestrinLog::Open();
     if (KestrinEditor::Open(ShellGlobals::ShellTerminal)) {
         OpenPlotWindow();
         KestrinDialog::Open();

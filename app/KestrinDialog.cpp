@@ -1,15 +1,19 @@
 // Kestrin's main dialog: one item of every kind, beside the main window.
 #include "app/KestrinDialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "app/KestrinLog.h"
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
 #include "dialogs/DialDraw.h"
 #include "host/HostShapes.h"
 #include "runtime/NumberText.h"
 #include "runtime/Strings.h"
+#include "toolkit/Alerts.h"
+#include "toolkit/AskValues.h"
 #include "toolkit/Graf.h"
 #include "toolkit/OffscreenWindows.h"
 
@@ -187,9 +191,11 @@ void DrawScope(std::int16_t k) {
     DialDraw::DrawPortItem(k);
 }
 
-void Say(const char* what) {
-    Strings::Assign(status, FromCString(what));
+// The status line, which the log repeats.
+void Say(ConstCharArray what) {
+    Strings::Assign(status, what);
     Dial::RedrawItem(&dialog, Status);
+    KestrinLog::Line(status);
 }
 
 // The two scales form one radio group: choosing one clears the other.
@@ -197,24 +203,30 @@ void ChooseLinear() {
     logarithmic = false;
     Dial::RedrawItem(&dialog, Logarithmic);
     Dial::RedrawItem(&dialog, Preview);
+    KestrinLog::Line("Scale linear");
 }
 
 void ChooseLogarithmic() {
     linear = false;
     Dial::RedrawItem(&dialog, Linear);
     Dial::RedrawItem(&dialog, Preview);
+    KestrinLog::Line("Scale log");
+}
+
+void ToggleHold() {
+    KestrinLog::Line(hold ? FromCString("Hold on") : FromCString("Hold off"));
 }
 
 // Shows the settings in the status line.
 void ApplySettings() {
-    status[0] = '\0';
+    char text[40] = "";
     if (hold) {
-        Strings::Append(status, "Held, ");
+        Strings::Append(text, "Held, ");
     }
-    Strings::Append(status, linear ? FromCString("linear, ") : FromCString("log, "));
-    NumberText::AppendInt(gain, status, 0);
-    Strings::Append(status, " dB");
-    Dial::RedrawItem(&dialog, Status);
+    Strings::Append(text, linear ? FromCString("linear, ") : FromCString("log, "));
+    NumberText::AppendInt(gain, text, 0);
+    Strings::Append(text, " dB");
+    Say(text);
 }
 
 // A click on the gain raises it a step, from the top back to the bottom.
@@ -241,16 +253,17 @@ void StepOffset() {
 
 void ToggleZeroLine() {
     Dial::RedrawItem(&dialog, Scope);
+    KestrinLog::Line(zeroLine ? FromCString("Zero line shown") : FromCString("Zero line hidden"));
 }
 
 void ToggleArmed() {
-    Say(armed ? "Trigger armed" : "Trigger off");
+    Say(armed ? FromCString("Trigger armed") : FromCString("Trigger off"));
 }
 
 // The pane shows its items while it is chosen; a second click hides them.
 void ChooseSettings() {
     Dial::SelectPane(&dialog, settingsShown ? Settings : 0, settingsShown ? SettingsGroup : 0);
-    Say(settingsShown ? "Settings shown" : "Settings hidden");
+    Say(settingsShown ? FromCString("Settings shown") : FromCString("Settings hidden"));
 }
 
 } // namespace
@@ -265,7 +278,7 @@ bool Open() {
     }
     // Opening set every item up afresh: the variables, keys and procedures come now.
     SetItemProcs(dialog, Apply, nullptr, ApplySettings, nullptr);
-    SetItemProcs(dialog, Hold, &hold, nullptr, nullptr);
+    SetItemProcs(dialog, Hold, &hold, ToggleHold, nullptr);
     SetItemProcs(dialog, Linear, &linear, ChooseLinear, nullptr);
     SetItemProcs(dialog, Logarithmic, &logarithmic, ChooseLogarithmic, nullptr);
     SetItemProcs(dialog, Channels, &channels, nullptr, nullptr);
@@ -308,6 +321,41 @@ bool Open() {
 
 void Close() {
     Dial::CloseDialog(&dialog);
+}
+
+void AskName() {
+    char name[sizeof label];
+    Strings::Assign(name, label);
+    if (!Alerts::AskString("Trace name:", name)) {
+        return;
+    }
+    Strings::Assign(label, name);
+    Dial::RedrawItem(&dialog, Name);
+    Dial::RedrawItem(&dialog, Scope);
+    char text[64] = "Trace named ";
+    Strings::Append(text, label);
+    KestrinLog::Line(text);
+}
+
+void AskGainOffset() {
+    std::int32_t newGain = gain;
+    double newOffset = offset;
+    if (!AskValues::AskValues2("Trace", "Gain (dB)", &newGain, AskValues::Integer32, "Offset (V)",
+                               &newOffset, AskValues::Real64)) {
+        return;
+    }
+    gain = std::clamp(newGain, MinGain, MaxGain);
+    offset = std::clamp(newOffset, -1.0, 1.0);
+    char text[60] = "Gain ";
+    NumberText::AppendInt(gain, text, 0);
+    Strings::Append(text, " dB, offset ");
+    NumberText::AppendFixed(offset, text, 0, 2);
+    Strings::Append(text, " V");
+    Say(text);
+    Dial::RedrawItem(&dialog, Gain);
+    Dial::RedrawItem(&dialog, Level);
+    Dial::RedrawItem(&dialog, Offset);
+    Dial::RedrawItem(&dialog, Scope);
 }
 
 } // namespace KestrinDialog

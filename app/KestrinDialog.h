@@ -8,4 +8,10 @@ bool Open();
 // Closes it (nothing when it is not open).
 void Close();
 
+// Ask for the trace's name (its field takes no typing), and for its gain and offset, each kept
+// within the range its item allows; an answer is shown in the dialog and logged, Cancel changes
+// nothing.
+void AskName();
+void AskGainOffset();
+
 } // namespace KestrinDialog

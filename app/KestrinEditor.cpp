@@ -12,6 +12,7 @@
 #include "shell/EditView.h"
 #include "shell/KeypadEditor.h"
 #include "toolkit/EventLoop.h"
+#include "toolkit/Notebook.h"
 
 namespace KestrinEditor {
 
@@ -29,11 +30,12 @@ Buffer::Handle buffer = nullptr;
 bool blinking = true;
 
 // The terminal of the Shell window or of a buffer window of the editor's own; NIL for other
-// windows.
+// windows, the Notebook's among them: the Notebook takes its own events.
 TermRec* EditorTerminalOf(Host::WindowRecord* window) {
     Buffer::Handle shown = nullptr;
     TermRec* term = nullptr;
-    if (window == nullptr || !EditBuffers::BufferOfHostWindow(window, shown, term)) {
+    if (window == nullptr || !EditBuffers::BufferOfHostWindow(window, shown, term) ||
+        term == Notebook::Terminal) {
         return nullptr;
     }
     return term;
@@ -95,9 +97,15 @@ bool Event(KeyCode code, bool& result) {
         // whichever window is in front.
         return false;
     }
-    std::uint8_t key = 0;
-    char ch = '\0';
-    std::uint8_t modifiers = 0;
+    std::uint8_t key = code;
+    char ch = TerminalInput::LastChar;
+    std::uint8_t modifiers = TerminalInput::LastModifiers;
+    if (code >= TerminalInput::KeyMouse) {
+        // No macro records these, and a window code read again names no window: the editor
+        // takes them as read, so that a window selected edits its own buffer again.
+        result = KeypadEditor::EditorKey(key, ch, modifiers);
+        return true;
+    }
     ANSITerm::PushBackKey(terminal);
     EditView::ReadEditorKey(key, ch, modifiers);
     result = KeypadEditor::EditorKey(key, ch, modifiers);

@@ -1,10 +1,12 @@
-// Kestrin's menus: About, File with Quit, Edit, Terminal for the Shell window's terminal, and
-// Windows, which brings the plot back.
+// Kestrin's menus: About, File with Quit, Edit, Terminal for the Shell window's terminal,
+// Windows, which brings the plot back, and Trace, which asks for the dialog's trace settings.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
 
+#include "app/KestrinDialog.h"
 #include "app/KestrinEditor.h"
+#include "app/KestrinLog.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
 #include "toolkit/Application.h"
@@ -24,10 +26,20 @@ constexpr std::int32_t CaretItem = 3;
 std::int32_t windowsMenu = 0;
 constexpr std::int32_t PlotItem = 1;
 
+std::int32_t traceMenu = 0;
+constexpr std::int32_t NameItem = 1;
+constexpr std::int32_t GainOffsetItem = 2;
+
+void ClearScreen() {
+    KestrinEditor::Clear();
+    KestrinLog::Line("Screen cleared");
+}
+
 void ToggleCaret() {
     bool blinking = !Menus::GetMenuEntryMark(terminalMenu, CaretItem);
     Menus::SetMenuEntryMark(terminalMenu, CaretItem, blinking);
     KestrinEditor::SetBlinking(blinking);
+    KestrinLog::Line(blinking ? FromCString("Caret blinking") : FromCString("Caret steady"));
 }
 
 void InstallAboutMenu() {
@@ -66,13 +78,20 @@ void Install(void (*showPlot)()) {
     Menus::SetMenuEntryKey(terminalMenu, ClearItem, 'L');
     Menus::SetMenuEntryMark(terminalMenu, CaretItem, true);
     Menus::AddMenuToBar(terminalMenu);
-    Menus::SetMenuEntryProc(terminalMenu, ClearItem, KestrinEditor::Clear);
+    Menus::SetMenuEntryProc(terminalMenu, ClearItem, ClearScreen);
     Menus::SetMenuEntryProc(terminalMenu, CaretItem, ToggleCaret);
 
     Menus::DefineMenu(windowsMenu, "Windows");
     Menus::AddMenuEntry(windowsMenu, "Plot");
     Menus::AddMenuToBar(windowsMenu);
     Menus::SetMenuEntryProc(windowsMenu, PlotItem, showPlot);
+
+    Menus::DefineMenu(traceMenu, "Trace");
+    Menus::AddMenuEntry(traceMenu, "Name...");
+    Menus::AddMenuEntry(traceMenu, "Gain and Offset...");
+    Menus::AddMenuToBar(traceMenu);
+    Menus::SetMenuEntryProc(traceMenu, NameItem, KestrinDialog::AskName);
+    Menus::SetMenuEntryProc(traceMenu, GainOffsetItem, KestrinDialog::AskGainOffset);
     Menus::UpdateMenus(true);
 }
 

@@ -1,5 +1,5 @@
-// Kestrin's menus: About, File with Quit, Edit, Terminal for the Shell window's terminal, and
-// Windows, which brings the plot back.
+// Kestrin's menus: About, File with Quit, Edit, Terminal for the Shell window's terminal,
+// Windows, which brings the plot back, and Trace, which asks for the dialog's trace settings.
 #pragma once
 
 namespace KestrinMenus {

@@ -1,0 +1,30 @@
+// Kestrin's log: the Notebook, where Kestrin writes a line for each thing the user does.
+#include "app/KestrinLog.h"
+
+#include "runtime/Clock.h"
+#include "runtime/Strings.h"
+#include "toolkit/InOut.h"
+#include "toolkit/Notebook.h"
+#include "toolkit/Wind.h"
+
+namespace KestrinLog {
+
+void Open() {
+    // Below the Shell window, in the frame's last 100 pixels: three lines and the status line.
+    Wind::WindowBounds bounds = {20, 498, 536, 574, 22, 12};
+    Notebook::OpenNotebook(bounds, true);
+    Notebook::InstallMenu(true, true);
+    Notebook::BufferedOn();
+    char line[80] = "Kestrin started ";
+    char date[40] = "";
+    Clock::DateMonthText(Clock::Now(), date, true, false);
+    Strings::Append(line, date);
+    Line(line);
+}
+
+void Line(ConstCharArray text) {
+    InOut::WriteStringLn(text);
+    Notebook::FlushNotebook();
+}
+
+} // namespace KestrinLog
