@@ -310,6 +310,12 @@ TEST_F(NotebookTest, TheMenuCarriesItsItems) {
         }
     }
     Files::EndOfLine = former;
+
+    // The items after "File Format" carry their procedures one place further down.
+    Notebook::HideNotebook();
+    Choose(17);
+    EXPECT_TRUE(Notebook::Shown);
+    EXPECT_TRUE(IsWindowVisible(HwndOf(Notebook::Window)));
 }
 
 TEST_F(NotebookTest, TheCloseBoxHidesAndOpenNotebookBringsItBack) {
