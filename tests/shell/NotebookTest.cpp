@@ -366,6 +366,32 @@ TEST_F(NotebookTest, ActivationFollowsTheWindowsCodes) {
     EXPECT_EQ(Notebook::LineCountSeen, 4);
 }
 
+TEST_F(NotebookTest, WindowCodesFlushThePendingLineAndOtherCodesOnlyWhenShown) {
+    struct Case {
+        const char* what;
+        std::uint8_t code;
+        bool visible;
+        bool flushed; // the pending line became a line of the List
+    };
+    const Case cases[] = {
+        {"no event", KeyNone, true, false},          {"key, shown", KeyUp, true, true},
+        {"key, hidden", KeyUp, false, false},        {"activate", KeyActivate, false, true},
+        {"window to front", KeyWindow, false, true}, {"deactivate", KeyDeactivate, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.visible);
+        InOut::Buffered = true;
+        InOut::WriteString("pending");
+        Event(c.code);
+        EXPECT_EQ(LinesOf(list), c.flushed ? Lines{"pending"} : Lines{});
+        InOut::FlushOutput();
+        InOut::Buffered = false;
+        Notebook::CloseNotebook();
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+    }
+}
+
 TEST_F(NotebookTest, FunctionKeysFromF4OnAreIgnored) {
     static int calls = 0;
     for (auto& proc : FunctionKeys::FunctionKeyProcs) {
