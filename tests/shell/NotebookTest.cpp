@@ -202,6 +202,9 @@ TEST_F(NotebookTest, ANewListWindowGoesBackToTheSettingsBoundsWhenTheyWereRead) 
         std::int32_t left, top; // where closing leaves the window
     };
     const Case cases[] = {{true, 100, 130}, {false, 60, 90}};
+    // Either way the window gets the settings' text size back.
+    const std::int32_t formerSize = Settings::Prefs.textSize;
+    Settings::Prefs.textSize = 14;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settingsRead ? "settings read" : "no settings");
         Application::SettingsRead = c.settingsRead;
@@ -209,12 +212,15 @@ TEST_F(NotebookTest, ANewListWindowGoesBackToTheSettingsBoundsWhenTheyWereRead) 
         Open();
         Graf::GrafPort* window = Notebook::Window;
         EXPECT_EQ(BoundsOf(window).left, openBounds.left);
+        EXPECT_EQ(BoundsOf(window).size, openBounds.size);
         Notebook::CloseNotebook();
         EXPECT_EQ(BoundsOf(window).left, c.left);
         EXPECT_EQ(BoundsOf(window).top, c.top);
+        EXPECT_EQ(BoundsOf(window).size, 14);
         EditBuffers::CloseBufferWindow(list);
         EditBuffers::PutEditState(list, EditBuffers::EditState{});
     }
+    Settings::Prefs.textSize = formerSize;
     Application::SettingsRead = false;
 }
 
