@@ -85,8 +85,7 @@ class NotebookTest : public ShellFixture::ShellEditorTest {
         list = ShellGlobals::ListBuffer;
         TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
         TextLines::SetMaxLines(list, 1000);
-        EditBuffers::CloseBufferWindow(list);
-        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+        ForgetListWindow();
         Strings::Assign(ShellGlobals::ListName, "List");
         InOut::Buffered = false;
         InOut::ToNotebook = false;
@@ -99,8 +98,7 @@ class NotebookTest : public ShellFixture::ShellEditorTest {
         if (Notebook::Menu != 0) {
             Menus::DiscardMenu(Notebook::Menu);
         }
-        EditBuffers::CloseBufferWindow(list);
-        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+        ForgetListWindow();
         Strings::Assign(ShellGlobals::ListName, "List");
         InOut::Buffered = false;
         InOut::ToNotebook = false;
@@ -109,6 +107,11 @@ class NotebookTest : public ShellFixture::ShellEditorTest {
         ShellEditorTest::TearDown();
     }
 
+    // The List without a window and with a state that was never placed.
+    void ForgetListWindow() {
+        EditBuffers::CloseBufferWindow(list);
+        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+    }
     void Open(bool visible = true) {
         Wind::WindowBounds bounds = openBounds;
         Notebook::OpenNotebook(bounds, visible);
@@ -217,8 +220,7 @@ TEST_F(NotebookTest, ANewListWindowGoesBackToTheSettingsBoundsWhenTheyWereRead) 
         EXPECT_EQ(BoundsOf(window).left, c.left);
         EXPECT_EQ(BoundsOf(window).top, c.top);
         EXPECT_EQ(BoundsOf(window).size, 14);
-        EditBuffers::CloseBufferWindow(list);
-        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+        ForgetListWindow();
     }
     Settings::Prefs.textSize = formerSize;
     Application::SettingsRead = false;
