@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialEdit.h"
@@ -301,7 +302,7 @@ void InstallMenu(bool withOpenItem, bool withFileFormat) {
         const char* text;
         Menus::Procedure proc;
     };
-    const Entry entries[] = {
+    std::vector<Entry> entries = {
         {"Save", Save},
         {"Save As...", SaveAs},
         {"Merge...", MergeItem},
@@ -315,18 +316,28 @@ void InstallMenu(bool withOpenItem, bool withFileFormat) {
         {"-", nullptr},
         {"Font Size...", FontSizeItem},
     };
-    std::int32_t item = 0;
+    const auto fileFormatItem = static_cast<std::int32_t>(entries.size()) + 1;
+    if (withFileFormat) {
+        entries.push_back({"File Format", nullptr});
+    }
+    entries.push_back({"-", nullptr});
+    entries.push_back({"Zoom In", ShellCommands::RestoreEditWindow});
+    entries.push_back({"Zoom Out", ShellCommands::MaximizeEditWindow});
+    if (withOpenItem) {
+        entries.push_back({"Open Notebook", OpenNotebookItem});
+    }
     for (const Entry& entry : entries) {
         Menus::AddMenuEntry(Menu, FromCString(entry.text));
+    }
+    Menus::AddMenuToBar(Menu);
+    std::int32_t item = 0;
+    for (const Entry& entry : entries) {
         ++item;
         if (entry.proc != nullptr) {
             Menus::SetMenuEntryProc(Menu, item, entry.proc);
         }
     }
-    Menus::AddMenuToBar(Menu);
     if (withFileFormat) {
-        Menus::AddMenuEntry(Menu, "File Format");
-        ++item;
         Menus::DefineMenu(EndOfLineMenu, "EndOfLine");
         Menus::AddMenuEntry(EndOfLineMenu, "end of line = CR (MacOS_9)");
         Menus::AddMenuEntry(EndOfLineMenu, "end of line = CR+LF (Windows)");
@@ -334,17 +345,7 @@ void InstallMenu(bool withOpenItem, bool withFileFormat) {
         Menus::SetMenuEntryProc(EndOfLineMenu, 1, SetEndOfLineCR);
         Menus::SetMenuEntryProc(EndOfLineMenu, 2, SetEndOfLineCRLF);
         Menus::SetMenuEntryProc(EndOfLineMenu, 3, SetEndOfLineLF);
-        Menus::AttachSubMenu(EndOfLineMenu, Menu, item);
-    }
-    Menus::AddMenuEntry(Menu, "-");
-    Menus::AddMenuEntry(Menu, "Zoom In");
-    Menus::AddMenuEntry(Menu, "Zoom Out");
-    item += 3;
-    Menus::SetMenuEntryProc(Menu, item - 1, ShellCommands::RestoreEditWindow);
-    Menus::SetMenuEntryProc(Menu, item, ShellCommands::MaximizeEditWindow);
-    if (withOpenItem) {
-        Menus::AddMenuEntry(Menu, "Open Notebook");
-        Menus::SetMenuEntryProc(Menu, item + 1, OpenNotebookItem);
+        Menus::AttachSubMenu(EndOfLineMenu, Menu, fileFormatItem);
     }
     UpdateMenu();
     Menus::UpdateMenus(true);

@@ -104,6 +104,10 @@ void ReadOrApplyBounds(Graf::GrafPort* port, WindowBounds& bounds, bool set) {
     if (set) {
         Host::SetTextFont(bounds.font);
         Host::SetTextSize(bounds.size);
+        // The resize lays the window's terminal out and redraws through the port: with the
+        // old font the port's focus would set it back.
+        port->font = bounds.font;
+        port->size = bounds.size;
         ResizeHostWindow(port, bounds);
     } else {
         bounds.font = static_cast<std::int16_t>(Host::PortTextFont(port->hostPort));

@@ -85,8 +85,7 @@ class NotebookTest : public ShellFixture::ShellEditorTest {
         list = ShellGlobals::ListBuffer;
         TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
         TextLines::SetMaxLines(list, 1000);
-        EditBuffers::CloseBufferWindow(list);
-        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+        ForgetListWindow();
         Strings::Assign(ShellGlobals::ListName, "List");
         InOut::Buffered = false;
         InOut::ToNotebook = false;
@@ -99,8 +98,7 @@ class NotebookTest : public ShellFixture::ShellEditorTest {
         if (Notebook::Menu != 0) {
             Menus::DiscardMenu(Notebook::Menu);
         }
-        EditBuffers::CloseBufferWindow(list);
-        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+        ForgetListWindow();
         Strings::Assign(ShellGlobals::ListName, "List");
         InOut::Buffered = false;
         InOut::ToNotebook = false;
@@ -109,6 +107,11 @@ class NotebookTest : public ShellFixture::ShellEditorTest {
         ShellEditorTest::TearDown();
     }
 
+    // The List without a window and with a state that was never placed.
+    void ForgetListWindow() {
+        EditBuffers::CloseBufferWindow(list);
+        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+    }
     void Open(bool visible = true) {
         Wind::WindowBounds bounds = openBounds;
         Notebook::OpenNotebook(bounds, visible);
@@ -202,6 +205,9 @@ TEST_F(NotebookTest, ANewListWindowGoesBackToTheSettingsBoundsWhenTheyWereRead) 
         std::int32_t left, top; // where closing leaves the window
     };
     const Case cases[] = {{true, 100, 130}, {false, 60, 90}};
+    // Either way the window gets the settings' text size back.
+    const std::int32_t formerSize = Settings::Prefs.textSize;
+    Settings::Prefs.textSize = 14;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settingsRead ? "settings read" : "no settings");
         Application::SettingsRead = c.settingsRead;
@@ -209,12 +215,14 @@ TEST_F(NotebookTest, ANewListWindowGoesBackToTheSettingsBoundsWhenTheyWereRead) 
         Open();
         Graf::GrafPort* window = Notebook::Window;
         EXPECT_EQ(BoundsOf(window).left, openBounds.left);
+        EXPECT_EQ(BoundsOf(window).size, openBounds.size);
         Notebook::CloseNotebook();
         EXPECT_EQ(BoundsOf(window).left, c.left);
         EXPECT_EQ(BoundsOf(window).top, c.top);
-        EditBuffers::CloseBufferWindow(list);
-        EditBuffers::PutEditState(list, EditBuffers::EditState{});
+        EXPECT_EQ(BoundsOf(window).size, 14);
+        ForgetListWindow();
     }
+    Settings::Prefs.textSize = formerSize;
     Application::SettingsRead = false;
 }
 
@@ -310,6 +318,12 @@ TEST_F(NotebookTest, TheMenuCarriesItsItems) {
         }
     }
     Files::EndOfLine = former;
+
+    // The items after "File Format" carry their procedures one place further down.
+    Notebook::HideNotebook();
+    Choose(17);
+    EXPECT_TRUE(Notebook::Shown);
+    EXPECT_TRUE(IsWindowVisible(HwndOf(Notebook::Window)));
 }
 
 TEST_F(NotebookTest, TheCloseBoxHidesAndOpenNotebookBringsItBack) {
@@ -358,6 +372,32 @@ TEST_F(NotebookTest, ActivationFollowsTheWindowsCodes) {
     EXPECT_FALSE(Notebook::Active);
     EXPECT_FALSE(Notebook::Terminal->caretEnabled);
     EXPECT_EQ(Notebook::LineCountSeen, 4);
+}
+
+TEST_F(NotebookTest, WindowCodesFlushThePendingLineAndOtherCodesOnlyWhenShown) {
+    struct Case {
+        const char* what;
+        std::uint8_t code;
+        bool visible;
+        bool flushed; // the pending line became a line of the List
+    };
+    const Case cases[] = {
+        {"no event", KeyNone, true, false},          {"key, shown", KeyUp, true, true},
+        {"key, hidden", KeyUp, false, false},        {"activate", KeyActivate, false, true},
+        {"window to front", KeyWindow, false, true}, {"deactivate", KeyDeactivate, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.visible);
+        InOut::Buffered = true;
+        InOut::WriteString("pending");
+        Event(c.code);
+        EXPECT_EQ(LinesOf(list), c.flushed ? Lines{"pending"} : Lines{});
+        InOut::FlushOutput();
+        InOut::Buffered = false;
+        Notebook::CloseNotebook();
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+    }
 }
 
 TEST_F(NotebookTest, FunctionKeysFromF4OnAreIgnored) {
