@@ -38,14 +38,7 @@ using ShellFixture::Lines;
 using ShellFixture::LinesOf;
 using ShellFixture::NameOf;
 using ShellFixture::Text;
-
-std::string TitleOf(Graf::GrafPort* window) {
-    LengthPrefixedString title;
-    Host::GetWindowTitle(Host::WindowHandleOf(Wind::WindHost(window)), title);
-    char text[256];
-    Strings::FromLengthPrefixed(title, text);
-    return text;
-}
+using ShellFixture::TitleOf;
 
 // The buffer menu's items from 4 on.
 Lines MenuNames() {

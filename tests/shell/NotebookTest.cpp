@@ -37,6 +37,7 @@ namespace {
 using ShellFixture::Lines;
 using ShellFixture::LinesOf;
 using ShellFixture::Text;
+using ShellFixture::TitleOf;
 using namespace TerminalInput;
 
 // Items of the menu installed with the "Open Notebook" item and without "File Format".
@@ -51,14 +52,6 @@ constexpr std::int32_t OpenItem = 16;
 
 HWND HwndOf(Graf::GrafPort* window) {
     return reinterpret_cast<HWND>(Host::WindowHandleOf(Wind::WindHost(window)));
-}
-
-std::string TitleOf(Graf::GrafPort* window) {
-    LengthPrefixedString title;
-    Host::GetWindowTitle(Host::WindowHandleOf(Wind::WindHost(window)), title);
-    char text[256];
-    Strings::FromLengthPrefixed(title, text);
-    return text;
 }
 
 std::string Today(bool withTime) {

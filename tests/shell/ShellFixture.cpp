@@ -2,6 +2,8 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "host/HostEvents.h"
+#include "host/HostWindows.h"
+#include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditView.h"
@@ -11,6 +13,7 @@
 #include "tests/support/TestSupport.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Settings.h"
+#include "toolkit/Wind.h"
 
 namespace ShellFixture {
 
@@ -46,6 +49,14 @@ std::string NameOf(Buffer::Handle buffer) {
     char name[Buffer::NameLength + 1];
     Buffer::GetName(buffer, name);
     return name;
+}
+
+std::string TitleOf(Graf::GrafPort* window) {
+    LengthPrefixedString title;
+    Host::GetWindowTitle(Host::WindowHandleOf(Wind::WindHost(window)), title);
+    char text[256];
+    Strings::FromLengthPrefixed(title, text);
+    return text;
 }
 
 void ShellEditorTest::SetUp() {

@@ -11,6 +11,7 @@
 
 #include "runtime/Buffer.h"
 #include "runtime/OpenArray.h"
+#include "toolkit/Graf.h"
 
 namespace ShellFixture {
 
@@ -25,6 +26,8 @@ void EnsureShell();
 ConstCharArray Text(const std::string& s);
 Lines LinesOf(Buffer::Handle buffer);
 std::string NameOf(Buffer::Handle buffer);
+// The title of the window of a root port.
+std::string TitleOf(Graf::GrafPort* window);
 
 class ShellEditorTest : public testing::Test {
   protected:
