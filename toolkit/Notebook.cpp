@@ -2,7 +2,6 @@
 #include "toolkit/Notebook.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,10 +65,11 @@ Buffer::Handle List() {
     return ShellGlobals::ListBuffer;
 }
 
-void AppendText(Buffer::Handle buffer, const std::string& text) {
-    const std::string line = text.substr(0, static_cast<std::size_t>(EditBuffers::LineSize));
-    TextLines::AppendLine(buffer,
-                          ConstCharArray(line.c_str(), static_cast<std::int32_t>(line.size())));
+// A line of "/Shell/List", cut to the editor's line length.
+void AppendText(Buffer::Handle buffer, ConstCharArray text) {
+    char line[EditBuffers::LineSize + 1];
+    Strings::Assign(line, text);
+    TextLines::AppendLine(buffer, line);
 }
 
 void DefaultSaveName() {
@@ -77,10 +77,6 @@ void DefaultSaveName() {
         Strings::Assign(SaveName, ShellGlobals::ListName);
         Strings::Append(SaveName, ".txt");
     }
-}
-
-std::int32_t Rounded(double v) {
-    return static_cast<std::int32_t>(std::round(v));
 }
 
 } // namespace
@@ -408,15 +404,16 @@ bool MergeFile(ConstCharArray name, bool append) {
     Buffer::Handle list = List();
     if (append) {
         TextLines::AppendLine(list, "");
-        AppendText(list, "Merged file: " + std::string(name.chars, static_cast<std::size_t>(
-                                                                       Strings::Length(name))));
+        char label[EditBuffers::LineSize + 1] = "Merged file: ";
+        Strings::Append(label, name);
+        AppendText(list, label);
     } else {
         TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
     }
     // ReadLine cuts each line to the editor's line length.
     const std::int32_t count = TextLines::LineCount(merge);
     for (std::int32_t n = 1; n <= count; ++n) {
-        AppendText(list, EditBuffers::ReadLine(merge, n));
+        AppendText(list, FromCString(EditBuffers::ReadLine(merge, n).c_str()));
     }
     Buffer::Delete(merge);
     FlushNotebook();
@@ -556,16 +553,16 @@ void PlaceWindow(Host::Rect& rect, std::int32_t x, std::int32_t y, std::int32_t 
     const double factor = Application::ScreenFactor;
     Host::Rect scaled = {x, y, x + width, y + height};
     DialEdit::ScaleItemRect(scaled, factor);
-    const std::int32_t minW = Rounded(minWidth * factor);
-    const std::int32_t w = Rounded(width * factor);
-    const std::int32_t minH = Rounded(minHeight * factor);
-    const std::int32_t h = Rounded(height * factor);
+    const std::int32_t minW = Application::ScaleToScreen(minWidth);
+    const std::int32_t w = Application::ScaleToScreen(width);
+    const std::int32_t minH = Application::ScaleToScreen(minHeight);
+    const std::int32_t h = Application::ScaleToScreen(height);
 
     Wind::WindowBounds area = {-1000000000, -1000000000, 1000000000, 1000000000, 12, 12};
     Wind::ClampWindBounds(area);
-    area.left += Rounded(4 * factor);
-    area.top += Rounded(6 * factor);
-    area.bottom -= Rounded(44 * factor);
+    area.left += Application::ScaleToScreen(4);
+    area.top += Application::ScaleToScreen(6);
+    area.bottom -= Application::ScaleToScreen(44);
 
     rect.left = area.left + scaled.left;
     if (area.right - rect.left < minW) {
