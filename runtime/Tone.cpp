@@ -30,6 +30,12 @@ void ToneOff() {
     StopProc();
 }
 
+void Reset() {
+    ToneOff();
+    StopProc = DefaultStop;
+    sounding = false;
+}
+
 void Init() {
     if (initialised) {
         return;

@@ -31,6 +31,12 @@ Buffer::Handle ExcludedBuffer = nullptr;
 
 void SetUpShellMenus() {}
 
+bool UserProcessRunning = false;
+
+void SetUserProcessRunning(bool running) {
+    UserProcessRunning = running;
+}
+
 void Undo() {}
 void Cut() {}
 void Copy() {}

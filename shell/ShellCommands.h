@@ -18,6 +18,12 @@ extern Buffer::Handle ExcludedBuffer;
 // Builds the bindings of the Shell's menus.
 void SetUpShellMenus();
 
+// The last value given to SetUserProcessRunning.
+extern bool UserProcessRunning;
+// Told when a user process starts and ends. The stop item it enables comes with the Shell's
+// menus; until then the flag is kept.
+void SetUserProcessRunning(bool running);
+
 // The edit commands of the Edit menu; they do nothing until the editor's commands exist.
 void Undo();
 void Cut();

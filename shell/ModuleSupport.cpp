@@ -1,0 +1,10 @@
+// Support of the module manager.
+#include "shell/ModuleSupport.h"
+
+namespace ModuleSupport {
+
+void Start() {}
+
+void Init() {}
+
+} // namespace ModuleSupport
