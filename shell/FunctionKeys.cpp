@@ -1,9 +1,23 @@
-// The function keys in the editor. The Shell's built-in actions are not there yet: a key
-// without an installed procedure reports itself undefined.
+// The function keys in the editor: installed procedures and the Shell's built-in actions.
 #include "shell/FunctionKeys.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "runtime/OpenArray.h"
+#include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "shell/Compiler.h"
+#include "shell/EditBuffers.h"
+#include "shell/EditUndo.h"
 #include "shell/EditView.h"
+#include "shell/KeypadCommands.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellGlobals.h"
+#include "toolkit/Alerts.h"
+#include "toolkit/Settings.h"
+#include "toolkit/TerminalInput.h"
 
 namespace FunctionKeys {
 
@@ -11,15 +25,54 @@ namespace {
 
 bool initialised = false;
 
-// The key's installed procedure with (count, gold), else the message.
-void RunKey(std::uint8_t code, std::int32_t count, bool gold, ConstCharArray undefined) {
-    FunctionKeyProc proc = IsFunctionKey(code) ? FunctionKeyProcs[code - FirstKey] : nullptr;
-    if (proc != nullptr) {
-        proc(count, gold);
+using EditBuffers::Editor;
+
+// Fn is code KeyF1 + n - 1.
+constexpr std::uint8_t Key(std::int32_t n) {
+    return static_cast<std::uint8_t>(TerminalInput::KeyF1 + n - 1);
+}
+
+FunctionKeyProc InstalledProc(std::uint8_t code) {
+    return IsFunctionKey(code) ? FunctionKeyProcs[code - FirstKey] : nullptr;
+}
+
+bool MultipleWindows() {
+    return Settings::Prefs.multipleWindows != 0;
+}
+
+// F7: the List at its end, in its own window with multiple windows.
+void GotoList() {
+    Buffer::Handle list = ShellGlobals::ListBuffer;
+    bool opened = MultipleWindows() && EditBuffers::ShowBufferWindow(list, true);
+    EditBuffers::EditBuffer(list, !MultipleWindows() || opened, true, true);
+}
+
+// F8: the last edited buffer; without one a beep and the command buffer.
+void GotoLastBuffer() {
+    Buffer::Handle last = EditBuffers::LastBuffer;
+    if (last == nullptr) {
+        Alerts::BeepKind(0.02, 1);
+        GotoCommandBuffer();
+        return;
+    }
+    bool opened = MultipleWindows() && EditBuffers::ShowBufferWindow(last, true);
+    EditBuffers::EditBuffer(last, !MultipleWindows() || opened, false, true);
+}
+
+// F12: the command buffer is run, any other buffer loaded.
+void Compile() {
+    if (EditBuffers::EditedBuffer != ShellGlobals::CommandBuffer) {
+        CompileAndLoad();
     } else {
-        EditView::ShowMessage(undefined);
+        Modules::ModuleDescriptor* module = nullptr;
+        CompileAndRun(module);
     }
 }
+
+// The module's body run as a user process by the Shell's execute command. Stand-in: that
+// command comes with the tool commands, and until the module manager loads objects no module
+// reaches this.
+void ExecuteModule(Modules::ModuleDescriptor*) {}
 
 } // namespace
 
@@ -36,11 +89,144 @@ void ClearFunctionKeyProcs() {
 }
 
 void FunctionKey(std::uint8_t code, std::int32_t count) {
-    RunKey(code, count, false, "Undefined function key.");
+    if (FunctionKeyProc proc = InstalledProc(code); proc != nullptr) {
+        proc(count, false);
+        return;
+    }
+    if (code == Key(2)) {
+        KeypadCommands::UndeleteLine(1);
+    } else if (code == Key(3)) {
+        KeypadCommands::MoveLineStart();
+        KeypadCommands::DeleteLine(1);
+    } else if (code == Key(4)) {
+        CopyLine();
+    } else if (code == Key(5)) {
+        GotoCommandBuffer();
+    } else if (code == Key(7)) {
+        GotoList();
+    } else if (code == Key(8)) {
+        GotoLastBuffer();
+    } else if (code == Key(12)) {
+        Compile();
+    } else {
+        EditView::ShowMessage("Undefined function key.");
+    }
 }
 
 void GoldFunctionKey(std::uint8_t code, std::int32_t count) {
-    RunKey(code, count, true, "Undefined function key with GOLD.");
+    if (FunctionKeyProc proc = InstalledProc(code); proc != nullptr) {
+        proc(count, true);
+    } else {
+        EditView::ShowMessage("Undefined function key with GOLD.");
+    }
+}
+
+void CopyLine() {
+    Buffer::Handle buffer = EditBuffers::EditedBuffer;
+    if (buffer == nullptr) {
+        return;
+    }
+    // A move: the cursor leaves where a pending change began.
+    EditUndo::ResetUndo();
+    const std::int32_t line = Editor.cursorLine;
+    const std::string text = EditBuffers::ReadLine(buffer, line);
+    // A line of 256 characters fills the buffer without NUL, as the delete commands keep it.
+    char(&kept)[256] = KeypadCommands::LineDeleteBuffer;
+    const std::size_t n = std::min(text.size(), sizeof kept);
+    std::memcpy(kept, text.data(), n);
+    if (n < sizeof kept) {
+        kept[n] = '\0';
+    }
+    if (line < TextLines::LineCount(buffer)) {
+        KeypadCommands::LineDeleteBreak = true;
+        EditView::GotoLineCol(line + 1, 1);
+    } else {
+        KeypadCommands::LineDeleteBreak = false;
+        EditView::GotoLineCol(line, static_cast<std::int32_t>(text.size()) + 1);
+    }
+}
+
+void GotoCommandBuffer() {
+    Buffer::Handle command = ShellGlobals::CommandBuffer;
+    EditBuffers::EditBuffer(command, true, false, true);
+    const std::int32_t count = TextLines::LineCount(command);
+    if (Editor.cursorLine > count) {
+        Editor.cursorLine = 1;
+    }
+    if (Editor.cursorLine == 1) {
+        KeypadCommands::ScreenToCursor(count > 2 ? count - 2 : count, 1);
+    }
+    EditView::UpdateView();
+}
+
+bool CompileEditBuffer() {
+    Compiler::CompilerState& state = Compiler::State;
+    state.symbolDir = ShellGlobals::SymbolDir;
+    state.objectDir = ShellGlobals::ObjectDir;
+    if (!state.available) {
+        EditView::ShowMessage("Compiler not available !");
+        return false;
+    }
+    if (Compiler::Compile(EditBuffers::EditedBuffer)) {
+        return true;
+    }
+    KeypadCommands::EndSelection();
+    // The compiler's position, kept within the buffer's lines.
+    const std::int32_t last = std::max(TextLines::LineCount(EditBuffers::EditedBuffer), 1);
+    EditView::GotoLineCol(std::clamp(state.errorLine, 1, last), std::max(state.errorColumn, 1));
+    KeypadCommands::MoveCharsBack(2);
+    EditView::ShowMessage(state.message);
+    return false;
+}
+
+void CompileAndLoad() {
+    if (!CompileEditBuffer()) {
+        return;
+    }
+    if (Compiler::State.object == nullptr) {
+        EditView::ShowMessage("Successful compilation.");
+    } else if (Modules::LoadModule(ShellGlobals::CurrentLibrary, Compiler::State.object) !=
+               nullptr) {
+        EditView::ShowMessage("Successful compilation and load.");
+    } else {
+        EditView::ShowMessage("Could not load module in system.");
+    }
+}
+
+bool CompileAndRun(Modules::ModuleDescriptor*& module) {
+    module = nullptr;
+    if (!CompileEditBuffer()) {
+        return false;
+    }
+    if (Compiler::State.object == nullptr) {
+        EditView::ShowMessage("Not an IMPLEMENTATION module.");
+        return false;
+    }
+    module = Modules::LoadModule(ShellGlobals::CurrentLibrary, Compiler::State.object);
+    if (module == nullptr) {
+        EditView::ShowMessage("Could not install module in system.");
+        return false;
+    }
+    if (Modules::StateOf(module) >= Modules::Ready) {
+        ExecuteModule(module);
+        return true;
+    }
+    char name[256];
+    Modules::ModuleName(module, name);
+    char text[256] = "Module '";
+    Strings::Append(text, name);
+    Strings::Append(text, "' is not ready to run.");
+    EditView::ShowMessage(text);
+    return false;
+}
+
+void CompileRunAndName() {
+    Modules::ModuleDescriptor* module = nullptr;
+    if (CompileAndRun(module)) {
+        char name[256];
+        Modules::ModuleName(module, name);
+        ShellCommands::SetExecuteName(name);
+    }
 }
 
 void Init() {
@@ -48,7 +234,17 @@ void Init() {
         return;
     }
     initialised = true;
+    Strings::Init();
+    EditBuffers::Init();
+    EditUndo::Init();
     EditView::Init();
+    KeypadCommands::Init();
+    Compiler::Init();
+    Modules::Init();
+    ShellCommands::Init();
+    ShellGlobals::Init();
+    Alerts::Init();
+    Settings::Init();
     ClearFunctionKeyProcs();
 }
 

@@ -1,6 +1,7 @@
 // The procedures of the Shell's menus.
 #include "shell/ShellCommands.h"
 
+#include "runtime/Strings.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditView.h"
 
@@ -35,6 +36,34 @@ bool UserProcessRunning = false;
 
 void SetUserProcessRunning(bool running) {
     UserProcessRunning = running;
+}
+
+char ExecuteName[80] = "";
+bool ExecuteItemOn = false;
+
+bool SetExecuteName(ConstCharArray path) {
+    const std::int32_t length = Strings::Length(path);
+    std::int32_t start = 0;
+    bool extension = false;
+    for (std::int32_t i = 0; i < length; ++i) {
+        char ch = path.chars[i];
+        if (ch == ':' || ch == '/' || ch == '\\') {
+            start = i + 1;
+            extension = false;
+        } else if (ch == '.') {
+            extension = true;
+        }
+    }
+    Strings::Clear(ExecuteName);
+    if (!extension) {
+        Strings::Copy(ExecuteName, path, start, length - start);
+    }
+    SetExecuteItem(ExecuteName[0] != '\0');
+    return ExecuteName[0] != '\0';
+}
+
+void SetExecuteItem(bool on) {
+    ExecuteItemOn = on && ExecuteName[0] != '\0';
 }
 
 void Undo() {}
@@ -73,10 +102,13 @@ void Init() {
         return;
     }
     initialised = true;
+    Strings::Init();
     EditBuffers::Init();
     EditView::Init();
     BufferMenu = 0;
     ExcludedBuffer = nullptr;
+    Strings::Clear(ExecuteName);
+    ExecuteItemOn = false;
 }
 
 } // namespace ShellCommands

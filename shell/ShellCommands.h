@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "runtime/Buffer.h"
+#include "runtime/OpenArray.h"
 
 namespace ShellCommands {
 
@@ -23,6 +24,15 @@ extern bool UserProcessRunning;
 // Told when a user process starts and ends. The stop item it enables comes with the Shell's
 // menus; until then the flag is kept.
 void SetUserProcessRunning(bool running);
+
+// The module the Execute item names (empty: none), and whether the item shows it.
+extern char ExecuteName[80];
+extern bool ExecuteItemOn;
+// The path's file name becomes `ExecuteName` when it has no extension, else the name is
+// cleared; then SetExecuteItem (name not empty). TRUE when a name is set.
+bool SetExecuteName(ConstCharArray path);
+// `ExecuteItemOn` := on and a name is set. The item itself comes with the Shell's menus.
+void SetExecuteItem(bool on);
 
 // The edit commands of the Edit menu; they do nothing until the editor's commands exist.
 void Undo();

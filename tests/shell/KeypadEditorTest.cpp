@@ -205,35 +205,35 @@ TEST_F(KeypadEditorTest, GoldTogglesShowTheirState) {
 
 TEST_F(KeypadEditorTest, FunctionKeysRunTheirInstalledProcedureOrAreUndefined) {
     Start({"abc"});
-    Keys::Press(VK_F5);
+    Keys::Press(VK_F6);
     Keys::Run();
     EXPECT_EQ(Message(), "Undefined function key.");
     Keys::Gold();
-    Keys::Press(VK_F5);
+    Keys::Press(VK_F6);
     Keys::Run();
     EXPECT_EQ(Message(), "Undefined function key with GOLD.");
 
     static std::int32_t count = 0;
     static bool gold = false;
-    FunctionKeys::FunctionKeyProcs[In::KeyF1 + 4 - FunctionKeys::FirstKey] = [](std::int32_t n,
+    FunctionKeys::FunctionKeyProcs[In::KeyF1 + 5 - FunctionKeys::FirstKey] = [](std::int32_t n,
                                                                                 bool withGold) {
         count = n;
         gold = withGold;
     };
     Keys::Gold("7");
-    Keys::Press(VK_F5);
+    Keys::Press(VK_F6);
     Keys::Run();
     EXPECT_EQ(count, 7);
     EXPECT_FALSE(gold);
     Keys::Gold("3");
     Keys::Gold();
-    Keys::Press(VK_F5);
+    Keys::Press(VK_F6);
     Keys::Run();
     EXPECT_EQ(count, 3);
     EXPECT_TRUE(gold);
     // The editor's reset forgets it.
     KeypadEditor::ResetEditor();
-    EXPECT_EQ(FunctionKeys::FunctionKeyProcs[In::KeyF1 + 4 - FunctionKeys::FirstKey], nullptr);
+    EXPECT_EQ(FunctionKeys::FunctionKeyProcs[In::KeyF1 + 5 - FunctionKeys::FirstKey], nullptr);
 }
 
 // --- The editor macro -------------------------------------------------------------------------
