@@ -167,12 +167,16 @@ bool CompileEditBuffer() {
         EditView::ShowMessage("Compiler not available !");
         return false;
     }
-    if (Compiler::Compile(EditBuffers::EditedBuffer)) {
+    Buffer::Handle source = EditBuffers::EditedBuffer;
+    if (Compiler::Compile(source)) {
         return true;
+    }
+    if (source == nullptr) {
+        return false;
     }
     KeypadCommands::EndSelection();
     // The compiler's position, kept within the buffer's lines.
-    const std::int32_t last = std::max(TextLines::LineCount(EditBuffers::EditedBuffer), 1);
+    const std::int32_t last = std::max(TextLines::LineCount(source), 1);
     EditView::GotoLineCol(std::clamp(state.errorLine, 1, last), std::max(state.errorColumn, 1));
     KeypadCommands::MoveCharsBack(2);
     EditView::ShowMessage(state.message);
