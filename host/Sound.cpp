@@ -1,6 +1,7 @@
 // Host sound: MIDI tones on channel 1 with pitch bend, or the system beep.
 #include "host/HostSound.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "host/Win32.h"
@@ -49,8 +50,46 @@ void WinSetVolume(MidiHandle handle, std::uint32_t volume) {
     midiOutSetVolume(reinterpret_cast<HMIDIOUT>(handle), volume);
 }
 
+// Beep does not return before its sound ends, so a held beep sounds on a thread of its own in
+// short slices, at the latest frequency asked, until a beep of another length stops it.
+constexpr DWORD HeldSlice = 100;
+std::atomic<std::uint32_t> heldFrequency{0};
+HANDLE heldBeeper = nullptr;
+
+DWORD WINAPI SoundHeldBeep(void*) {
+    for (std::uint32_t frequency = heldFrequency; frequency != 0; frequency = heldFrequency) {
+        const DWORD start = GetTickCount();
+        Beep(frequency, HeldSlice);
+        // Where Beep does not wait, the slice is waited here rather than spun.
+        const DWORD spent = GetTickCount() - start;
+        if (spent < HeldSlice) {
+            Sleep(HeldSlice - spent);
+        }
+    }
+    return 0;
+}
+
+void StopHeldBeep() {
+    heldFrequency = 0;
+    if (heldBeeper != nullptr) {
+        WaitForSingleObject(heldBeeper, INFINITE);
+        CloseHandle(heldBeeper);
+        heldBeeper = nullptr;
+    }
+}
+
 void WinBeep(std::uint32_t frequency, std::uint32_t duration) {
-    Beep(frequency, duration);
+    if (duration != 0xFFFFFFFF) {
+        StopHeldBeep();
+        if (duration > 0) {
+            Beep(frequency, duration);
+        }
+        return;
+    }
+    heldFrequency = frequency;
+    if (heldBeeper == nullptr) {
+        heldBeeper = CreateThread(nullptr, 0, SoundHeldBeep, nullptr, 0, nullptr);
+    }
 }
 
 constexpr std::uint8_t ProgramChange = 0xC0;
