@@ -16,6 +16,7 @@
 #include "tests/toolkit/GrafWindow.h"
 #include "toolkit/Cursor.h"
 #include "toolkit/Graf.h"
+#include "toolkit/OffscreenWindows.h"
 #include "toolkit/TerminalInput.h"
 
 namespace {
@@ -249,6 +250,38 @@ TEST_F(CursorWorld, TheMouseNowInTheWorldAndStrictlyInside) {
         Host::GetPort(current);
         EXPECT_EQ(current, nullptr) << "the current port is restored";
     }
+}
+
+TEST_F(CursorWorld, AnOffscreenPortReadsTheMouseInItsParent) {
+    Graf::GrafPort* off = OffscreenWindows::NewOffscreenWindow(sub);
+    ASSERT_NE(off, nullptr);
+    Host::MousePosition = Global(30, 20);
+    double x = 0;
+    double y = 0;
+    std::int32_t modifiers = 0;
+    EXPECT_TRUE(Cursor::GetMouseWorld(off, x, y, modifiers));
+    EXPECT_DOUBLE_EQ(x, 19);
+    EXPECT_DOUBLE_EQ(y, 19);
+    const Host::Point p = Global(10, 20);
+    TerminalInput::HostEvent = {};
+    TerminalInput::HostEvent.what = Host::EventKindMouseDown;
+    TerminalInput::HostEvent.x = p.x;
+    TerminalInput::HostEvent.y = p.y;
+    EXPECT_FALSE(Cursor::GetEventMouseWorld(off, x, y, modifiers)) << "the parent's left edge";
+    EXPECT_DOUBLE_EQ(x, -1);
+}
+
+// The button goes up by a mouse-up message that the wait itself takes.
+TEST_F(CursorWorld, WaitMouseUpTakesMessagesUntilTheButtonIsUp) {
+    TestSupport::SendMouseDown(hwnd, 30, 20);
+    TestSupport::PumpUntilIdle();
+    ASSERT_TRUE(Host::ButtonDown);
+    EXPECT_TRUE(Cursor::Button());
+    TestSupport::SendMouseUp(hwnd, 30, 20);
+    Cursor::WaitMouseUp();
+    EXPECT_FALSE(Host::ButtonDown);
+    EXPECT_FALSE(Cursor::Button());
+    Host::CancelEvents();
 }
 
 TEST_F(CursorWorld, TheMouseModifiersWhileTheButtonIsDown) {
