@@ -142,10 +142,10 @@ TEST(ShellStartUp, MakesTheTreeTheWindowAndTheTemplateAndEntersWithTheCursorOnLi
     const std::string directory = After(out, "directory");
     EXPECT_FALSE(version.empty());
     EXPECT_EQ(directory.back(), '\\');
-    std::string expected = "| MODULE Command; (* " + version + " *)\n" +
-                           "|                 (* Path: " + directory + " *)\n" +
-                           "| \n| IMPORT c;\n| \n| BEGIN\n| \n| \n| \n| END Command.\n";
-    EXPECT_NE(out.find(expected), std::string::npos) << out;
+    std::string expected =
+        "| MODULE Command; (* " + version + " *)\n" + "|                 (* Path: " + directory +
+        " *)\n" + "| \n| IMPORT c;\n| \n| BEGIN\n| \n| \n| \n| END Command.\n" + "cursor 8, 1\n";
+    EXPECT_NE(out.find("\n" + expected), std::string::npos) << out;
 }
 
 // The start-up after a settings file was read: the Shell window at the settings' main window
@@ -263,16 +263,6 @@ TEST_F(ShellStartTest, HeaderLinesReplaceTheFirstTwoLinesOfAnyText) {
     Buffer::Handle buffer = Make("Long version", {"a", "b"});
     ShellStart::PutHeaderLines(buffer);
     EXPECT_EQ(LinesOf(buffer).front(), ("MODULE Command; (* " + longVersion).substr(0, 80));
-}
-
-// The loader is not there yet: the template is written whole.
-TEST_F(ShellStartTest, WithoutAFileCommandTheTemplateIsWrittenWhole) {
-    std::strcpy(Application::VersionLine, "Test 2.5");
-    Buffer::Handle command = ShellGlobals::CommandBuffer;
-    TextLines::DeleteLines(command, 1, TextLines::LineCount(command));
-    ShellStart::CommandTemplate();
-    EXPECT_EQ(LinesOf(command), (Lines{"MODULE Command; (* Test 2.5 *)", PathLine(), "",
-                                       "IMPORT c;", "", "BEGIN", "", "", "", "END Command."}));
 }
 
 struct AlignedBlock {
