@@ -3,6 +3,8 @@
 
 #include "runtime/Clock.h"
 #include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "shell/ShellGlobals.h"
 #include "toolkit/InOut.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/Wind.h"
@@ -15,6 +17,11 @@ void Open() {
     Notebook::OpenNotebook(bounds, true);
     Notebook::InstallMenu(true, true);
     Notebook::BufferedOn();
+    // The Shell's start-up leaves the List one empty line: the start line takes its place.
+    Buffer::Handle list = ShellGlobals::ListBuffer;
+    if (TextLines::LineCount(list) == 1 && TextLines::LineLength(list, 1) == 0) {
+        TextLines::DeleteLines(list, 1, 1);
+    }
     char line[80] = "Kestrin started ";
     char date[40] = "";
     Clock::DateMonthText(Clock::Now(), date, true, false);

@@ -18,6 +18,7 @@
 #include "shell/EditView.h"
 #include "shell/FunctionKeys.h"
 #include "shell/KeypadCommands.h"
+#include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
@@ -847,8 +848,10 @@ void ClearGold() {
 
 bool EditCommandBuffer() {
     ClearGold();
+    ShellCommands::SetUserProcessRunning(false);
     Buffer::Handle command = ShellGlobals::CommandBuffer;
     EditBuffers::EditBuffer(command, true, false, false);
+    // A command text of fewer than three lines still puts the cursor on the first row.
     KeypadCommands::ScreenToCursor(std::max(TextLines::LineCount(command) - 2, 1), 1);
     Clipboard::ClipboardToPasteBuffer();
     if (ShellGlobals::ShellMainProc != nullptr) {

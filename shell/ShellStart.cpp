@@ -1,17 +1,26 @@
-// The Shell's start-up and its entry.
+// The Shell's start-up, its entry and the List output of the Shell's tools.
 #include "shell/ShellStart.h"
 
-#include "runtime/Buffer.h"
+#include <cstring>
+
+#include "host/HostPorts.h"
+#include "runtime/BufferLoad.h"
 #include "runtime/Files.h"
+#include "runtime/NumberText.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
+#include "shell/Compiler.h"
 #include "shell/EditBuffers.h"
+#include "shell/EditView.h"
 #include "shell/KeypadEditor.h"
+#include "shell/ModuleSupport.h"
+#include "shell/Modules.h"
 #include "shell/ShellGlobals.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
 #include "toolkit/Cursor.h"
 #include "toolkit/Graf.h"
+#include "toolkit/Settings.h"
 #include "toolkit/Wind.h"
 
 namespace ShellStart {
@@ -19,6 +28,33 @@ namespace ShellStart {
 namespace {
 
 bool initialised = false;
+
+// The header lines of the command buffer hold at most this many characters.
+constexpr std::int32_t HeaderLength = 80;
+
+// A line of "/Shell/List" with its text cut to `ListLineLength`, and its NUL.
+using ListLine = char[ListLineLength + 1];
+
+void HeaderLineA(CharArray line) {
+    Strings::Assign(line, "MODULE Command; (* ");
+    Strings::Append(line, Application::VersionLine);
+    Strings::Append(line, " *)");
+}
+
+void HeaderLineB(CharArray line) {
+    Strings::Assign(line, "                (* Path: ");
+    Strings::Append(line, Files::CurrentDirectory);
+    Strings::Append(line, " *)");
+}
+
+// The text followed by the number in minimal width, cut to a List line.
+void TextWithInt(ConstCharArray text, std::int32_t n, ListLine& line) {
+    char full[ListLineLength + 16];
+    Strings::Assign(full, text);
+    full[ListLineLength] = '\0';
+    NumberText::AppendInt(n, full, 0);
+    Strings::Assign(line, full);
+}
 
 } // namespace
 
@@ -69,8 +105,18 @@ void MakeShellWindow() {
     if (!ANSITerm::StartUp()) {
         Application::HaltWithMessage("ANSITerm not initialized!");
     }
-    // The settings record's window bounds come with the settings files.
     Wind::WindowBounds bounds = {20, 46, 536, 472, 22, 12};
+    if (Application::SettingsRead) {
+        const Settings::PrefRecord& prefs = Settings::Prefs;
+        bounds = {prefs.mainLeft,
+                  prefs.mainTop,
+                  prefs.mainRight,
+                  prefs.mainBottom,
+                  static_cast<std::int16_t>(prefs.textFont & 0xFFFF),
+                  static_cast<std::int16_t>(prefs.textSize & 0xFFFF)};
+        Wind::ClampWindBounds(bounds);
+        EditBuffers::SetBufferBounds(ListBuffer, prefs.listBounds);
+    }
     Graf::GrafPort* window = nullptr;
     ANSITerm::TermRec* terminal = nullptr;
     if (!EditBuffers::OpenBufferWindow(CommandBuffer, Application::SettingsRead ? 0 : 143, bounds,
@@ -85,20 +131,29 @@ void MakeShellWindow() {
     Application::MainWindow = ShellHostWindow;
 }
 
+void PutHeaderLines(Buffer::Handle buffer) {
+    // A text of fewer than two lines is padded first, so that both header lines are there.
+    std::int32_t count = TextLines::LineCount(buffer);
+    if (count < 2 && !TextLines::InsertLines(buffer, count + 1, 2 - count)) {
+        return;
+    }
+    char line[HeaderLength + 1];
+    HeaderLineA(line);
+    TextLines::SetLine(buffer, 1, line);
+    HeaderLineB(line);
+    TextLines::SetLine(buffer, 2, line);
+}
+
 void CommandTemplate() {
     Buffer::Handle command = ShellGlobals::CommandBuffer;
-    char line[256];
-    Strings::Assign(line, "MODULE Command; (* ");
-    if (Application::VersionLine[0] != '\0') {
-        Strings::Append(line, Application::VersionLine);
-    } else {
-        Strings::Append(line, Application::AppName);
+    if (BufferLoad::LoadText("Command", nullptr, command) == 0) {
+        PutHeaderLines(command);
+        return;
     }
-    Strings::Append(line, " *)");
+    char line[HeaderLength + 1];
+    HeaderLineA(line);
     TextLines::AppendLine(command, line);
-    Strings::Assign(line, "                (* Path: ");
-    Strings::Append(line, Files::CurrentDirectory);
-    Strings::Append(line, " *)");
+    HeaderLineB(line);
     TextLines::AppendLine(command, line);
     const char* const rest[] = {"", "IMPORT c;", "", "BEGIN", "", "", "", "END Command."};
     for (const char* text : rest) {
@@ -106,13 +161,93 @@ void CommandTemplate() {
     }
 }
 
-void StartShell(void*, void*) {
+void RegisterLinkAreas(void* const* list) {
+    if (list == nullptr) {
+        return;
+    }
+    for (; *list != nullptr; ++list) {
+        Modules::RegisterExternal(ShellGlobals::CurrentLibrary, *list);
+    }
+}
+
+void MakePresetBuffers(const PresetBufferEntry* entries) {
+    if (entries == nullptr) {
+        return;
+    }
+    for (; entries->data != nullptr; ++entries) {
+        const char* name = entries->name;
+        Buffer::Handle buffer =
+            Buffer::Create(ConstCharArray(name, sizeof entries->name - 1), Buffer::Block);
+        if (buffer == nullptr) {
+            continue;
+        }
+        const auto* block = static_cast<const unsigned char*>(entries->data);
+        std::uint32_t size = 0;
+        std::memcpy(&size, block, sizeof size);
+        // The buffer points into the caller's block; a Block buffer's data is never written
+        // through its handle by the framework.
+        Buffer::SetData(buffer, const_cast<unsigned char*>(block + sizeof size),
+                        static_cast<std::int32_t>(size));
+    }
+}
+
+void StartShell(void* linkAreas, void* presetBuffers) {
     if (!MakeBufferTree()) {
         return;
     }
     MakeShellWindow();
     CommandTemplate();
+    RegisterLinkAreas(static_cast<void* const*>(linkAreas));
+    MakePresetBuffers(static_cast<const PresetBufferEntry*>(presetBuffers));
+    Compiler::Reset();
+    ModuleSupport::Start();
     KeypadEditor::ResetEditor();
+    TextLines::AppendLine(ShellGlobals::ListBuffer, "");
+}
+
+void ShowListLine(ConstCharArray text) {
+    ANSITerm::TermRec* term = ShellGlobals::ListTerminal;
+    if (term == nullptr) {
+        return;
+    }
+    Host::PortRecord* saved = nullptr;
+    Host::GetPort(saved);
+    ANSITerm::NewLine(term);
+    ANSITerm::WriteTerm(term, text);
+    ANSITerm::FlushTerminal(term);
+    Host::SetPort(saved);
+}
+
+void WriteList(ConstCharArray text) {
+    TextLines::AppendLine(ShellGlobals::ListBuffer, text);
+    ShowListLine(text);
+}
+
+void WriteListInt(ConstCharArray text, std::int32_t n) {
+    ListLine line;
+    TextWithInt(text, n, line);
+    WriteList(line);
+}
+
+void WriteListReal(ConstCharArray text, float x) {
+    char full[ListLineLength + 32];
+    Strings::Assign(full, text);
+    full[ListLineLength] = '\0';
+    NumberText::AppendReal(x, full, 14);
+    ListLine line;
+    Strings::Assign(line, full);
+    WriteList(line);
+}
+
+void ListMessage(ConstCharArray text) {
+    WriteList(text);
+    EditView::ShowMessage(text);
+}
+
+void ListMessageInt(ConstCharArray text, std::int32_t n) {
+    ListLine line;
+    TextWithInt(text, n, line);
+    ListMessage(line);
 }
 
 void ClearList() {
@@ -130,7 +265,7 @@ void ClearList() {
 void EnterShell(Host::Procedure mainProc) {
     Cursor::Arrow();
     ShellGlobals::ShellMainProc = mainProc;
-    mainProc();
+    KeypadEditor::EditCommandBuffer();
 }
 
 void Init() {
@@ -142,9 +277,17 @@ void Init() {
     Buffer::Init();
     TextLines::Init();
     Files::Init();
+    BufferLoad::Init();
+    NumberText::Init();
     Cursor::Init();
     ShellGlobals::Init();
     EditBuffers::Init();
+    EditView::Init();
+    KeypadEditor::Init();
+    Compiler::Init();
+    ModuleSupport::Init();
+    Modules::Init();
+    Settings::Init();
     ANSITerm::Init();
 }
 

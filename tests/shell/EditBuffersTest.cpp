@@ -626,10 +626,8 @@ TEST_F(EditBuffersTest, DeletingCommandWritesTheTemplateAgain) {
     TextLines::AppendLine(command, "typed");
     EditBuffers::DeleteEditBuffer(command);
     ASSERT_EQ(Buffer::Find("/ShellTest/Shell/Command"), command);
-    std::string heading = "MODULE Command; (* ";
-    heading +=
-        Application::VersionLine[0] != '\0' ? Application::VersionLine : Application::AppName;
-    heading += " *)";
+    const std::string heading =
+        std::string("MODULE Command; (* ") + Application::VersionLine + " *)";
     Lines expected = {
         heading, std::string("                (* Path: ") + Files::CurrentDirectory + " *)",
         "",      "IMPORT c;",
