@@ -13,6 +13,10 @@ bool CursorHeld = false;
 
 namespace {
 
+// The id SetCursorById last showed and its cursor.
+std::int32_t shownId = -1;
+HCURSOR shownCursor = nullptr;
+
 bool IsHeld(std::int32_t id) {
     return id == 3 || id == 6 || (id >= 11 && id <= 25);
 }
@@ -67,7 +71,9 @@ void SetCursorById(std::int32_t id) {
     if (id < 0 || id > 25) {
         return;
     }
-    SetCursor(CursorOf(id));
+    shownId = id;
+    shownCursor = CursorOf(id);
+    SetCursor(shownCursor);
 }
 
 void SetCursorShape(std::int32_t id) {
@@ -76,6 +82,10 @@ void SetCursorShape(std::int32_t id) {
         return;
     }
     CursorHeld = IsHeld(id);
+    // Showing the cursor that shows already would change nothing: spare the hit test.
+    if (id == shownId && GetCursor() == shownCursor) {
+        return;
+    }
     if (!CursorHeld && !FrameIsActive()) {
         return;
     }

@@ -15,7 +15,7 @@ extern StopProcedure StopProc;
 void Start();
 // Calls the stop procedure.
 void ToneOff();
-// ToneOff, then the default procedures again and nothing sounding; when a user process starts.
+// ToneOff, then the default procedures again and nothing sounding; after every user process.
 void Reset();
 
 } // namespace Tone

@@ -2,7 +2,6 @@
 #include "shell/FunctionKeys.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "runtime/OpenArray.h"
@@ -36,15 +35,12 @@ FunctionKeyProc InstalledProc(std::uint8_t code) {
     return IsFunctionKey(code) ? FunctionKeyProcs[code - FirstKey] : nullptr;
 }
 
-bool MultipleWindows() {
-    return Settings::Prefs.multipleWindows != 0;
-}
-
-// F7: the List at its end, in its own window with multiple windows.
-void GotoList() {
-    Buffer::Handle list = ShellGlobals::ListBuffer;
-    bool opened = MultipleWindows() && EditBuffers::ShowBufferWindow(list, true);
-    EditBuffers::EditBuffer(list, !MultipleWindows() || opened, true, true);
+// The buffer edited and selected, in its own window with multiple windows; redrawn when that
+// window is new, and always without multiple windows.
+void EditInWindow(Buffer::Handle buffer, bool atEnd) {
+    const bool multiple = Settings::Prefs.multipleWindows != 0;
+    const bool opened = multiple && EditBuffers::ShowBufferWindow(buffer, true);
+    EditBuffers::EditBuffer(buffer, !multiple || opened, atEnd, true);
 }
 
 // F8: the last edited buffer; without one a beep and the command buffer.
@@ -55,8 +51,7 @@ void GotoLastBuffer() {
         GotoCommandBuffer();
         return;
     }
-    bool opened = MultipleWindows() && EditBuffers::ShowBufferWindow(last, true);
-    EditBuffers::EditBuffer(last, !MultipleWindows() || opened, false, true);
+    EditInWindow(last, false);
 }
 
 // F12: the command buffer is run, any other buffer loaded.
@@ -103,7 +98,7 @@ void FunctionKey(std::uint8_t code, std::int32_t count) {
     } else if (code == Key(5)) {
         GotoCommandBuffer();
     } else if (code == Key(7)) {
-        GotoList();
+        EditInWindow(ShellGlobals::ListBuffer, true);
     } else if (code == Key(8)) {
         GotoLastBuffer();
     } else if (code == Key(12)) {
@@ -130,18 +125,12 @@ void CopyLine() {
     EditUndo::ResetUndo();
     const std::int32_t line = Editor.cursorLine;
     const std::string text = EditBuffers::ReadLine(buffer, line);
-    // A line of 256 characters fills the buffer without NUL, as the delete commands keep it.
-    char(&kept)[256] = KeypadCommands::LineDeleteBuffer;
-    const std::size_t n = std::min(text.size(), sizeof kept);
-    std::memcpy(kept, text.data(), n);
-    if (n < sizeof kept) {
-        kept[n] = '\0';
-    }
-    if (line < TextLines::LineCount(buffer)) {
-        KeypadCommands::LineDeleteBreak = true;
+    const bool lineBreak = line < TextLines::LineCount(buffer);
+    KeypadCommands::Keep(KeypadCommands::LineDeleteBuffer, KeypadCommands::LineDeleteBreak, text,
+                         lineBreak);
+    if (lineBreak) {
         EditView::GotoLineCol(line + 1, 1);
     } else {
-        KeypadCommands::LineDeleteBreak = false;
         EditView::GotoLineCol(line, static_cast<std::int32_t>(text.size()) + 1);
     }
 }

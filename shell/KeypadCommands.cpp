@@ -116,7 +116,8 @@ void SetDirection(bool direction) {
 
 // --- Deleting ---------------------------------------------------------------------------------
 
-// A whole line of 256 characters fills the buffer without NUL, as a line read does.
+} // namespace
+
 void Keep(char (&buffer)[256], bool& lineBreak, const std::string& text, bool isBreak) {
     std::size_t n = std::min(text.size(), sizeof buffer);
     std::memcpy(buffer, text.data(), n);
@@ -125,6 +126,8 @@ void Keep(char (&buffer)[256], bool& lineBreak, const std::string& text, bool is
     }
     lineBreak = isBreak;
 }
+
+namespace {
 
 // The text Keep stored.
 std::string Kept(const char (&buffer)[256]) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/Buffer.h"
 #include "runtime/OpenArray.h"
@@ -24,6 +25,9 @@ extern char WordDeleteBuffer[256];
 extern bool WordDeleteBreak;
 extern char CharDeleteBuffer;
 extern bool CharDeleteBreak;
+// The text into a delete buffer, a whole line of 256 characters without NUL as a line read
+// keeps it, and the buffer's line-end flag.
+void Keep(char (&buffer)[256], bool& lineBreak, const std::string& text, bool isBreak);
 // The TAB width (at least 1 where used) and mode (FALSE: align to the line above, TRUE:
 // fixed stops).
 extern std::int32_t TabWidth;

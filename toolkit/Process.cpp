@@ -26,6 +26,8 @@ bool initialised = false;
 constexpr std::int32_t BlackIndex = 0;
 constexpr std::int32_t WhiteIndex = 7;
 
+} // namespace
+
 bool AddToTable(ProcTable& table, Host::Procedure p) {
     for (Host::Procedure entry : table) {
         if (entry == p) {
@@ -73,8 +75,6 @@ void ClearTables() {
         }
     }
 }
-
-} // namespace
 
 bool AddBeforeProc(Host::Procedure p) {
     return AddToTable(BeforeProcs, p);

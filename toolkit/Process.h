@@ -26,17 +26,25 @@ extern bool Running;
 
 // TRUE when the procedure is in the table afterwards: already there (not added twice) or put
 // into the lowest free slot; FALSE when all slots are taken.
+bool AddToTable(ProcTable& table, Host::Procedure p);
+// Clears every slot holding the procedure; TRUE when one did.
+bool RemoveFromTable(ProcTable& table, Host::Procedure p);
+// Calls every procedure of the table from the last slot to the first; with clear, each slot is
+// emptied just before its call.
+void RunTable(ProcTable& table, bool clear);
+// Empties the three tables.
+void ClearTables();
+
+// AddToTable and RemoveFromTable on each table.
 bool AddBeforeProc(Host::Procedure p);
 bool AddAfterProc(Host::Procedure p);
 bool AddTermProc(Host::Procedure p);
-// Clears every slot holding the procedure; TRUE when one did.
 bool RemoveBeforeProc(Host::Procedure p);
 bool RemoveAfterProc(Host::Procedure p);
 bool RemoveTermProc(Host::Procedure p);
 
-// Call every procedure of the table from the last slot to the first. The after and
-// termination tables empty each slot just before its call; the termination table is followed
-// by the file utilities' clean-up.
+// RunTable: the before table without clearing, the after and termination tables with it; the
+// termination table is followed by the file utilities' clean-up.
 void RunBeforeProcs();
 void RunAfterProcs();
 void RunTermProcs();

@@ -2,8 +2,9 @@
 # Kestrin's function keys: F4 copies the cursor line and F2 pastes it below as a line of its
 # own; F5 shows the Shell's command buffer (its template, the cursor in the body) and F8 goes
 # back to Kestrin's buffer as it was, in the Shell window once GOLD M has turned multiple
-# windows off (with them on, F8 gives the buffer a window of its own). Rows are compared by their pixels: the same font draws
-# the same text the same way. The last screenshot is kept as function-keys.png.
+# windows off (with them on, F8 gives the buffer a window of its own). Rows are compared by
+# their pixels: the same font draws the same text the same way. The last screenshot is kept as
+# function-keys.png.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1

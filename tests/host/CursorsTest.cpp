@@ -96,6 +96,25 @@ TEST(Cursors, TheWantedShapeShowsAtOnceOnlyWhenHeld) {
     Host::SetCursorById(0);
 }
 
+// The wanted shape again, after another cursor took its place, is shown again.
+TEST(Cursors, TheSameShapeIsShownAgainAfterAnotherCursor) {
+    HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
+    for (const CursorCase& c : CursorCases) {
+        if (!c.held) {
+            continue;
+        }
+        SCOPED_TRACE(c.id);
+        Host::SetCursorShape(c.id);
+        ASSERT_EQ(GetCursor(), Expected(c));
+        SetCursor(cross);
+        Host::SetCursorShape(c.id);
+        EXPECT_EQ(GetCursor(), Expected(c));
+        EXPECT_TRUE(Host::CursorHeld);
+    }
+    Host::SetCursorShape(0);
+    Host::SetCursorById(0);
+}
+
 TEST(Cursors, HidingAndShowingAreCounted) {
     auto showing = [] {
         CURSORINFO info = {};

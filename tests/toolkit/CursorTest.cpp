@@ -206,6 +206,14 @@ class CursorWorld : public GrafWindow::Fixture {
         Graf::DisposePort(sub);
         GrafWindow::Fixture::TearDown();
     }
+    // The last host event: of the kind, at the point, with the modifier word.
+    static void LastEvent(std::int32_t what, Host::Point p, std::int32_t modifiers = 0) {
+        TerminalInput::HostEvent = {};
+        TerminalInput::HostEvent.what = what;
+        TerminalInput::HostEvent.x = p.x;
+        TerminalInput::HostEvent.y = p.y;
+        TerminalInput::HostEvent.modifiers = modifiers;
+    }
     // A point of the window in frame-client coordinates.
     Host::Point Global(std::int32_t x, std::int32_t y) const {
         Host::PortRecord* saved = nullptr;
@@ -262,11 +270,7 @@ TEST_F(CursorWorld, AnOffscreenPortReadsTheMouseInItsParent) {
     EXPECT_TRUE(Cursor::GetMouseWorld(off, x, y, modifiers));
     EXPECT_DOUBLE_EQ(x, 19);
     EXPECT_DOUBLE_EQ(y, 19);
-    const Host::Point p = Global(10, 20);
-    TerminalInput::HostEvent = {};
-    TerminalInput::HostEvent.what = Host::EventKindMouseDown;
-    TerminalInput::HostEvent.x = p.x;
-    TerminalInput::HostEvent.y = p.y;
+    LastEvent(Host::EventKindMouseDown, Global(10, 20));
     EXPECT_FALSE(Cursor::GetEventMouseWorld(off, x, y, modifiers)) << "the parent's left edge";
     EXPECT_DOUBLE_EQ(x, -1);
 }
@@ -307,11 +311,7 @@ TEST_F(CursorWorld, TheLastMouseDownInTheWorld) {
     Host::SetPort(nullptr);
     for (const PointCase& c : PointCases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        const Host::Point p = Global(c.x, c.y);
-        TerminalInput::HostEvent = {};
-        TerminalInput::HostEvent.what = Host::EventKindMouseDown;
-        TerminalInput::HostEvent.x = p.x;
-        TerminalInput::HostEvent.y = p.y;
+        LastEvent(Host::EventKindMouseDown, Global(c.x, c.y));
         double x = 0;
         double y = 0;
         std::int32_t modifiers = 0;
@@ -341,11 +341,7 @@ TEST_F(CursorWorld, TheLastMouseDownsModifierWord) {
     const Host::Point p = Global(30, 20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        TerminalInput::HostEvent = {};
-        TerminalInput::HostEvent.what = Host::EventKindMouseDown;
-        TerminalInput::HostEvent.x = p.x;
-        TerminalInput::HostEvent.y = p.y;
-        TerminalInput::HostEvent.modifiers = c.word;
+        LastEvent(Host::EventKindMouseDown, p, c.word);
         double x = 0;
         double y = 0;
         std::int32_t modifiers = 0;
@@ -355,12 +351,7 @@ TEST_F(CursorWorld, TheLastMouseDownsModifierWord) {
 }
 
 TEST_F(CursorWorld, AKeyEventHasNoMousePoint) {
-    const Host::Point p = Global(30, 20);
-    TerminalInput::HostEvent = {};
-    TerminalInput::HostEvent.what = Host::EventKindKeyDown;
-    TerminalInput::HostEvent.x = p.x;
-    TerminalInput::HostEvent.y = p.y;
-    TerminalInput::HostEvent.modifiers = Host::ModifierShift;
+    LastEvent(Host::EventKindKeyDown, Global(30, 20), Host::ModifierShift);
     double x = 123;
     double y = 456;
     std::int32_t modifiers = -1;
