@@ -75,8 +75,10 @@ void SizeControl(WindowHandle control, std::int32_t width, std::int32_t height) 
     MoveWindow(ToHwnd(control), r.left, r.top, width, height, TRUE);
 }
 
+// An unchanged value or maximum is not set again: every setting redraws the control, and the
+// editor sets its bars after every change of its view.
 void SetScrollValue(WindowHandle control, std::int32_t value) {
-    if (control != nullptr) {
+    if (control != nullptr && GetScrollPos(ToHwnd(control), SB_CTL) != value) {
         SetScrollPos(ToHwnd(control), SB_CTL, value, TRUE);
     }
 }
@@ -88,7 +90,9 @@ void SetScrollMax(WindowHandle control, std::int32_t max) {
     int low = 0;
     int high = 0;
     GetScrollRange(ToHwnd(control), SB_CTL, &low, &high);
-    SetScrollRange(ToHwnd(control), SB_CTL, low, max, TRUE);
+    if (high != max) {
+        SetScrollRange(ToHwnd(control), SB_CTL, low, max, TRUE);
+    }
 }
 
 void EnableControl(WindowHandle control, std::int32_t hilite) {

@@ -413,6 +413,7 @@ bool CreateBufferWindow(Buffer::Handle buffer, std::int32_t first, std::int32_t 
     state.window = port;
     std::memcpy(state.tag, EditTag, sizeof EditTag);
     state.terminal = term;
+    EditScroll::CreateScrollBars(term);
     AttachTerminal(buffer, term);
     if (visible) {
         EditScroll::ShowScrollBars(term, true);

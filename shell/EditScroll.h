@@ -1,26 +1,53 @@
-// The editor's scroll bars.
+// The editor's scroll bars: a vertical bar along the right edge of every editor window showing
+// and setting the top line, a horizontal bar in the right part of its bottom edge showing and
+// setting the left column.
 #pragma once
 
 #include <cstdint>
 
+#include "host/HostTypes.h"
 #include "toolkit/ANSITerm.h"
 
 namespace EditScroll {
 
+// Reads the bar width, clears the tracking flag and the hooks' cache.
 void Init();
 
-// Installs the editor's scroll hooks as the host's horizontal and vertical hooks.
-void InstallScrollHooks();
+// The host's scroll bar width in pixels, read by Init.
+extern std::int32_t BarWidth;
+// TRUE while a scroll event is handled (a thumb was released): the bars' ranges stay then.
+extern bool Tracking;
+// The terminal whose bar the hooks handled last; NIL once a bar of another terminal came.
+extern ANSITerm::TermRec* ScrollTerminal;
 
-// The bars of an editor terminal: shown or hidden, placed after a resize, and a scroll event
-// of the current host event handled (TRUE when it concerned one of them).
-void ShowScrollBars(ANSITerm::TermRec* term, bool show);
+// The left edge of the horizontal bar in a window of that client rectangle: a quarter of the
+// width left of the vertical bar's column, at least 4 bar widths less 4, at most all of it.
+std::int32_t HScrollBarLeft(const Host::Rect& rect);
+
+// Both bars of the terminal's window, shown, value, minimum and maximum 0; the handles go into
+// the terminal. Nothing for NIL or a terminal without a window.
+void CreateScrollBars(ANSITerm::TermRec* term);
+// The bars placed again along the window's right and bottom edges after a resize.
 void PlaceScrollBars(ANSITerm::TermRec* term);
-bool ScrollEvent(ANSITerm::TermRec* term);
-// Brings the bars of the terminal in step with the edited buffer, after every view change.
+// Shown when `show` and the program is in the foreground, else hidden; nothing for a terminal
+// without a vertical bar.
+void ShowScrollBars(ANSITerm::TermRec* term, bool show);
+// The bars in step with the edited buffer's view: the vertical one disabled while every line
+// fits, else its range at most 255 (the terminal's scroll scale maps lines to steps); the
+// horizontal one disabled for 254 columns or more. While tracking only the values change.
+void UpdateScrollBars(ANSITerm::TermRec* term, bool front);
+// UpdateScrollBars for a terminal with bars while the program is in the foreground.
 void UpdateIfShown(ANSITerm::TermRec* term);
-// The left end of the terminal's horizontal bar in its window. The bars come with the editor;
-// until then this is where the status band ends without a bar.
-std::int32_t HScrollBarLeft(ANSITerm::TermRec* term);
+// The scroll event in TerminalInput::HostEvent: a released thumb scrolls the view there, the
+// end of scrolling brings the bars up to date. FALSE when the event's control is not the
+// terminal's bar of that direction.
+bool ScrollEvent(ANSITerm::TermRec* term);
+
+// Line and page clicks (parts 20 to 23) on a bar of the editor terminal scroll its view; bars
+// of other terminals are left alone.
+void VScrollHook(Host::WindowHandle control, std::int32_t part);
+void HScrollHook(Host::WindowHandle control, std::int32_t part);
+// Both hooks become the host's scroll hooks.
+void InstallScrollHooks();
 
 } // namespace EditScroll

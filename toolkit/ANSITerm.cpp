@@ -669,7 +669,7 @@ void OpenStatusLineEx(TermRec* term, bool redraw) {
     band.top = band.bottom - BandHeight;
     bool coversBar = false;
     if (term->hScrollBar != nullptr) {
-        band.right = EditScroll::HScrollBarLeft(term);
+        band.right = EditScroll::HScrollBarLeft(BaseRect(term));
         if (band.right - band.left < 120) {
             band.right = BaseRect(term).right - 15;
             coversBar = true;

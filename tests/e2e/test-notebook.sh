@@ -124,8 +124,8 @@ xdotool key --clearmodifiers Up Return
 wait_until "caption_active $notebook_caption" || fail "Open Notebook did not bring the Notebook back in front"
 # Row $1 of the Notebook now shows what it showed once the name was logged.
 row_kept() {
-  notebook_cells "$shot" "$1" 1 50 "$E2E_OUT/now.png"
-  notebook_cells "$E2E_OUT/logged.png" "$1" 1 50 "$E2E_OUT/then.png"
+  notebook_cells "$shot" "$1" 1 49 "$E2E_OUT/now.png"
+  notebook_cells "$E2E_OUT/logged.png" "$1" 1 49 "$E2E_OUT/then.png"
   [ "$(pixels_differ "$E2E_OUT/now.png" "$E2E_OUT/then.png")" -eq 0 ]
 }
 wait_until 'fresh; row_kept 1 && row_kept 2 && row_kept 3' || fail "the Notebook came back without its lines"
@@ -138,8 +138,8 @@ wait_until "caption_active $terminal_caption" || fail "the Shell window did not 
 # lines move up one row and "Plot shown" takes the last.
 choose_with_mouse 5 1
 moved() {
-  notebook_cells "$shot" 2 1 50 "$E2E_OUT/now.png"
-  notebook_cells "$E2E_OUT/logged.png" 3 1 50 "$E2E_OUT/then.png"
+  notebook_cells "$shot" 2 1 49 "$E2E_OUT/now.png"
+  notebook_cells "$E2E_OUT/logged.png" 3 1 49 "$E2E_OUT/then.png"
   [ "$(pixels_differ "$E2E_OUT/now.png" "$E2E_OUT/then.png")" -eq 0 ]
 }
 wait_until 'fresh && moved && [ "$(notebook_dark "$shot" 3 1 10)" -ge 100 ]' ||
