@@ -9,6 +9,8 @@
 #include "app/KestrinLog.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
+#include "shell/EditView.h"
+#include "shell/KeypadCommands.h"
 #include "toolkit/Application.h"
 #include "toolkit/Menus.h"
 
@@ -18,6 +20,11 @@ namespace {
 
 // The host's About menu: its one item opens the about box.
 constexpr std::int32_t AboutMenuNumber = 1;
+
+// The items of the standard Edit menu that work on the editor's selection.
+constexpr std::int32_t CutItem = 3;
+constexpr std::int32_t CopyItem = 4;
+constexpr std::int32_t PasteItem = 5;
 
 std::int32_t terminalMenu = 0;
 constexpr std::int32_t ClearItem = 1;
@@ -29,6 +36,22 @@ constexpr std::int32_t PlotItem = 1;
 std::int32_t traceMenu = 0;
 constexpr std::int32_t NameItem = 1;
 constexpr std::int32_t GainOffsetItem = 2;
+
+// The editor's message goes, as before any key.
+void Cut() {
+    EditView::ClearMessage();
+    KeypadCommands::CutCommand();
+}
+
+void Copy() {
+    EditView::ClearMessage();
+    KeypadCommands::CopyCommand();
+}
+
+void Paste() {
+    EditView::ClearMessage();
+    KeypadCommands::PasteCommand(1);
+}
 
 void ClearScreen() {
     KestrinEditor::Clear();
@@ -66,10 +89,14 @@ void Install(void (*showPlot)()) {
     Menus::AddMenuToBar(Menus::FileMenu);
     Menus::InstallQuitItem(Application::DefaultQuit, Application::DefaultQuit);
     Menus::DefineEditMenu();
-    // Kestrin has no text for the Shell's edit commands to act on: they stay in the menu, grey.
+    // Cut, Copy and Paste (Ctrl+X, C and V) work on the editor's selection and the Windows
+    // clipboard; the Shell's other edit commands stay in the menu, grey.
     for (std::int32_t item = 1; item <= Menus::MenuEntryCount(Menus::EditMenu); ++item) {
         Menus::SetMenuEntryEnabled(Menus::EditMenu, item, false);
     }
+    Menus::SetMenuEntryProc(Menus::EditMenu, CutItem, Cut);
+    Menus::SetMenuEntryProc(Menus::EditMenu, CopyItem, Copy);
+    Menus::SetMenuEntryProc(Menus::EditMenu, PasteItem, Paste);
 
     Menus::DefineMenu(terminalMenu, "Terminal");
     Menus::AddMenuEntry(terminalMenu, "Clear Screen");

@@ -7,6 +7,7 @@
 
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
+#include "shell/Clipboard.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
@@ -337,10 +338,11 @@ void Undo() {
         break;
     case Copy:
     case Clear:
-        // The paste buffer and the undo text exchange names.
+        // The paste buffer and the undo text exchange names; the clipboard follows.
         RenameNamed(KeypadCommands::PasteBufferName, SwapTextName);
         RenameNamed(UndoTextName, KeypadCommands::PasteBufferName);
         RenameNamed(SwapTextName, UndoTextName);
+        Clipboard::PasteBufferToClipboard();
         ResetUndo();
         return;
     case Cut:
@@ -422,6 +424,7 @@ void Init() {
     Buffer::Init();
     TextLines::Init();
     Menus::Init();
+    Clipboard::Init();
     EditBuffers::Init();
     EditView::Init();
     ClearUndo();

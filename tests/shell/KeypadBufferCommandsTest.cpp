@@ -16,6 +16,7 @@
 #include "runtime/Buffer.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
+#include "shell/Clipboard.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
 #include "shell/EditView.h"
@@ -80,6 +81,7 @@ class KeypadBufferCommands : public ShellFixture::ShellEditorTest {
             Buffer::Delete(buffer);
         }
     }
+    // The paste buffer in step with the clipboard, which every paste reads first.
     static void PasteHolds(const Lines& lines) {
         Buffer::Handle paste = Buffer::Find(KC::PasteBufferName);
         if (paste == nullptr) {
@@ -89,6 +91,7 @@ class KeypadBufferCommands : public ShellFixture::ShellEditorTest {
         for (const std::string& line : lines) {
             TextLines::AppendLine(paste, Text(line));
         }
+        Clipboard::PasteBufferToClipboard();
     }
     static Lines Paste() { return LinesOf(Buffer::Find(KC::PasteBufferName)); }
     // The anchor at (line1, col1) and the cursor at (line2, col2).
