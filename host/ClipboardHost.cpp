@@ -13,6 +13,9 @@ namespace {
 
 std::uint32_t changeCount = 0;
 
+constexpr int OpenAttempts = 10;
+constexpr DWORD OpenRetryMilliseconds = 20;
+
 // A moveable shareable block of `size` bytes holding `data`, for the clipboard to own; nil
 // without memory.
 HGLOBAL SharedCopy(const void* data, SIZE_T size) {
@@ -78,7 +81,14 @@ std::int32_t PutPicture() {
 } // namespace
 
 bool OpenClipboardHost() {
-    return OpenClipboard(FrameHwnd()) != FALSE;
+    // Another program (a clipboard viewer or manager) may hold the clipboard open for a moment.
+    for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
+        if (OpenClipboard(FrameHwnd()) != FALSE) {
+            return true;
+        }
+        Sleep(OpenRetryMilliseconds);
+    }
+    return false;
 }
 
 void CloseClipboardHost() {

@@ -187,6 +187,27 @@ TEST_F(ClipboardTest, AClipboardThatCannotBeOpenedIsLeftAlone) {
     EXPECT_EQ(other.Text(), "kept");
 }
 
+// A clipboard held open for a moment by another program is waited for: the paste reads it.
+TEST_F(ClipboardTest, AClipboardHeldOpenForAMomentIsReadWhenItIsFree) {
+    ASSERT_TRUE(other.PutText(std::string("later", 6)));
+    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    bool heldOpen = false;
+    std::thread holder([&] {
+        heldOpen = OpenClipboard(nullptr) != FALSE;
+        SetEvent(opened);
+        Sleep(20);
+        if (heldOpen) {
+            CloseClipboard();
+        }
+    });
+    WaitForSingleObject(opened, 10000);
+    Clipboard::ClipboardToPasteBuffer();
+    holder.join();
+    CloseHandle(opened);
+    ASSERT_TRUE(heldOpen);
+    EXPECT_EQ(Paste(), Lines{"later"});
+}
+
 TEST_F(ClipboardTest, CutAndCopyInTheEditorPutTheRangeOnTheClipboard) {
     struct Case {
         const char* what;
