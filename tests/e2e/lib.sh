@@ -266,6 +266,25 @@ cells_same() {
   [ "${differ:-1}" -eq 0 ]
 }
 
+# Unticks Terminal > Blinking Caret: the caret then stays drawn, so that every screenshot shows
+# it at the cursor and nowhere else.
+steady_caret() {
+  choose_with_mouse 4 2
+  sleep 0.5
+}
+
+# In the screenshot $shot (the test's own): the caret is in column $2 of row $1; row $1 is
+# empty from column $2 to 40. Need wx, wy.
+caret_at() { [ "$(cells_dark "$shot" "$1" "$2" "$2")" -ge 100 ]; }
+empty_from() { [ "$(cells_dark "$shot" "$1" "$2" 40)" -eq 0 ]; }
+
+# Sends the xdotool keys $1 and waits until the condition $2 holds on a new screenshot $shot;
+# fails with $3.
+keys_until() {
+  xdotool key --clearmodifiers $1
+  wait_until "screenshot \"\$shot\" && { $2; }" || fail "$3"
+}
+
 # Writes the Shell window's status band (its bottom strip, where the cursor position shows)
 # from a new screenshot to the file $1. Needs wx, wy.
 status_band() {

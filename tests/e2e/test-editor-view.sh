@@ -14,9 +14,7 @@ exe=$1
 e2e_begin
 open_kestrin "$exe" focus
 
-# A steady caret (Terminal > Blinking Caret unticked), so that every screenshot shows it.
-choose_with_mouse 4 2
-sleep 0.5
+steady_caret
 
 Rows=22
 band="$E2E_OUT/band"

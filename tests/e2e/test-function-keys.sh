@@ -12,19 +12,11 @@ exe=$1
 e2e_begin
 open_kestrin "$exe" focus
 
-# A steady caret (Terminal > Blinking Caret unticked): every screenshot shows it at the cursor.
-choose_with_mouse 4 2
-sleep 0.5
+steady_caret
 
 shot="$E2E_OUT/now.png"
 typed="$E2E_OUT/typed.png"
-caret_at() { [ "$(cells_dark "$shot" "$1" "$2" "$2")" -ge 100 ]; }
-empty_from() { [ "$(cells_dark "$shot" "$1" "$2" 40)" -eq 0 ]; }
 inked() { [ "$(cells_dark "$shot" "$1" "$2" "$3")" -ge 50 ]; }
-keys_until() {
-  xdotool key --clearmodifiers $1
-  wait_until "screenshot \"\$shot\" && { $2; }" || fail "$3"
-}
 
 # Line 2: "copy me" (7 characters); RETURN: the cursor on the empty line 3.
 input_until 'xdotool type --clearmodifiers --delay 10 "copy me"' \

@@ -15,23 +15,12 @@ exe=$1
 e2e_begin
 open_kestrin "$exe" focus
 
-# A steady caret (Terminal > Blinking Caret unticked), so that every screenshot shows it where
-# the cursor is and nowhere else.
-choose_with_mouse 4 2
-sleep 0.5
+steady_caret
 
 typed="$E2E_OUT/typed.png"
 shot="$E2E_OUT/now.png"
-caret_at() { [ "$(cells_dark "$shot" "$1" "$2" "$2")" -ge 100 ]; }
-empty_from() { [ "$(cells_dark "$shot" "$1" "$2" 40)" -eq 0 ]; }
 # Row $1 of the screen shows what row $2 showed after typing, in columns $3 to $4.
 shows() { cells_same "$shot" "$1" "$typed" "$2" "$3" "$4"; }
-# Sends the xdotool keys $1 and waits until the condition $2 holds on a new screenshot; fails
-# with $3.
-keys_until() {
-  xdotool key --clearmodifiers $1
-  wait_until "screenshot \"\$shot\" && { $2; }" || fail "$3"
-}
 
 # Lines 2 to 4: "The quick brown fox" (19 characters), "jumps over the lazy dog" (23) and
 # "and runs away." (14), the cursor behind the last.
