@@ -47,6 +47,26 @@ constexpr std::int32_t ColumnLimit = 254;
 constexpr std::int32_t Enabled = 0;
 constexpr std::int32_t Disabled = 255;
 
+// What the bars of `term` were last brought in step with; an update that would set the same
+// again is skipped (the editor updates after every view change, several times per key).
+struct Shown {
+    const TermRec* term;
+    std::int32_t lines, rows, topLine, columns, leftColumn;
+    bool tracking;
+    bool operator==(const Shown&) const = default;
+};
+Shown shown = {};
+
+Shown Current(const TermRec* term) {
+    return {term,
+            TextLines::LineCount(EditBuffers::EditedBuffer),
+            Editor.screenRows,
+            Editor.topLine,
+            term->columns,
+            Editor.leftColumn,
+            Tracking};
+}
+
 Host::Rect PortRect(const TermRec* term) {
     Host::Rect r = {0, 0, 0, 0};
     Host::GetPortBounds(term->grafPort->hostPort, r);
@@ -167,6 +187,10 @@ void CreateScrollBars(TermRec* term) {
         Host::NewScrollBar(term->hostWindow, VerticalRect(port), untitled, true, 0, 0, 0, 16, 0);
     term->hScrollBar =
         Host::NewScrollBar(term->hostWindow, HorizontalRect(port), untitled, true, 0, 0, 0, 16, 0);
+    // A record of a closed window may come back for the new terminal.
+    if (shown.term == term) {
+        shown = {};
+    }
     CloseClip(term, saved);
 }
 
@@ -196,6 +220,11 @@ void UpdateScrollBars(TermRec* term, bool front) {
     if (term == nullptr || term->vScrollBar == nullptr) {
         return;
     }
+    const Shown now = Current(term);
+    if (now == shown) {
+        return;
+    }
+    shown = now;
     Host::PortRecord* saved = nullptr;
     const bool clipped = front && OpenClip(term, saved);
     UpdateVertical(term);
@@ -304,6 +333,7 @@ void Init() {
     BarWidth = Host::ScrollBarWidth();
     Tracking = false;
     ScrollTerminal = nullptr;
+    shown = {};
 }
 
 } // namespace EditScroll
