@@ -47,6 +47,44 @@ constexpr std::int32_t ColumnLimit = 254;
 constexpr std::int32_t Enabled = 0;
 constexpr std::int32_t Disabled = 255;
 
+// What the bars of a terminal are to show. The last one set is kept, and an update that would
+// set the same again is skipped: the editor updates after every view change, several times
+// per key, and each setting asks the controls for their state and may redraw them.
+struct Bars {
+    const TermRec* term;
+    bool vertical; // enabled, with a range (at most 255) and a value
+    std::int32_t range, value;
+    bool horizontal; // enabled, with the column count and the left column
+    std::int32_t columns, column;
+    bool tracking;
+    bool operator==(const Bars&) const = default;
+};
+Bars shown = {};
+
+// The bars for the edited buffer's view; the terminal's scroll scale follows the range.
+Bars Wanted(TermRec* term) {
+    Bars bars = {term, false, 0, 0, false, 0, 0, Tracking};
+    std::int32_t range = TextLines::LineCount(EditBuffers::EditedBuffer) - Editor.screenRows;
+    if (range > 0) {
+        std::int32_t value = Editor.topLine;
+        term->scrollScale = 1.0;
+        if (range > StepLimit) {
+            term->scrollScale = 256.0 / range;
+            value = static_cast<std::int32_t>(std::lround(Editor.topLine * term->scrollScale));
+            range = StepLimit;
+        }
+        bars.vertical = true;
+        bars.range = range;
+        bars.value = value - 1;
+    }
+    if (term->hScrollBar != nullptr && term->columns < ColumnLimit) {
+        bars.horizontal = true;
+        bars.columns = term->columns;
+        bars.column = Editor.leftColumn;
+    }
+    return bars;
+}
+
 Host::Rect PortRect(const TermRec* term) {
     Host::Rect r = {0, 0, 0, 0};
     Host::GetPortBounds(term->grafPort->hostPort, r);
@@ -89,41 +127,33 @@ void Place(Host::WindowHandle bar, const Host::Rect& r) {
     Host::ShowScrollControl(bar);
 }
 
-void UpdateVertical(TermRec* term) {
-    std::int32_t range = TextLines::LineCount(EditBuffers::EditedBuffer) - Editor.screenRows;
-    if (range <= 0) {
+void SetVertical(TermRec* term, const Bars& bars) {
+    if (!bars.vertical) {
         Host::EnableControl(term->vScrollBar, Disabled);
         return;
     }
-    std::int32_t value = Editor.topLine;
-    term->scrollScale = 1.0;
-    if (range > StepLimit) {
-        term->scrollScale = 256.0 / range;
-        value = static_cast<std::int32_t>(std::lround(Editor.topLine * term->scrollScale));
-        range = StepLimit;
-    }
     // The range first: a value beyond the old range would be pinned to it.
     if (!Tracking) {
-        Host::SetScrollMax(term->vScrollBar, range);
+        Host::SetScrollMax(term->vScrollBar, bars.range);
     }
-    Host::SetScrollValue(term->vScrollBar, value - 1);
+    Host::SetScrollValue(term->vScrollBar, bars.value);
     if (!Tracking) {
         Host::EnableControl(term->vScrollBar, Enabled);
     }
 }
 
-void UpdateHorizontal(TermRec* term) {
+void SetHorizontal(TermRec* term, const Bars& bars) {
     if (term->hScrollBar == nullptr) {
         return;
     }
-    if (term->columns >= ColumnLimit) {
+    if (!bars.horizontal) {
         Host::EnableControl(term->hScrollBar, Disabled);
         return;
     }
     if (!Tracking) {
-        Host::SetScrollMax(term->hScrollBar, term->columns);
+        Host::SetScrollMax(term->hScrollBar, bars.columns);
     }
-    Host::SetScrollValue(term->hScrollBar, Editor.leftColumn);
+    Host::SetScrollValue(term->hScrollBar, bars.column);
     if (!Tracking) {
         Host::EnableControl(term->hScrollBar, Enabled);
     }
@@ -167,6 +197,10 @@ void CreateScrollBars(TermRec* term) {
         Host::NewScrollBar(term->hostWindow, VerticalRect(port), untitled, true, 0, 0, 0, 16, 0);
     term->hScrollBar =
         Host::NewScrollBar(term->hostWindow, HorizontalRect(port), untitled, true, 0, 0, 0, 16, 0);
+    // A record of a closed window may come back for the new terminal.
+    if (shown.term == term) {
+        shown = {};
+    }
     CloseClip(term, saved);
 }
 
@@ -196,10 +230,15 @@ void UpdateScrollBars(TermRec* term, bool front) {
     if (term == nullptr || term->vScrollBar == nullptr) {
         return;
     }
+    const Bars bars = Wanted(term);
+    if (bars == shown) {
+        return;
+    }
+    shown = bars;
     Host::PortRecord* saved = nullptr;
     const bool clipped = front && OpenClip(term, saved);
-    UpdateVertical(term);
-    UpdateHorizontal(term);
+    SetVertical(term, bars);
+    SetHorizontal(term, bars);
     if (clipped) {
         CloseClip(term, saved);
     }
@@ -304,6 +343,7 @@ void Init() {
     BarWidth = Host::ScrollBarWidth();
     Tracking = false;
     ScrollTerminal = nullptr;
+    shown = {};
 }
 
 } // namespace EditScroll

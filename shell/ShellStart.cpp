@@ -62,6 +62,10 @@ bool MakeBufferTree() {
     using namespace ShellGlobals;
     Buffer::Handle former = Buffer::CurrentDir();
     Buffer::Handle shell = Buffer::Create("Shell", Buffer::Directory);
+    // Without "Shell" its three buffers would land in the former directory.
+    if (shell == nullptr) {
+        return false;
+    }
     Buffer::SetCurrentDir(shell);
     CommandBuffer = Buffer::Create("Command", Buffer::Text);
     ListBuffer = Buffer::Create("List", Buffer::Text);
@@ -69,8 +73,7 @@ bool MakeBufferTree() {
     Strings::Assign(ListName, "List");
     TextLines::SetMaxLines(ListBuffer, 1000);
     Buffer::SetCurrentDir(former);
-    if (shell == nullptr || CommandBuffer == nullptr || ListBuffer == nullptr ||
-        ScratchHeap == nullptr) {
+    if (CommandBuffer == nullptr || ListBuffer == nullptr || ScratchHeap == nullptr) {
         return false;
     }
     CurrentLibrary = Buffer::Create("SystemLibrary", Buffer::Library);

@@ -207,6 +207,24 @@ TEST(ShellBufferTree, FailsAtTheFirstBufferThatCannotBeMade) {
     Buffer::SetCurrentDir(saved);
 }
 
+// A "Shell" that cannot be made (a Directory is never created over) ends the tree before its
+// buffers are made anywhere else.
+TEST(ShellBufferTree, FailsWithoutTheShellDirectory) {
+    Buffer::Init();
+    ShellStart::Init();
+    Buffer::Handle saved = Buffer::CurrentDir();
+    Buffer::Handle base = Buffer::Create("/SU", Buffer::Directory);
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(Buffer::Create("/SU/Shell", Buffer::Directory), nullptr);
+    Buffer::SetCurrentDir(base);
+    EXPECT_FALSE(ShellStart::MakeBufferTree());
+    EXPECT_EQ(Buffer::CurrentDir(), base);
+    for (const char* name : {"/SU/Command", "/SU/List", "/SU/ScratchHeap", "/SU/SystemLibrary"}) {
+        EXPECT_EQ(Buffer::Find(FromCString(name)), nullptr) << name;
+    }
+    Buffer::SetCurrentDir(saved);
+}
+
 // --- With the shared Shell --------------------------------------------------------------------
 
 class ShellStartTest : public ShellFixture::ShellEditorTest {
