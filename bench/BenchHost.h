@@ -10,7 +10,6 @@
 #include "host/HostEntry.h"
 #include "host/HostWindows.h"
 #include "runtime/Buffer.h"
-#include "shell/EditScroll.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Wind.h"
 
@@ -41,7 +40,7 @@ inline ANSITerm::TermRec* OpenBenchTerminal(Wind::WindowBounds& bounds, const ch
 }
 
 // A bench terminal just large enough for columns x rows cells, the status band and the
-// editor scroll bars, with no caret, made the editor's terminal. NIL as OpenBenchTerminal.
+// scroll-bar strips, with no caret, made the editor's terminal. NIL as OpenBenchTerminal.
 inline ANSITerm::TermRec* OpenEditorBenchTerminal(std::int32_t columns, std::int32_t rows,
                                                   const char* title, Graf::GrafPort*& port) {
     Wind::WindowBounds bounds = {10, 10, 700, 500, 22, 12};
@@ -55,6 +54,5 @@ inline ANSITerm::TermRec* OpenEditorBenchTerminal(std::int32_t columns, std::int
     Wind::SetWindBounds(port, bounds);
     Host::DrainMessages();
     ANSITerm::DisableCaret(term);
-    EditScroll::CreateScrollBars(term);
     return term;
 }
