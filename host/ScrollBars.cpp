@@ -75,11 +75,13 @@ void SizeControl(WindowHandle control, std::int32_t width, std::int32_t height) 
     MoveWindow(ToHwnd(control), r.left, r.top, width, height, TRUE);
 }
 
-// An unchanged value or maximum is not set again: every setting redraws the control, and the
-// editor sets its bars after every change of its view.
+// An unchanged value or maximum is not set again, and a changed one is redrawn with the next
+// paint rather than at once: the editor sets its bars after every change of its view, several
+// times per key, and drawing the control each time cost more than drawing the text.
 void SetScrollValue(WindowHandle control, std::int32_t value) {
     if (control != nullptr && GetScrollPos(ToHwnd(control), SB_CTL) != value) {
-        SetScrollPos(ToHwnd(control), SB_CTL, value, TRUE);
+        SetScrollPos(ToHwnd(control), SB_CTL, value, FALSE);
+        InvalidateRect(ToHwnd(control), nullptr, FALSE);
     }
 }
 
@@ -91,7 +93,8 @@ void SetScrollMax(WindowHandle control, std::int32_t max) {
     int high = 0;
     GetScrollRange(ToHwnd(control), SB_CTL, &low, &high);
     if (high != max) {
-        SetScrollRange(ToHwnd(control), SB_CTL, low, max, TRUE);
+        SetScrollRange(ToHwnd(control), SB_CTL, low, max, FALSE);
+        InvalidateRect(ToHwnd(control), nullptr, FALSE);
     }
 }
 

@@ -245,7 +245,10 @@ void UpdateScrollBars(TermRec* term, bool front) {
 }
 
 void UpdateIfShown(TermRec* term) {
-    if (term == nullptr || term->vScrollBar == nullptr || Application::InBackground) {
+    // Most view changes leave the bars as they are: that is settled before the front window is
+    // asked for.
+    if (term == nullptr || term->vScrollBar == nullptr || Application::InBackground ||
+        Wanted(term) == shown) {
         return;
     }
     UpdateScrollBars(term, Host::GetFrontWindow() == term->hostWindow);

@@ -14,20 +14,12 @@ e2e_begin
 trap '[ -n "$XCLIP_PID" ] && kill "$XCLIP_PID" 2>/dev/null; e2e_end' EXIT
 open_kestrin "$exe" focus
 
-# A steady caret (Terminal > Blinking Caret unticked), so that every screenshot shows the same.
-choose_with_mouse 4 2
-sleep 0.5
+steady_caret
 
 shot="$E2E_OUT/now.png"
 typed="$E2E_OUT/typed.png"
 copied="Copied from Kestrin"
 pasted="Pasted from X"
-caret_at() { [ "$(cells_dark "$shot" "$1" "$2" "$2")" -ge 100 ]; }
-empty_from() { [ "$(cells_dark "$shot" "$1" "$2" 40)" -eq 0 ]; }
-keys_until() {
-  xdotool key --clearmodifiers $1
-  wait_until "screenshot \"\$shot\" && { $2; }" || fail "$3"
-}
 
 input_until "xdotool type --clearmodifiers --delay 10 \"$copied\"" \
   'wait_until "screenshot \"\$shot\" && [ \"\$(cells_dark \"\$shot\" 2 1 19)\" -ge 150 ]" 20'

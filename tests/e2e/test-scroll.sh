@@ -12,9 +12,7 @@ exe=$1
 e2e_begin
 open_kestrin "$exe" focus
 
-# A steady caret (Terminal > Blinking Caret unticked), so that screenshots of rows compare.
-choose_with_mouse 4 2
-sleep 0.5
+steady_caret
 
 Rows=22
 Bar=16

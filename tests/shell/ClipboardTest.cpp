@@ -65,13 +65,6 @@ class ClipboardTest : public ShellFixture::ShellEditorTest {
         }
     }
     static Lines Paste() { return LinesOf(Buffer::Find(KC::PasteBufferName)); }
-    static void Select(std::int32_t line1, std::int32_t col1, std::int32_t line2,
-                       std::int32_t col2) {
-        EditView::GotoLineCol(line2, col2);
-        Editor.anchorLine = line1;
-        Editor.anchorColumn = col1;
-        Editor.selectActive = true;
-    }
 
     TestSupport::ClipboardOwner other;
 };

@@ -94,14 +94,6 @@ class KeypadBufferCommands : public ShellFixture::ShellEditorTest {
         Clipboard::PasteBufferToClipboard();
     }
     static Lines Paste() { return LinesOf(Buffer::Find(KC::PasteBufferName)); }
-    // The anchor at (line1, col1) and the cursor at (line2, col2).
-    static void Select(std::int32_t line1, std::int32_t col1, std::int32_t line2,
-                       std::int32_t col2) {
-        EditView::GotoLineCol(line2, col2);
-        Editor.anchorLine = line1;
-        Editor.anchorColumn = col1;
-        Editor.selectActive = true;
-    }
     static std::string Message() { return EditView::MessageShown ? EditView::MessageText : ""; }
     static std::pair<std::int32_t, std::int32_t> At() {
         return {Editor.cursorLine, Editor.cursorColumn};

@@ -135,4 +135,12 @@ Lines ShellEditorTest::Edited() const {
     return LinesOf(EditBuffers::EditedBuffer);
 }
 
+void ShellEditorTest::Select(std::int32_t line1, std::int32_t col1, std::int32_t line2,
+                             std::int32_t col2) {
+    EditView::GotoLineCol(line2, col2);
+    EditBuffers::Editor.anchorLine = line1;
+    EditBuffers::Editor.anchorColumn = col1;
+    EditBuffers::Editor.selectActive = true;
+}
+
 } // namespace ShellFixture

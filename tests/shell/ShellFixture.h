@@ -45,6 +45,9 @@ class ShellEditorTest : public testing::Test {
     void Edit(Buffer::Handle buffer, std::int32_t line, std::int32_t column);
     // The edited buffer's lines.
     Lines Edited() const;
+    // A select range from the anchor (line1, col1) to the cursor (line2, col2).
+    static void Select(std::int32_t line1, std::int32_t col1, std::int32_t line2,
+                       std::int32_t col2);
 
     std::vector<std::string> paths;
     Buffer::Handle formerDirectory = nullptr;
