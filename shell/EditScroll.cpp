@@ -127,35 +127,22 @@ void Place(Host::WindowHandle bar, const Host::Rect& r) {
     Host::ShowScrollControl(bar);
 }
 
-void SetVertical(TermRec* term, const Bars& bars) {
-    if (!bars.vertical) {
-        Host::EnableControl(term->vScrollBar, Disabled);
+// One bar: disabled, or its range set first (a value beyond the old range would be pinned to
+// it), then its value; while a thumb is tracked only the value.
+void SetBar(Host::WindowHandle bar, bool enabled, std::int32_t max, std::int32_t value) {
+    if (bar == nullptr) {
         return;
     }
-    // The range first: a value beyond the old range would be pinned to it.
-    if (!Tracking) {
-        Host::SetScrollMax(term->vScrollBar, bars.range);
-    }
-    Host::SetScrollValue(term->vScrollBar, bars.value);
-    if (!Tracking) {
-        Host::EnableControl(term->vScrollBar, Enabled);
-    }
-}
-
-void SetHorizontal(TermRec* term, const Bars& bars) {
-    if (term->hScrollBar == nullptr) {
-        return;
-    }
-    if (!bars.horizontal) {
-        Host::EnableControl(term->hScrollBar, Disabled);
+    if (!enabled) {
+        Host::EnableControl(bar, Disabled);
         return;
     }
     if (!Tracking) {
-        Host::SetScrollMax(term->hScrollBar, bars.columns);
+        Host::SetScrollMax(bar, max);
     }
-    Host::SetScrollValue(term->hScrollBar, bars.column);
+    Host::SetScrollValue(bar, value);
     if (!Tracking) {
-        Host::EnableControl(term->hScrollBar, Enabled);
+        Host::EnableControl(bar, Enabled);
     }
 }
 
@@ -237,8 +224,8 @@ void UpdateScrollBars(TermRec* term, bool front) {
     shown = bars;
     Host::PortRecord* saved = nullptr;
     const bool clipped = front && OpenClip(term, saved);
-    SetVertical(term, bars);
-    SetHorizontal(term, bars);
+    SetBar(term->vScrollBar, bars.vertical, bars.range, bars.value);
+    SetBar(term->hScrollBar, bars.horizontal, bars.columns, bars.column);
     if (clipped) {
         CloseClip(term, saved);
     }
