@@ -1,4 +1,5 @@
 // The program's default directory.
+#include "host/HostFileDialogs.h"
 #include "host/HostFiles.h"
 
 #include "runtime/Strings.h"
@@ -13,6 +14,7 @@ char defaultDirectory[262] = "";
 
 void SetDefaultDirectory(ConstCharArray text) {
     Strings::Assign(defaultDirectory, text);
+    FileDialogFilterIndex = 1;
 }
 
 std::int32_t GetDefaultDirectory(char* buffer, std::int32_t size) {

@@ -11,7 +11,13 @@ bool initialised = false;
 
 } // namespace
 
+// Stand-ins until loading is built: nothing is read.
 std::int32_t LoadText(ConstCharArray, void*, Buffer::Handle) {
+    Files::LastResult = -1;
+    return Files::LastResult;
+}
+
+std::int32_t LoadBinary(ConstCharArray, void*, Buffer::Handle) {
     Files::LastResult = -1;
     return Files::LastResult;
 }

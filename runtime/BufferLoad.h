@@ -1,4 +1,4 @@
-// Loading files into buffers.
+// Loading files into buffers: text into a Text buffer's lines, binary into a Block buffer.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,18 @@ namespace BufferLoad {
 
 void Init();
 
-// Loads the text file into an empty Text buffer; 0 on success, -1 for a missing buffer or one
-// of the wrong kind, else the file layer's result. A stand-in until the file layer is built:
-// nothing is read and the result is -1, also left in `Files::LastResult`.
+// Ends every line that ended with a line break in the file, when text is loaded in wrap mode.
+constexpr char MarkChar = static_cast<char>(166);
+// No loaded line is longer.
+constexpr std::int32_t PieceLength = 128;
+
+// The results: 0 on success, -1 for a missing buffer or one of the wrong kind (or a data block
+// that cannot be had), else the file layer's result code.
+
+// Loads the text file into a Text buffer that holds no line; the buffer's path becomes the
+// file's directory and its modified flag is cleared.
 std::int32_t LoadText(ConstCharArray name, void* cipher, Buffer::Handle buffer);
+// Loads the file into the data block of a Block buffer that has none yet, sized to the file.
+std::int32_t LoadBinary(ConstCharArray name, void* cipher, Buffer::Handle buffer);
 
 } // namespace BufferLoad

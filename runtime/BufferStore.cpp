@@ -11,7 +11,13 @@ bool initialised = false;
 
 } // namespace
 
+// Stand-ins until storing is built: nothing is written.
 std::int32_t StoreText(Buffer::Handle, ConstCharArray, void*) {
+    Files::LastResult = -1;
+    return Files::LastResult;
+}
+
+std::int32_t StoreBinary(Buffer::Handle, ConstCharArray, void*) {
     Files::LastResult = -1;
     return Files::LastResult;
 }

@@ -11,7 +11,19 @@ bool initialised = false;
 
 void Start() {}
 
+// Stand-ins until file selection is built: no dialog (cancelled), every name refused.
 bool FileDialog(CharArray, ConstCharArray, std::int32_t, ConstCharArray) {
+    return false;
+}
+
+void SetDialogKind(ConstCharArray) {}
+
+bool WildcardMatch(ConstCharArray, std::int32_t, ConstCharArray, std::int32_t, bool) {
+    return false;
+}
+
+bool CheckFileName(ConstCharArray, CharArray message) {
+    message[0] = '\0';
     return false;
 }
 

@@ -28,6 +28,8 @@ void DefaultSettings(PrefRecord& record) {
     record.tabMode = 0;
     record.multipleWindows = 1;
     record.keypadLayout = 1;
+    record.wholeFileMode = 1;
+    record.lineWrapMode = 0;
     record.listBounds = {record.mainLeft,
                          record.mainTop,
                          record.mainRight,

@@ -23,14 +23,16 @@ struct PrefRecord {
     std::uint8_t tabMode;          // the editor's TAB mode: 0 align, else fixed
     std::uint8_t multipleWindows;  // edited buffers get windows of their own
     std::uint8_t keypadLayout;     // 0: the keypad's -, +, / and * keys are remapped
+    std::uint8_t wholeFileMode;    // text buffers load and store through one whole-file image
+    std::uint8_t lineWrapMode;     // with it: long lines wrap at the editor's width on loading
     Wind::WindowBounds listBounds; // the "List" window (the Notebook)
 };
 
 extern PrefRecord Prefs;
 
 // The defaults: main window 20, 46, 536, 472; line margin 3; "Courier New" at 10 points; TAB
-// width 3, align mode; multiple windows on; keypad layout 1; the List window at the main
-// window's rectangle in the text font and size.
+// width 3, align mode; multiple windows on; keypad layout 1; whole-file mode on, line wrap
+// off; the List window at the main window's rectangle in the text font and size.
 void DefaultSettings(PrefRecord& record);
 
 // Start-up: not read yet, the settings defaults into `Prefs`.

@@ -1,0 +1,141 @@
+// Files by name: delete, move, copy, directories, the directory walk, free space, result texts.
+#include "host/HostFiles.h"
+#include "host/Win32.h"
+
+namespace Host {
+
+namespace {
+
+std::int32_t Outcome(BOOL ok) {
+    return ok ? 0 : -static_cast<std::int32_t>(GetLastError());
+}
+
+void CopyCut(const char* text, char* buffer, std::int32_t size) {
+    if (size < 1) {
+        return;
+    }
+    std::int32_t i = 0;
+    for (; i < size - 1 && text[i] != '\0'; ++i) {
+        buffer[i] = text[i];
+    }
+    buffer[i] = '\0';
+}
+
+} // namespace
+
+std::int32_t DeleteFileByName(const char* name) {
+    return Outcome(DeleteFileA(name));
+}
+
+std::int32_t MoveFileByName(const char* oldName, const char* newName) {
+    return Outcome(MoveFileA(oldName, newName));
+}
+
+std::int32_t ReplaceFileByName(const char* source, const char* target) {
+    return Outcome(MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
+std::int32_t CopyFileByName(const char* source, const char* target) {
+    return Outcome(CopyFileA(source, target, TRUE));
+}
+
+std::int32_t CreateDir(const char* name) {
+    return Outcome(CreateDirectoryA(name, nullptr));
+}
+
+std::int32_t ChangeCurrentDir(const char* name) {
+    return Outcome(SetCurrentDirectoryA(name));
+}
+
+std::int32_t GetCurrentDir(char* buffer, std::int32_t size) {
+    if (size < 3) {
+        return -ERROR_INSUFFICIENT_BUFFER;
+    }
+    const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(size), buffer);
+    if (length == 0) {
+        return -static_cast<std::int32_t>(GetLastError());
+    }
+    // The directory, its backslash and a NUL must fit.
+    if (static_cast<std::int32_t>(length) + 2 > size) {
+        buffer[0] = '\0';
+        return -ERROR_INSUFFICIENT_BUFFER;
+    }
+    if (buffer[length - 1] != '\\') {
+        buffer[length] = '\\';
+        buffer[length + 1] = '\0';
+    }
+    return 0;
+}
+
+std::int32_t ForEachFile(FileEntryProc procedure) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA("*.*", &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : -static_cast<std::int32_t>(error);
+    }
+    do {
+        char name[260];
+        CopyCut(found.cFileName, name, sizeof name);
+        procedure(name, sizeof name,
+                  (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 16 : 0);
+    } while (FindNextFileA(search, &found));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    return error == ERROR_NO_MORE_FILES ? 0 : -static_cast<std::int32_t>(error);
+}
+
+std::int32_t FreeDiskSpace(double& bytes) {
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    DWORD freeClusters = 0;
+    DWORD clusters = 0;
+    if (!GetDiskFreeSpaceA(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters,
+                           &clusters)) {
+        return -static_cast<std::int32_t>(GetLastError());
+    }
+    bytes = static_cast<double>(freeClusters) * static_cast<double>(sectorsPerCluster) *
+            static_cast<double>(bytesPerSector);
+    return 0;
+}
+
+void FileResultText(std::int32_t code, char* buffer, std::int32_t size) {
+    struct OwnText {
+        std::int32_t code;
+        const char* text;
+    };
+    static const OwnText ownTexts[] = {
+        {0, "No error"},
+        {-1, "User error"},
+        {-1000035, "No such volume"},
+        {-1000038, "Not open"},
+        {-1000040, "Set position error"},
+    };
+    for (const OwnText& own : ownTexts) {
+        if (own.code == code) {
+            CopyCut(own.text, buffer, size);
+            return;
+        }
+    }
+    char message[512];
+    const DWORD length =
+        code < 0 ? FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, static_cast<DWORD>(-static_cast<std::int64_t>(code)),
+                                  MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), message,
+                                  sizeof message, nullptr)
+                 : 0;
+    if (length == 0) {
+        CopyCut("unknown error", buffer, size);
+        return;
+    }
+    // The system's texts end with a line break.
+    DWORD end = length;
+    while (end > 0 &&
+           (message[end - 1] == '\r' || message[end - 1] == '\n' || message[end - 1] == ' ')) {
+        --end;
+    }
+    message[end] = '\0';
+    CopyCut(message, buffer, size);
+}
+
+} // namespace Host
