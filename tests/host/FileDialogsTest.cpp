@@ -2,6 +2,8 @@
 // name field, filters picked from its list, its buttons pressed.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,13 +79,41 @@ class FileDialogs : public testing::Test {
     TempFolder folder;
 };
 
+std::string CurrentDirectory() {
+    char directory[MAX_PATH + 2] = {};
+    EXPECT_EQ(0, Host::GetCurrentDir(directory, sizeof directory));
+    return directory;
+}
+
 TEST_F(FileDialogs, OpenGivesTheFullPathOfAnExistingFile) {
+    const std::string current = CurrentDirectory();
     ModalAnswerer answerer({Type("notes.txt", "Open")});
     std::string name;
     ASSERT_TRUE(Run(name, Host::DialogOpen));
     EXPECT_EQ(folder.File("notes.txt"), name);
     ASSERT_EQ(1, answerer.Count());
     EXPECT_EQ("Choose", answerer.Caption());
+    // The choice leaves the process's current directory where it was.
+    EXPECT_EQ(current, CurrentDirectory());
+}
+
+HWND dialogOwner = nullptr;
+
+void CALLBACK NoteOwner(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (HWND box = FindWindowA("#32770", "Choose"); box != nullptr) {
+        dialogOwner = GetWindow(box, GW_OWNER);
+        KillTimer(nullptr, timer);
+    }
+}
+
+TEST_F(FileDialogs, IsOwnedByTheFrame) {
+    dialogOwner = nullptr;
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, NoteOwner);
+    ModalAnswerer answerer("Cancel");
+    std::string name;
+    EXPECT_FALSE(Run(name, Host::DialogSave));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(TestSupport::Frame(), dialogOwner);
 }
 
 TEST_F(FileDialogs, OpenRefusesAMissingFile) {
