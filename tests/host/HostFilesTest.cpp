@@ -2,7 +2,6 @@
 // and sizes, name operations and their codes, directories, result texts and the line reader.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <set>
@@ -11,6 +10,7 @@
 
 #include "host/HostFiles.h"
 #include "host/Win32.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -29,77 +29,24 @@ std::int16_t Flags(int bits) {
     return static_cast<std::int16_t>(bits);
 }
 
-// A folder of its own under the temporary folder, removed with its contents afterwards; the
-// process's current directory is put back as it was.
+// A fresh temporary folder; the process's current directory is put back as it was.
 class HostFiles : public testing::Test {
   protected:
-    void SetUp() override {
-        GetCurrentDirectoryA(sizeof savedDirectory, savedDirectory);
-        char temp[MAX_PATH];
-        ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
-        static int serial = 0;
-        char name[MAX_PATH];
-        std::snprintf(name, sizeof name, "%shostfiles-%lu-%d", temp, GetCurrentProcessId(),
-                      ++serial);
-        folder = name;
-        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
-    }
+    void SetUp() override { GetCurrentDirectoryA(sizeof savedDirectory, savedDirectory); }
 
     void TearDown() override {
         for (FileHandle handle : opened) {
             Host::CloseFileHandle(handle);
         }
         SetCurrentDirectoryA(savedDirectory);
-        RemoveTree(folder);
     }
 
-    static void RemoveTree(const std::string& path) {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = found.cFileName;
-                if (name == "." || name == "..") {
-                    continue;
-                }
-                std::string inner = path + "\\" + name;
-                SetFileAttributesA(inner.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                    RemoveTree(inner);
-                } else {
-                    DeleteFileA(inner.c_str());
-                }
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryA(path.c_str());
-    }
-
-    std::string Path(const char* name) const { return folder + "\\" + name; }
-
+    std::string Path(const char* name) const { return temp.File(name); }
     void Write(const char* name, const std::string& bytes) const {
-        std::FILE* file = std::fopen(Path(name).c_str(), "wb");
-        ASSERT_NE(file, nullptr) << name;
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        ASSERT_TRUE(temp.Write(name, bytes)) << name;
     }
-
-    std::string Contents(const char* name) const {
-        std::string bytes;
-        if (std::FILE* file = std::fopen(Path(name).c_str(), "rb")) {
-            char chunk[4096];
-            size_t n = 0;
-            while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-                bytes.append(chunk, n);
-            }
-            std::fclose(file);
-        }
-        return bytes;
-    }
-
-    bool Exists(const char* name) const {
-        return GetFileAttributesA(Path(name).c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
+    std::string Contents(const char* name) const { return temp.Read(name); }
+    bool Exists(const char* name) const { return temp.Exists(name); }
 
     // Opens and keeps the handle for closing at the end; the result code.
     std::int32_t Open(const char* name, int flags, FileHandle& handle) {
@@ -146,7 +93,7 @@ class HostFiles : public testing::Test {
         return size;
     }
 
-    std::string folder;
+    TestSupport::TempFolder temp;
     std::vector<FileHandle> opened;
     char savedDirectory[MAX_PATH] = "";
 };
@@ -398,8 +345,8 @@ TEST_F(HostFiles, NameOperationsThatSucceed) {
 }
 
 TEST_F(HostFiles, CurrentDirectoryEndsWithABackslash) {
-    ASSERT_EQ(Host::ChangeCurrentDir(folder.c_str()), 0);
-    const std::string expected = folder + "\\";
+    ASSERT_EQ(Host::ChangeCurrentDir(temp.Path().c_str()), 0);
+    const std::string& expected = temp.Path();
     const std::int32_t length = static_cast<std::int32_t>(expected.size());
     std::vector<char> buffer(static_cast<size_t>(length) + 8, '#');
     ASSERT_EQ(Host::GetCurrentDir(buffer.data(), length + 1), 0); // the text and its NUL
@@ -428,7 +375,7 @@ TEST_F(HostFiles, ForEachFileSeesEveryEntry) {
     ASSERT_TRUE(CreateDirectoryA(Path("folder").c_str(), nullptr));
     Write("one.txt", "1");
     Write("noextension", "2");
-    ASSERT_EQ(Host::ChangeCurrentDir(folder.c_str()), 0);
+    ASSERT_EQ(Host::ChangeCurrentDir(temp.Path().c_str()), 0);
     entries.clear();
     entrySizes.clear();
     EXPECT_EQ(Host::ForEachFile(CollectEntry), 0);
@@ -441,7 +388,7 @@ TEST_F(HostFiles, ForEachFileSeesEveryEntry) {
 }
 
 TEST_F(HostFiles, FreeDiskSpaceOfTheCurrentDrive) {
-    ASSERT_EQ(Host::ChangeCurrentDir(folder.c_str()), 0);
+    ASSERT_EQ(Host::ChangeCurrentDir(temp.Path().c_str()), 0);
     double bytes = -1.0;
     EXPECT_EQ(Host::FreeDiskSpace(bytes), 0);
     EXPECT_GT(bytes, 0.0);
