@@ -2,12 +2,12 @@
 // and sizes, name operations and their codes, directories, result texts and the line reader.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "host/HostFileDialogs.h"
 #include "host/HostFiles.h"
 #include "host/Win32.h"
 #include "tests/support/TempFolder.h"
@@ -452,7 +452,10 @@ TEST(HostFileResultText, CutToTheBuffer) {
 TEST(HostDefaultDirectory, CopiedOnlyWhenItFits) {
     char saved[262] = "";
     ASSERT_EQ(Host::GetDefaultDirectory(saved, sizeof saved), 0);
+    const std::int32_t savedFilter = Host::FileDialogFilterIndex;
+    Host::FileDialogFilterIndex = 3;
     Host::SetDefaultDirectory("C:\\ab\\");
+    EXPECT_EQ(Host::FileDialogFilterIndex, 1); // the dialogs start again with the first filter
     struct Case {
         std::int32_t size;
         std::int32_t result;
@@ -475,6 +478,7 @@ TEST(HostDefaultDirectory, CopiedOnlyWhenItFits) {
     EXPECT_EQ(Host::GetDefaultDirectory(buffer, 4), 0);
     EXPECT_STREQ(buffer, "");
     Host::SetDefaultDirectory(saved);
+    Host::FileDialogFilterIndex = savedFilter;
 }
 
 // One call of the line reader: what it left in the buffer, its count and its result.
