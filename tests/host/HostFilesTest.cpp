@@ -241,7 +241,7 @@ TEST_F(HostFiles, PositionsAndSizes) {
         EXPECT_EQ(Host::SeekFileHandle(handle, s.mode, s.offset), 0) << s.mode;
         EXPECT_EQ(Position(handle), s.position) << s.mode << " " << s.offset;
     }
-    EXPECT_LT(Host::SeekFileHandle(handle, 0, -1), 0); // before the start
+    EXPECT_EQ(Host::SeekFileHandle(handle, 0, -1), -ERROR_NEGATIVE_SEEK); // before the start
     EXPECT_EQ(Position(handle), 1);
 
     EXPECT_EQ(Host::SetFileHandleSize(handle, 4), 0);
