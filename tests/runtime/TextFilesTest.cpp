@@ -97,9 +97,9 @@ class TextFilesTest : public testing::Test {
     }
     void TearDown() override {
         Files::EndOfLine = 1;
-        for (FileRec* rec : {&rec, &other}) {
-            if (rec->open) {
-                Files::Close(*rec);
+        for (FileRec* left : {&rec, &other}) {
+            if (left->open) {
+                Files::Close(*left);
             }
         }
     }
@@ -348,6 +348,7 @@ TEST_F(TextFilesTest, OpenModes) {
         {"append", W | Files::OpenAppend, true, 0, "helloXY", false},
         {"create replaces", W | Files::OpenCreate, true, 0, "XY", false},
         {"truncate", W | Files::OpenTruncate, true, 0, "XY", false},
+        {"write through", W | Files::OpenWriteThrough, true, 0, "XYllo", false},
         {"neither read nor write", 0, true, Files::UserError, "hello", false},
         {"create without write", Files::OpenCreate, false, Files::UserError, "", true},
         {"truncate without write", Files::OpenRead | Files::OpenTruncate, true, Files::UserError,
@@ -392,6 +393,23 @@ TEST_F(TextFilesTest, AFileOpenedForReadingIsNotWritten) {
     count = sizeof bytes;
     EXPECT_TRUE(BinaryFiles::ReadBinary(rec, count, bytes));
     EXPECT_EQ("hello", std::string(bytes, static_cast<std::size_t>(count)));
+}
+
+TEST_F(TextFilesTest, AWriterSharesOnlyWithTheShareFlag) {
+    ASSERT_TRUE(folder.Write("s.txt", "shared"));
+    ASSERT_TRUE(TextFiles::OpenText(Name(Path("s.txt")), nullptr, Files::OpenWrite, rec));
+    EXPECT_FALSE(TextFiles::OpenText(Name(Path("s.txt")), nullptr, Files::OpenRead, other));
+    EXPECT_EQ(-32, Files::LastResult);
+    ASSERT_TRUE(TextFiles::CloseText(rec));
+    ASSERT_TRUE(TextFiles::OpenText(Name(Path("s.txt")), nullptr,
+                                    Files::OpenWrite | Files::OpenShareWrite, rec));
+    ASSERT_TRUE(TextFiles::OpenText(Name(Path("s.txt")), nullptr, Files::OpenRead, other));
+    std::int32_t count = 1;
+    EXPECT_TRUE(BinaryFiles::WriteBinary(rec, count, "S"));
+    char line[16];
+    count = sizeof line;
+    EXPECT_TRUE(TextFiles::ReadLine(other, count, line));
+    EXPECT_STREQ("Shared", line);
 }
 
 // Blocks, positions and lengths.
