@@ -165,6 +165,7 @@ std::int32_t NormalizePath(CharArray path, bool& changed) {
         return length;
     }
     std::int32_t start = 0;
+    std::int32_t keptColon = -1;
     if (length >= 2 && path[0] == ':' && path[1] == ':') {
         // ".." and a separator: the rest moves one place right, and off the end of a full array.
         const std::int32_t grown = length + 1 > path.Size() ? path.Size() : length + 1;
@@ -181,11 +182,11 @@ std::int32_t NormalizePath(CharArray path, bool& changed) {
         start = 3;
         changed = true;
     } else if (length >= 3 && path[1] == ':' && path[2] == Separator) {
-        start = 2;
+        keptColon = 1;
         changed = true;
     }
     for (std::int32_t i = start; i < length; ++i) {
-        if (IsPathSeparator(path[i])) {
+        if (i != keptColon && IsPathSeparator(path[i])) {
             path[i] = Separator;
             changed = true;
         }
