@@ -319,6 +319,11 @@ std::int32_t EnterDirectory(const char* dir) {
         Host::ChangeCurrentDir(CurrentDirectory);
         return BadName;
     }
+    // A root comes back with its own separator and the one added.
+    const std::int32_t length = Strings::Length(entered);
+    if (length >= 3 && entered[length - 1] == Separator && entered[length - 2] == Separator) {
+        entered[length - 1] = '\0';
+    }
     Strings::Assign(CurrentDirectory, entered);
     return 0;
 }

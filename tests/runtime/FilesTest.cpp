@@ -442,6 +442,14 @@ TEST_F(FilesOnDisk, SetDirectoryFollowsEveryForm) {
     }
 }
 
+TEST_F(FilesOnDisk, SetDirectoryToARootKeepsOneSeparator) {
+    const std::string root = folder.Path().substr(0, 3);
+    ASSERT_EQ(root.substr(1), ":\\");
+    Enter(root);
+    EXPECT_EQ(HostCurrentDirectory(), root + "\\");
+    EXPECT_EQ(Full("x.txt"), root + "x.txt");
+}
+
 TEST_F(FilesOnDisk, SetDirectoryMissingKeepsBoth) {
     Enter(folder.Path());
     for (const std::string& path :
