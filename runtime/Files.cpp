@@ -181,7 +181,8 @@ std::int32_t NormalizePath(CharArray path, bool& changed) {
         length = grown;
         start = 3;
         changed = true;
-    } else if (length >= 3 && path[1] == ':' && path[2] == Separator) {
+    } else if (length >= 3 && path[1] == ':' && path[2] != ':' && IsPathSeparator(path[2])) {
+        // A drive and its colon, also when a Unix separator follows.
         keptColon = 1;
         changed = true;
     }
