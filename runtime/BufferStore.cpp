@@ -107,13 +107,15 @@ void CopyLine(Buffer::Handle buffer, std::int32_t n, char* at, std::int32_t leng
 
 // Builds the whole-file image in "/Shell/Store.tmp" and writes it; FALSE when the image
 // cannot be had, else TRUE with the write's result. Without wrap every line is followed by
-// the end of line; in wrap mode a line ending in the mark has the end of line in its place,
-// other non-empty lines run on into the next one, and an empty line is an end of line.
+// the end of line, the last one too unless its file had none; in wrap mode a line ending in the
+// mark has the end of line in its place, other non-empty lines run on into the next one, and an
+// empty line is an end of line.
 bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool wrap,
                 std::int32_t& result) {
     const ConstCharArray endOfLine = EndOfLineText();
     const std::int32_t endLength = endOfLine.high;
     const std::int32_t count = TextLines::LineCount(buffer);
+    const bool openEnd = TextLines::HasOpenEnd(buffer);
     std::int64_t total = 0;
     for (std::int32_t n = 1; n <= count; ++n) {
         total += TextLines::LineLength(buffer, n) + endLength;
@@ -140,7 +142,7 @@ bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool w
         for (std::int32_t n = 1; n <= count; ++n) {
             std::int32_t length = TextLines::LineLength(buffer, n);
             CopyLine(buffer, n, at, length);
-            bool end = true;
+            bool end = wrap || n < count || !openEnd;
             if (wrap && length > 0) {
                 end = at[length - 1] == BufferLoad::MarkChar;
                 length -= end ? 1 : 0;
@@ -169,12 +171,13 @@ std::int32_t WriteLines(Buffer::Handle buffer, ConstCharArray name, void* cipher
     std::int32_t result = 0;
     std::vector<char> line(1);
     const std::int32_t count = TextLines::LineCount(buffer);
+    const bool openEnd = TextLines::HasOpenEnd(buffer);
     for (std::int32_t n = 1; n <= count && result == 0; ++n) {
         Cursor::AnimateBusy();
         std::int32_t length = TextLines::LineLength(buffer, n);
         line.resize(static_cast<std::size_t>(length) + 1);
         CopyLine(buffer, n, line.data(), length);
-        bool end = true;
+        bool end = wrap || n < count || !openEnd;
         if (wrap && length > 0) {
             end = line[static_cast<std::size_t>(length) - 1] == BufferLoad::MarkChar;
             length -= end ? 1 : 0;

@@ -438,15 +438,25 @@ TEST_F(BufferLoadTest, AnEmptyBufferStoresAnEmptyFile) {
     }
 }
 
-TEST_F(BufferLoadTest, ALastLineWithoutLineEndGetsOneOnStore) {
+TEST_F(BufferLoadTest, AFileWithoutAFinalLineEndComesBackWithoutOne) {
+    const std::string mark(1, Mark);
+    const std::string files[] = {"x", "first\n" + std::string(200, 'q'), "\n\nlast" + mark,
+                                 std::string(128, 'r'), "a\r\n" + std::string(256, 's')};
     for (const Route& route : Routes) {
-        SCOPED_TRACE(route.name);
-        Settings::Prefs.wholeFileMode = route.wholeFile;
-        Files::EndOfLine = 2;
-        ASSERT_EQ(LoadFile("first\n" + std::string(200, 'q')), 0);
-        EXPECT_EQ(LinesOf(text), (Lines{"first", std::string(200, 'q')}));
-        EXPECT_EQ(Stored(), "first\n" + std::string(200, 'q') + "\n");
+        for (const std::string& file : files) {
+            SCOPED_TRACE(std::string(route.name) + ", " + file.substr(0, 10));
+            Settings::Prefs.wholeFileMode = route.wholeFile;
+            Files::EndOfLine = file.find('\r') != std::string::npos ? 1 : 2;
+            ASSERT_EQ(LoadFile(file), 0);
+            EXPECT_TRUE(TextLines::HasOpenEnd(text));
+            EXPECT_EQ(Stored(), file);
+        }
     }
+    // A new buffer, or one from a file that ends with a line end, ends with one.
+    Renew();
+    TextLines::AppendLine(text, "new");
+    EXPECT_FALSE(TextLines::HasOpenEnd(text));
+    EXPECT_EQ(Stored(), "new\r\n");
 }
 
 TEST_F(BufferLoadTest, WrapModeComesBackByteForByte) {
