@@ -116,9 +116,11 @@ bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool w
     const std::int32_t endLength = endOfLine.high;
     const std::int32_t count = TextLines::LineCount(buffer);
     const bool openEnd = TextLines::HasOpenEnd(buffer);
+    std::vector<std::int32_t> lengths(static_cast<std::size_t>(count));
     std::int64_t total = 0;
     for (std::int32_t n = 1; n <= count; ++n) {
-        total += TextLines::LineLength(buffer, n) + endLength;
+        lengths[static_cast<std::size_t>(n) - 1] = TextLines::LineLength(buffer, n);
+        total += lengths[static_cast<std::size_t>(n) - 1] + endLength;
     }
     if (total > 0x7FFFFFFF - Buffer::SystemBlockSize) {
         return false;
@@ -140,7 +142,7 @@ bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool w
         char* at = static_cast<char*>(adr);
         image = at;
         for (std::int32_t n = 1; n <= count; ++n) {
-            std::int32_t length = TextLines::LineLength(buffer, n);
+            std::int32_t length = lengths[static_cast<std::size_t>(n) - 1];
             CopyLine(buffer, n, at, length);
             bool end = wrap || n < count || !openEnd;
             if (wrap && length > 0) {
