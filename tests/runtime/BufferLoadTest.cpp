@@ -266,6 +266,11 @@ TEST_F(BufferLoadTest, WrapModeBreaksAtTheEditorWidthAndJoinsOnStore) {
     EXPECT_EQ(LinesOf(text),
               (Lines{line.substr(0, 40), line.substr(40, 40), line.substr(80) + Mark}));
     EXPECT_EQ(Stored(), line + "\r\n");
+    // Written line by line when the image cannot be had, the parts are joined the same way.
+    blocker = Buffer::Create("/Shell/Store.tmp", Buffer::Directory);
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_EQ(Stored(), line + "\r\n");
+    EXPECT_EQ(Settings::Prefs.wholeFileMode, 0);
 }
 
 TEST_F(BufferLoadTest, WrapModeWithoutATerminalWrapsAtEightyColumns) {
