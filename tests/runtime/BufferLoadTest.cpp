@@ -212,6 +212,24 @@ TEST_F(BufferLoadTest, WithoutWrapModeLongLinesStayWhole) {
     }
 }
 
+TEST_F(BufferLoadTest, AtALineLimitTheOldestLinesDropOut) {
+    std::string file;
+    Lines lines;
+    for (int n = 1; n <= 600; ++n) {
+        lines.push_back("line " + std::to_string(n));
+        file += lines.back() + "\n";
+    }
+    for (const Route& route : Routes) {
+        SCOPED_TRACE(route.name);
+        Settings::Prefs.wholeFileMode = route.wholeFile;
+        ASSERT_TRUE(folder.Write("in.txt", file));
+        Renew();
+        TextLines::SetMaxLines(text, 300);
+        ASSERT_EQ(BufferLoad::LoadText(Name(folder.File("in.txt")), nullptr, text), 0);
+        EXPECT_EQ(LinesOf(text), Lines(lines.begin() + 300, lines.end()));
+    }
+}
+
 TEST_F(BufferLoadTest, ALineFillingAPieceAtTheEndOfTheFileIsOneLine) {
     Settings::Prefs.wholeFileMode = 0;
     for (std::size_t length : {127u, 128u, 129u, 256u}) {
