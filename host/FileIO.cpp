@@ -47,9 +47,9 @@ std::int32_t OpenFileByName(const char* name, FileHandle& handle, std::int16_t f
     if (file == INVALID_HANDLE_VALUE) {
         return LastError();
     }
-    if ((flags & FileAppend) != 0 &&
-        SetFilePointer(file, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR) {
+    LARGE_INTEGER none;
+    none.QuadPart = 0;
+    if ((flags & FileAppend) != 0 && !SetFilePointerEx(file, none, nullptr, FILE_END)) {
         std::int32_t result = LastError();
         CloseHandle(file);
         return result;

@@ -48,22 +48,20 @@ std::int32_t ChangeCurrentDir(const char* name) {
 }
 
 std::int32_t GetCurrentDir(char* buffer, std::int32_t size) {
-    if (size < 3) {
-        return -ERROR_INSUFFICIENT_BUFFER;
-    }
-    const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(size), buffer);
-    if (length == 0) {
+    // The directory, its backslash and a NUL must fit; a root such as C:\ gets a second one,
+    // as the default directory does.
+    const DWORD length = size > 0 ? GetCurrentDirectoryA(static_cast<DWORD>(size), buffer) : 0;
+    if (size > 0 && length == 0) {
         return -static_cast<std::int32_t>(GetLastError());
     }
-    // The directory, its backslash and a NUL must fit.
-    if (static_cast<std::int32_t>(length) + 2 > size) {
-        buffer[0] = '\0';
+    if (static_cast<std::int64_t>(length) + 2 > size) {
+        if (size > 0) {
+            buffer[0] = '\0';
+        }
         return -ERROR_INSUFFICIENT_BUFFER;
     }
-    if (buffer[length - 1] != '\\') {
-        buffer[length] = '\\';
-        buffer[length + 1] = '\0';
-    }
+    buffer[length] = '\\';
+    buffer[length + 1] = '\0';
     return 0;
 }
 
@@ -117,14 +115,15 @@ void FileResultText(std::int32_t code, char* buffer, std::int32_t size) {
             return;
         }
     }
-    char message[512];
+    char* message = nullptr;
     const DWORD length =
-        code < 0 ? FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        code < 0 ? FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+                                      FORMAT_MESSAGE_ALLOCATE_BUFFER,
                                   nullptr, static_cast<DWORD>(-static_cast<std::int64_t>(code)),
-                                  MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), message,
-                                  sizeof message, nullptr)
+                                  MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                                  reinterpret_cast<char*>(&message), 0, nullptr)
                  : 0;
-    if (length == 0) {
+    if (length == 0 || message == nullptr) {
         CopyCut("unknown error", buffer, size);
         return;
     }
@@ -136,6 +135,7 @@ void FileResultText(std::int32_t code, char* buffer, std::int32_t size) {
     }
     message[end] = '\0';
     CopyCut(message, buffer, size);
+    LocalFree(message);
 }
 
 } // namespace Host

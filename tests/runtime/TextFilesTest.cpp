@@ -572,7 +572,9 @@ TEST_F(TextFilesTest, ClosedRecordsAndNilBuffersAreRefused) {
     }
 }
 
-// A record with a cipher context reads and writes through the cipher, never plainly.
+// A record with a cipher context reads and writes through the cipher, never plainly. No
+// context can be made yet: the cipher refuses every one, so the plain bytes must stay unseen
+// and unchanged.
 TEST_F(TextFilesTest, CipheredRecordsGoThroughTheCipher) {
     ASSERT_TRUE(folder.Write("c.bin", "plain"));
     ASSERT_TRUE(BinaryFiles::OpenBinary(Name(Path("c.bin")), nullptr,
@@ -582,12 +584,14 @@ TEST_F(TextFilesTest, CipheredRecordsGoThroughTheCipher) {
     char bytes[8] = "";
     std::int32_t count = 5;
     EXPECT_FALSE(BinaryFiles::ReadBinary(rec, count, bytes));
-    EXPECT_EQ(Files::UserError, Files::LastResult);
     EXPECT_EQ(0, count);
+    EXPECT_STREQ("", bytes);
     count = 2;
     EXPECT_FALSE(BinaryFiles::WriteBinary(rec, count, "XY"));
-    EXPECT_EQ(Files::UserError, Files::LastResult);
     rec.cipher = nullptr;
+    std::int32_t position = -1;
+    EXPECT_TRUE(BinaryFiles::GetFilePos(rec, position));
+    EXPECT_EQ(0, position);
     ASSERT_TRUE(BinaryFiles::CloseBinary(rec));
     EXPECT_EQ("plain", folder.Read("c.bin"));
 }
