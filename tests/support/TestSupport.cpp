@@ -191,6 +191,15 @@ std::string BoxSnapshot::Static(int id) const {
     return "";
 }
 
+const BoxSnapshot::ComboBox* BoxSnapshot::Combo(int id) const {
+    for (const ComboBox& combo : comboBoxes) {
+        if (combo.id == id) {
+            return &combo;
+        }
+    }
+    return nullptr;
+}
+
 BoxAnswer PressButton(const char* text) {
     BoxAnswer answer;
     answer.button = text;
@@ -268,6 +277,26 @@ std::vector<HWND> ControlsOf(HWND box) {
     return controls;
 }
 
+BoxSnapshot::ComboBox ComboOf(HWND combo) {
+    BoxSnapshot::ComboBox shot;
+    shot.id = GetDlgCtrlID(combo);
+    auto count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        auto length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        // An owner-drawn list without strings gives its item data instead.
+        std::vector<char> text(
+            std::max<std::size_t>(static_cast<std::size_t>(std::max<LRESULT>(length, 0)),
+                                  sizeof(LPARAM)) +
+                1,
+            '\0');
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(text.data()));
+        shot.items.emplace_back(text.data());
+    }
+    shot.selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    return shot;
+}
+
 BoxSnapshot TakeSnapshot(HWND box) {
     BoxSnapshot shot;
     shot.caption = WindowText(box);
@@ -294,6 +323,8 @@ BoxSnapshot TakeSnapshot(HWND box) {
             }
         } else if (IsCheckBox(c) && SendMessageA(c, BM_GETCHECK, 0, 0) == BST_CHECKED) {
             shot.checked.push_back(id);
+        } else if (cls == "ComboBox" && visible) {
+            shot.comboBoxes.push_back(ComboOf(c));
         }
     }
     if (defaultButton == nullptr) {
@@ -369,6 +400,19 @@ void Act(HWND box, const BoxAnswer& answer, const BoxSnapshot& shot) {
             continue;
         }
         SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    for (const auto& [id, index] : answer.picks) {
+        HWND combo = GetDlgItem(box, id);
+        if (combo == nullptr) {
+            ADD_FAILURE() << "no combo box " << id << " in the box \"" << shot.text << "\"";
+            continue;
+        }
+        // What the combo box does when the user picks an item: select it, tell the box.
+        SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        for (WORD notification : {CBN_SELCHANGE, CBN_SELENDOK}) {
+            SendMessageA(box, WM_COMMAND, MAKEWPARAM(id, notification),
+                         reinterpret_cast<LPARAM>(combo));
+        }
     }
     for (int id : answer.clicks) {
         HWND control = GetDlgItem(box, id);

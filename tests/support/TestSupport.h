@@ -48,12 +48,14 @@ Image CaptureClient(HWND window);
 std::uint32_t ReadPixel(HWND window, int x, int y);
 
 // One answer to a modal box: the edit fields given their texts (by control id, as if typed),
-// the controls clicked in order (check boxes), then the ending: the button with that text
-// pressed (ampersands ignored), Escape, Return or the close box. With `again` the answer acts
-// on the box the previous answer left open (a dialog that refused its input and stays).
+// the combo boxes' items picked (by control id and item index, as the user picks one), the
+// controls clicked in order (check boxes), then the ending: the button with that text pressed
+// (ampersands ignored), Escape, Return or the close box. With `again` the answer acts on the
+// box the previous answer left open (a dialog that refused its input and stays).
 struct BoxAnswer {
     enum Ending { Button, Escape, Return, CloseBox };
     std::vector<std::pair<int, std::string>> fields;
+    std::vector<std::pair<int, int>> picks = {};
     std::vector<int> clicks;
     Ending ending = Button;
     std::string button;
@@ -73,8 +75,15 @@ struct BoxSnapshot {
     std::string selected;                             // the focused field's selected text
     std::vector<int> checked;                         // ids of the check boxes checked
     std::vector<int> multiLineFields;                 // ids of the multi-line edit fields
-    std::string Field(int id) const;                  // "" when there is no such field
+    struct ComboBox {
+        int id = 0;
+        std::vector<std::string> items;
+        int selected = -1; // -1: none
+    };
+    std::vector<ComboBox> comboBoxes; // the visible combo boxes, in z-order
+    std::string Field(int id) const;  // "" when there is no such field
     std::string Static(int id) const;
+    const ComboBox* Combo(int id) const; // null when there is no such combo box
 };
 
 // While it lives, answers every modal message box or dialog of this thread as soon as it
