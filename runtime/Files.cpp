@@ -165,6 +165,7 @@ std::int32_t NormalizePath(CharArray path, bool& changed) {
         return length;
     }
     std::int32_t start = 0;
+    std::int32_t keptColon = -1;
     if (length >= 2 && path[0] == ':' && path[1] == ':') {
         // ".." and a separator: the rest moves one place right, and off the end of a full array.
         const std::int32_t grown = length + 1 > path.Size() ? path.Size() : length + 1;
@@ -181,11 +182,11 @@ std::int32_t NormalizePath(CharArray path, bool& changed) {
         start = 3;
         changed = true;
     } else if (length >= 3 && path[1] == ':' && path[2] == Separator) {
-        start = 2;
+        keptColon = 1;
         changed = true;
     }
     for (std::int32_t i = start; i < length; ++i) {
-        if (IsPathSeparator(path[i])) {
+        if (i != keptColon && IsPathSeparator(path[i])) {
             path[i] = Separator;
             changed = true;
         }
@@ -317,6 +318,11 @@ std::int32_t EnterDirectory(const char* dir) {
     if (Host::GetCurrentDir(entered, sizeof entered) != 0) {
         Host::ChangeCurrentDir(CurrentDirectory);
         return BadName;
+    }
+    // A root comes back with its own separator and the one added.
+    const std::int32_t length = Strings::Length(entered);
+    if (length >= 3 && entered[length - 1] == Separator && entered[length - 2] == Separator) {
+        entered[length - 1] = '\0';
     }
     Strings::Assign(CurrentDirectory, entered);
     return 0;

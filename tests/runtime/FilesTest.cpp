@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +160,48 @@ TEST_F(FilesTest, FullPathFitsTheCallersArray) {
     EXPECT_TRUE(small.GuardsIntact());
 }
 
+// Seeded random names of separators, points, drive letters and letters: a full path is
+// either refused whole or a path of the array's size without "/" and with ":" only after a
+// drive letter; nothing is written outside the arrays.
+TEST_F(FilesTest, RandomNamesGiveWholePathsOrNone) {
+    std::mt19937 random(20261216);
+    const char alphabet[] = {'.', '.', ':', '/', '\\', 'C', 'n', 'x'};
+    for (int round = 0; round < 3000; ++round) {
+        std::string current = "D:\\";
+        for (int level = static_cast<int>(random() % 4); level > 0; --level) {
+            current += std::string(1 + random() % 30, 'd') + "\\";
+        }
+        UseCurrent(current);
+        const std::size_t length = random() % 4 == 0 ? 240 + random() % 30 : random() % 12;
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i) {
+            name += alphabet[random() % sizeof alphabet];
+        }
+        const std::int32_t high = 1 + static_cast<std::int32_t>(random() % GuardedArray::MaxHigh);
+        GuardedArray full(high, "x");
+        Files::LastResult = 0;
+        const bool made = Files::FullPath(View(name), full.View());
+        ASSERT_TRUE(full.GuardsIntact()) << name;
+        const std::string text = full.Text();
+        if (!made) {
+            EXPECT_EQ(text, "") << name;
+            EXPECT_EQ(Files::LastResult, Files::BadName) << name;
+            continue;
+        }
+        EXPECT_LE(static_cast<std::int32_t>(text.size()), high) << name;
+        EXPECT_EQ(text.find('/'), std::string::npos) << name;
+        const std::size_t colon = text.find(':', 2);
+        EXPECT_EQ(colon, std::string::npos) << name << " -> " << text;
+        EXPECT_EQ(Files::LastResult, 0);
+
+        GuardedArray normalized(high, name.substr(0, static_cast<std::size_t>(high) + 1));
+        bool changed = false;
+        const std::int32_t stop = Files::NormalizePath(normalized.View(), changed);
+        ASSERT_TRUE(normalized.GuardsIntact()) << name;
+        EXPECT_EQ(stop, static_cast<std::int32_t>(normalized.Text().size())) << name;
+    }
+}
+
 struct NormalizeCase {
     const char* name;
     std::int32_t high;
@@ -190,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NormalizeCase{"Mixed", 20, "a/b\\c:d", "a\\b\\c\\d", true, 7},
                     NormalizeCase{"DriveColonKept", 20, "C:\\x/y", "C:\\x\\y", true, 6},
                     NormalizeCase{"DriveOnlyIsChanged", 20, "C:\\x", "C:\\x", true, 4},
+                    NormalizeCase{"ColonKeptFirstConverted", 20, "/:\\x", "\\:\\x", true, 4},
                     NormalizeCase{"ColonWithoutSeparator", 20, "C:x", "C\\x", true, 3},
                     NormalizeCase{"Plain", 20, "name.txt", "name.txt", false, 8},
                     NormalizeCase{"TwoColonsFillArray", 2, "::", "..\\", true, 3},
@@ -396,6 +440,14 @@ TEST_F(FilesOnDisk, SetDirectoryFollowsEveryForm) {
         EXPECT_EQ(std::string(Files::CurrentDirectory), step.current) << step.path;
         EXPECT_EQ(HostCurrentDirectory(), step.current) << step.path;
     }
+}
+
+TEST_F(FilesOnDisk, SetDirectoryToARootKeepsOneSeparator) {
+    const std::string root = folder.Path().substr(0, 3);
+    ASSERT_EQ(root.substr(1), ":\\");
+    Enter(root);
+    EXPECT_EQ(HostCurrentDirectory(), root + "\\");
+    EXPECT_EQ(Full("x.txt"), root + "x.txt");
 }
 
 TEST_F(FilesOnDisk, SetDirectoryMissingKeepsBoth) {
