@@ -1,7 +1,19 @@
 // Storing buffers into files.
 #include "runtime/BufferStore.h"
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "host/HostFiles.h"
+#include "runtime/BinaryFiles.h"
+#include "runtime/BufferLoad.h"
 #include "runtime/Files.h"
+#include "runtime/Strings.h"
+#include "runtime/TextFiles.h"
+#include "runtime/TextLines.h"
+#include "toolkit/Cursor.h"
+#include "toolkit/Settings.h"
 
 namespace BufferStore {
 
@@ -9,17 +21,247 @@ namespace {
 
 bool initialised = false;
 
-} // namespace
+// Host errors of a name that is taken.
+constexpr std::int32_t FileExists = -80;
+constexpr std::int32_t AlreadyExists = -183;
+constexpr std::uint32_t TemporaryAttempts = 1000;
 
-// Stand-ins until storing is built: nothing is written.
-std::int32_t StoreText(Buffer::Handle, ConstCharArray, void*) {
-    Files::LastResult = -1;
-    return Files::LastResult;
+std::uint32_t nextTemporary = 1;
+
+// The type code of new files is set for one store and put back afterwards.
+void SwapTypeCode(char (&code)[4]) {
+    char previous[4];
+    std::memcpy(previous, Files::TypeCode, sizeof previous);
+    std::memcpy(Files::TypeCode, code, sizeof previous);
+    std::memcpy(code, previous, sizeof previous);
 }
 
-std::int32_t StoreBinary(Buffer::Handle, ConstCharArray, void*) {
-    Files::LastResult = -1;
-    return Files::LastResult;
+// The new contents go to a temporary file beside the target, which replaces the target only
+// once it has been written whole: a failed store leaves the previous file as it was.
+class Replacement {
+  public:
+    // Makes the target's full path and reserves a temporary name in its folder by creating the
+    // file (a file of that name is never replaced). The result code.
+    std::int32_t Begin(ConstCharArray name) {
+        if (!Files::MakeFullPath(name, target)) {
+            return Files::LastResult;
+        }
+        char folder[256] = "";
+        Files::GetDirectory(target, folder);
+        for (std::uint32_t attempt = 0; attempt < TemporaryAttempts; ++attempt) {
+            const int length = std::snprintf(temporary, sizeof temporary, "%s~Store%u.tmp", folder,
+                                             nextTemporary++);
+            if (length < 0 || length >= static_cast<int>(sizeof temporary)) {
+                return Files::BadName;
+            }
+            const std::int32_t result = Host::CreateFileByName(temporary, false);
+            if (result == 0) {
+                return 0;
+            }
+            if (result != FileExists && result != AlreadyExists) {
+                return result;
+            }
+        }
+        return FileExists;
+    }
+
+    // The name the contents are written to.
+    ConstCharArray Name() const { return FromCString(temporary); }
+
+    // After a successful write the temporary file replaces the target; otherwise, or when the
+    // replacement fails, it is deleted. The result code.
+    std::int32_t End(std::int32_t written) {
+        std::int32_t result = written;
+        if (result == 0) {
+            result = Host::ReplaceFileByName(temporary, target);
+        }
+        if (result != 0) {
+            Host::DeleteFileByName(temporary);
+        }
+        return result;
+    }
+
+  private:
+    char target[256] = "";
+    char temporary[256] = "";
+};
+
+// The end of line of the file layer's setting.
+ConstCharArray EndOfLineText() {
+    switch (Files::EndOfLine) {
+    case 1:
+        return FromCString("\r\n");
+    case 2:
+        return FromCString("\n");
+    default:
+        return FromCString("\r");
+    }
+}
+
+// A Text buffer's line n copied to `at`, which has room for length + 1 characters.
+void CopyLine(Buffer::Handle buffer, std::int32_t n, char* at, std::int32_t length) {
+    if (length > 0) {
+        TextLines::GetLine(buffer, n, CharArray(at, length));
+    }
+}
+
+// Builds the whole-file image in "/Shell/Store.tmp" and writes it; FALSE when the image
+// cannot be had, else TRUE with the write's result. Without wrap every line is followed by
+// the end of line, the last one too unless its file had none; in wrap mode a line ending in the
+// mark has the end of line in its place, other non-empty lines run on into the next one, and an
+// empty line is an end of line.
+bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool wrap,
+                std::int32_t& result) {
+    const ConstCharArray endOfLine = EndOfLineText();
+    const std::int32_t endLength = endOfLine.high;
+    const std::int32_t count = TextLines::LineCount(buffer);
+    const bool openEnd = TextLines::HasOpenEnd(buffer);
+    std::vector<std::int32_t> lengths(static_cast<std::size_t>(count));
+    std::int64_t total = 0;
+    for (std::int32_t n = 1; n <= count; ++n) {
+        lengths[static_cast<std::size_t>(n) - 1] = TextLines::LineLength(buffer, n);
+        total += lengths[static_cast<std::size_t>(n) - 1] + endLength;
+    }
+    if (total > 0x7FFFFFFF - Buffer::SystemBlockSize) {
+        return false;
+    }
+    Buffer::Handle store = Buffer::Create("/Shell/Store.tmp", Buffer::Block);
+    if (store == nullptr) {
+        return false;
+    }
+    static const char nothing = 0;
+    const char* image = &nothing;
+    std::int32_t size = 0;
+    if (total > 0) {
+        void* adr = nullptr;
+        Buffer::AllocateData(store, static_cast<std::int32_t>(total), adr);
+        if (adr == nullptr) {
+            Buffer::Delete(store);
+            return false;
+        }
+        char* at = static_cast<char*>(adr);
+        image = at;
+        for (std::int32_t n = 1; n <= count; ++n) {
+            std::int32_t length = lengths[static_cast<std::size_t>(n) - 1];
+            CopyLine(buffer, n, at, length);
+            bool end = wrap || n < count || !openEnd;
+            if (wrap && length > 0) {
+                end = at[length - 1] == BufferLoad::MarkChar;
+                length -= end ? 1 : 0;
+            }
+            at += length;
+            if (end) {
+                std::memcpy(at, endOfLine.chars, static_cast<std::size_t>(endLength));
+                at += endLength;
+            }
+        }
+        size = static_cast<std::int32_t>(at - image);
+    }
+    BinaryFiles::WriteWholeFile(name, cipher, size, image);
+    result = Files::LastResult;
+    Buffer::Delete(store);
+    return true;
+}
+
+// Writes the lines one at a time, with the same joins as the image in wrap mode.
+std::int32_t WriteLines(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool wrap) {
+    Files::FileRec rec;
+    if (!TextFiles::OpenText(name, cipher,
+                             Files::OpenWrite | Files::OpenCreate | Files::OpenTruncate, rec)) {
+        return Files::LastResult;
+    }
+    std::int32_t result = 0;
+    std::vector<char> line(1);
+    const std::int32_t count = TextLines::LineCount(buffer);
+    const bool openEnd = TextLines::HasOpenEnd(buffer);
+    for (std::int32_t n = 1; n <= count && result == 0; ++n) {
+        Cursor::AnimateBusy();
+        std::int32_t length = TextLines::LineLength(buffer, n);
+        line.resize(static_cast<std::size_t>(length) + 1);
+        CopyLine(buffer, n, line.data(), length);
+        bool end = wrap || n < count || !openEnd;
+        if (wrap && length > 0) {
+            end = line[static_cast<std::size_t>(length) - 1] == BufferLoad::MarkChar;
+            length -= end ? 1 : 0;
+        }
+        const bool written = end ? TextFiles::WriteLine(rec, length, line.data())
+                                 : BinaryFiles::WriteBinary(rec, length, line.data());
+        if (!written) {
+            result = Files::LastResult;
+        }
+    }
+    if (!TextFiles::CloseText(rec) && result == 0) {
+        result = Files::LastResult;
+    }
+    return result;
+}
+
+std::int32_t Finished(std::int32_t result) {
+    Files::LastResult = result;
+    return result;
+}
+
+} // namespace
+
+std::int32_t StoreText(Buffer::Handle buffer, ConstCharArray name, void* cipher) {
+    if (buffer == nullptr || Buffer::GetKind(buffer) != Buffer::Text) {
+        return Finished(Files::UserError);
+    }
+    const std::int32_t cursorKind = Cursor::CursorKind();
+    Cursor::AnimateBusy();
+    // Wrap mode goes with the whole-file route.
+    const bool wrap = Settings::Prefs.wholeFileMode != 0 && Settings::Prefs.lineWrapMode != 0;
+    char type[4] = {'T', 'E', 'X', 'T'};
+    SwapTypeCode(type);
+    Replacement replacement;
+    std::int32_t result = replacement.Begin(name);
+    if (result == 0) {
+        bool built = false;
+        if (Settings::Prefs.wholeFileMode != 0) {
+            // Off while the image is built; on again once it was, else until the settings
+            // set it again.
+            Settings::Prefs.wholeFileMode = 0;
+            built = WriteImage(buffer, replacement.Name(), cipher, wrap, result);
+            if (built) {
+                Settings::Prefs.wholeFileMode = 1;
+            }
+        }
+        if (!built) {
+            result = WriteLines(buffer, replacement.Name(), cipher, wrap);
+        }
+        result = replacement.End(result);
+        if (result == 0) {
+            TextLines::SetModified(buffer, false);
+        }
+    }
+    SwapTypeCode(type);
+    Cursor::SetCursorKind(cursorKind);
+    return Finished(result);
+}
+
+std::int32_t StoreBinary(Buffer::Handle buffer, ConstCharArray name, void* cipher) {
+    Buffer::Kind kind = Buffer::Heap;
+    void* data = nullptr;
+    std::int32_t size = 0;
+    if (buffer != nullptr) {
+        Buffer::GetData(buffer, kind, data, size);
+    }
+    if (kind != Buffer::Block) {
+        return Finished(Files::UserError);
+    }
+    static const char nothing = 0;
+    char type[4] = {'B', 'I', 'N', 'A'};
+    SwapTypeCode(type);
+    Replacement replacement;
+    std::int32_t result = replacement.Begin(name);
+    if (result == 0) {
+        std::int32_t count = data != nullptr ? size : 0;
+        BinaryFiles::WriteWholeFile(replacement.Name(), cipher, count,
+                                    data != nullptr ? data : &nothing);
+        result = replacement.End(Files::LastResult);
+    }
+    SwapTypeCode(type);
+    return Finished(result);
 }
 
 void Init() {
@@ -27,7 +269,14 @@ void Init() {
         return;
     }
     initialised = true;
+    Buffer::Init();
     Files::Init();
+    BinaryFiles::Init();
+    TextFiles::Init();
+    TextLines::Init();
+    Strings::Init();
+    Cursor::Init();
+    Settings::Init();
 }
 
 } // namespace BufferStore

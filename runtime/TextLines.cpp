@@ -47,6 +47,7 @@ LineTable* MakeTable(Buffer::Handle buffer) {
     table->used = 0;
     table->limit = NoLimit;
     table->modified = false;
+    table->openEnd = false;
     Buffer::SetData(buffer, table, sizeof(LineTable));
     return table;
 }
@@ -264,6 +265,18 @@ void SetModified(Buffer::Handle buffer, bool flag) {
 bool IsModified(Buffer::Handle buffer) {
     LineTable* table = TableOf(buffer);
     return table != nullptr && table->modified;
+}
+
+void SetOpenEnd(Buffer::Handle buffer, bool flag) {
+    LineTable* table = TableOf(buffer);
+    if (table != nullptr) {
+        table->openEnd = flag;
+    }
+}
+
+bool HasOpenEnd(Buffer::Handle buffer) {
+    LineTable* table = TableOf(buffer);
+    return table != nullptr && table->openEnd;
 }
 
 } // namespace TextLines

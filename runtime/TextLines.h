@@ -20,6 +20,7 @@ struct LineTable {
     std::int32_t used;     // lines in use
     std::int32_t limit;    // the line limit; `NoLimit` when the table is made
     bool modified;         // set by array growth, SetLine and DeleteLines
+    bool openEnd;          // the last line has no line end after it in its file; set by loading
 };
 
 constexpr std::int32_t Growth = 256;
@@ -56,5 +57,8 @@ void SetMaxLines(Buffer::Handle buffer, std::int32_t n);
 std::int32_t GetMaxLines(Buffer::Handle buffer);
 void SetModified(Buffer::Handle buffer, bool flag);
 bool IsModified(Buffer::Handle buffer);
+// Whether the text's last line goes without a line end when stored (its file had none there).
+void SetOpenEnd(Buffer::Handle buffer, bool flag);
+bool HasOpenEnd(Buffer::Handle buffer);
 
 } // namespace TextLines

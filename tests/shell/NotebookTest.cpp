@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/Dial.h"
+#include "host/HostFiles.h"
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
@@ -21,6 +22,7 @@
 #include "shell/FunctionKeys.h"
 #include "shell/ShellGlobals.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
@@ -502,10 +504,43 @@ TEST_F(NotebookTest, BufferedOutputBecomesLinesOfTheList) {
 // --- Saving and merging -------------------------------------------------------------------------
 
 TEST_F(NotebookTest, SaveNamesTheFileAfterTheNotebookAndKeepsTheName) {
+    TestSupport::TempFolder folder;
+    char former[261] = "";
+    ASSERT_EQ(Host::GetCurrentDir(former, sizeof former), 0);
+    char formerDirectory[sizeof Files::CurrentDirectory];
+    Strings::Assign(formerDirectory, Files::CurrentDirectory);
+    ASSERT_EQ(Host::ChangeCurrentDir(folder.Path().c_str()), 0);
+    Strings::Assign(Files::CurrentDirectory, Text(folder.Path()));
+    const std::int32_t formerEndOfLine = Files::EndOfLine;
+    Files::EndOfLine = 2;
+
     Open();
     Fill(2);
     Notebook::SetClearWhenSaved(true);
     const std::string name = std::string(ShellGlobals::ListName) + ".txt";
+    Notebook::Save();
+    EXPECT_EQ(std::string(Notebook::SaveName), name);
+    EXPECT_EQ(folder.Read(name), "line 1\nline 2\n");
+    // Saved with "Clear when Saved": the Notebook starts again with the date.
+    EXPECT_EQ(TextLines::LineCount(list), 2);
+    EXPECT_EQ(LinesOf(list)[1], "");
+
+    Notebook::SetNotebookName("Renamed");
+    Notebook::Save();
+    EXPECT_EQ(std::string(Notebook::SaveName), name);
+    EXPECT_FALSE(folder.Exists("Renamed.txt"));
+
+    Files::EndOfLine = formerEndOfLine;
+    Host::ChangeCurrentDir(former);
+    Strings::Assign(Files::CurrentDirectory, formerDirectory);
+}
+
+TEST_F(NotebookTest, AFailedSaveShowsTheFileErrorAndClearsNothing) {
+    TestSupport::TempFolder folder;
+    Open();
+    Fill(2);
+    Notebook::SetClearWhenSaved(true);
+    Strings::Assign(Notebook::SaveName, Text(folder.File("no folder\\notes.txt")));
     {
         TestSupport::ModalAnswerer answerer("OK");
         Notebook::Save();
@@ -516,14 +551,20 @@ TEST_F(NotebookTest, SaveNamesTheFileAfterTheNotebookAndKeepsTheName) {
         const std::string expected = std::string("Saving Failed:: ") + error;
         EXPECT_EQ(answerer.Text().substr(0, answerer.Text().find('\n')), expected);
     }
-    EXPECT_EQ(std::string(Notebook::SaveName), name);
-    // A store that failed clears nothing.
     EXPECT_EQ(LinesOf(list), (Lines{"line 1", "line 2"}));
+}
 
-    Notebook::SetNotebookName("Renamed");
-    TestSupport::ModalAnswerer answerer("OK");
-    Notebook::Save();
-    EXPECT_EQ(std::string(Notebook::SaveName), name);
+TEST_F(NotebookTest, MergingAFileAppendsItsLinesAfterTheirHeading) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("merged.txt", "first\r\nsecond\r\n"));
+    Open();
+    Fill(1);
+    const std::string name = folder.File("merged.txt");
+    ASSERT_TRUE(Notebook::MergeFile(Text(name), true));
+    EXPECT_EQ(LinesOf(list), (Lines{"line 1", "", "Merged file: " + name, "first", "second"}));
+    ASSERT_TRUE(Notebook::MergeFile(Text(name), false));
+    EXPECT_EQ(LinesOf(list), (Lines{"first", "second"}));
+    EXPECT_EQ(Buffer::Find("NotebookMerge"), nullptr);
 }
 
 TEST_F(NotebookTest, MergingAMissingFileFailsAndLeavesTheText) {
