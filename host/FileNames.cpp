@@ -6,8 +6,12 @@ namespace Host {
 
 namespace {
 
+std::int32_t LastError() {
+    return -static_cast<std::int32_t>(GetLastError());
+}
+
 std::int32_t Outcome(BOOL ok) {
-    return ok ? 0 : -static_cast<std::int32_t>(GetLastError());
+    return ok ? 0 : LastError();
 }
 
 void CopyCut(const char* text, char* buffer, std::int32_t size) {
@@ -52,7 +56,7 @@ std::int32_t GetCurrentDir(char* buffer, std::int32_t size) {
     // as the default directory does.
     const DWORD length = size > 0 ? GetCurrentDirectoryA(static_cast<DWORD>(size), buffer) : 0;
     if (size > 0 && length == 0) {
-        return -static_cast<std::int32_t>(GetLastError());
+        return LastError();
     }
     if (static_cast<std::int64_t>(length) + 2 > size) {
         if (size > 0) {
@@ -73,9 +77,8 @@ std::int32_t ForEachFile(FileEntryProc procedure) {
         return error == ERROR_FILE_NOT_FOUND ? 0 : -static_cast<std::int32_t>(error);
     }
     do {
-        char name[260];
-        CopyCut(found.cFileName, name, sizeof name);
-        procedure(name, sizeof name,
+        // The entry's name is a NUL-terminated text in an array of 260 characters already.
+        procedure(found.cFileName, sizeof found.cFileName,
                   (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 16 : 0);
     } while (FindNextFileA(search, &found));
     const DWORD error = GetLastError();
@@ -90,7 +93,7 @@ std::int32_t FreeDiskSpace(double& bytes) {
     DWORD clusters = 0;
     if (!GetDiskFreeSpaceA(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters,
                            &clusters)) {
-        return -static_cast<std::int32_t>(GetLastError());
+        return LastError();
     }
     bytes = static_cast<double>(freeClusters) * static_cast<double>(sectorsPerCluster) *
             static_cast<double>(bytesPerSector);

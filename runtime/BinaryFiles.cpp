@@ -1,8 +1,6 @@
 // Binary files through a file record: blocks of bytes, positions and lengths, whole files.
 #include "runtime/BinaryFiles.h"
 
-#include <cstring>
-
 #include "host/HostFiles.h"
 #include "runtime/CryptFiles.h"
 
@@ -28,9 +26,7 @@ bool CloseAfterFailure(Files::FileRec& rec) {
 } // namespace
 
 bool OpenBinary(ConstCharArray name, void* cipher, std::int16_t flags, Files::FileRec& rec) {
-    const bool openerChooses = std::memcmp(Files::TypeCode, "????", 4) == 0;
-    return Files::Open(name, cipher, openerChooses ? ConstCharArray("BINA") : Files::TypeCode,
-                       flags, rec);
+    return Files::Open(name, cipher, Files::TypeCodeFor("BINA"), flags, rec);
 }
 
 bool CloseBinary(Files::FileRec& rec) {

@@ -26,7 +26,7 @@ bool ReadFirstLine(ConstCharArray name, CharArray line) {
     std::int32_t count = line.high;
     TextFiles::ReadLine(rec, count, line.chars);
     TextFiles::CloseText(rec);
-    line[count >= 0 && count <= line.high ? count : 0] = '\0';
+    line[count] = '\0';
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The file layer: paths, file records and result codes.
 #include "runtime/Files.h"
 
+#include <cstring>
+
 #include "host/HostFiles.h"
 #include "runtime/Strings.h"
 
@@ -394,6 +396,10 @@ void ScanDirectory(EntryProc procedure) {
     scanProcedure = procedure;
     LastResult = Host::ForEachFile(ScanEntry);
     scanProcedure = outer;
+}
+
+ConstCharArray TypeCodeFor(ConstCharArray openerCode) {
+    return std::memcmp(TypeCode, "????", 4) == 0 ? openerCode : ConstCharArray(TypeCode);
 }
 
 bool Open(ConstCharArray name, void* cipher, ConstCharArray, std::int16_t flags, FileRec& rec) {

@@ -89,6 +89,9 @@ bool GetFileSize(ConstCharArray name, std::int32_t& size);
 using EntryProc = void (*)(ConstCharArray name, bool isDirectory);
 void ScanDirectory(EntryProc procedure);
 
+// The type code a file is opened with: the opener's own code while the file layer's is "????".
+ConstCharArray TypeCodeFor(ConstCharArray openerCode);
+
 // Opens the named file into rec (see the open flags). Flags without read or write, or create or
 // truncate without write, give UserError; so does a cipher until ciphered files exist. The
 // type code is not recorded: files on this host carry no type.

@@ -1,8 +1,6 @@
 // Text files through a file record: lines with the file layer's end of line.
 #include "runtime/TextFiles.h"
 
-#include <cstring>
-
 #include "runtime/BinaryFiles.h"
 
 namespace TextFiles {
@@ -32,9 +30,7 @@ bool ConsumeFollowingLF(Files::FileRec& rec) {
 } // namespace
 
 bool OpenText(ConstCharArray name, void* cipher, std::int16_t flags, Files::FileRec& rec) {
-    const bool openerChooses = std::memcmp(Files::TypeCode, "????", 4) == 0;
-    return Files::Open(name, cipher, openerChooses ? ConstCharArray("TEXT") : Files::TypeCode,
-                       flags, rec);
+    return Files::Open(name, cipher, Files::TypeCodeFor("TEXT"), flags, rec);
 }
 
 bool CloseText(Files::FileRec& rec) {

@@ -386,6 +386,19 @@ TEST(FilesTypeCode, KeptInFourCharacters) {
     FileUtil::SetFileType("????");
 }
 
+// A file is opened with the opener's code only while the file layer's is "????".
+TEST(FilesTypeCode, TheOpenerChoosesOnlyForQuestionMarks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"????", "BINA"}, {"APPL", "APPL"}, {"???A", "???A"}};
+    for (const auto& [layer, opened] : cases) {
+        FileUtil::SetFileType(FromCString(layer));
+        const ConstCharArray code = Files::TypeCodeFor("BINA");
+        EXPECT_EQ(std::string(code.chars, static_cast<std::size_t>(Strings::Length(code))), opened)
+            << layer;
+    }
+    FileUtil::SetFileType("????");
+}
+
 struct ErrorTextCase {
     std::int32_t code;
     std::int32_t high;
