@@ -21,6 +21,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/ShellStart.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/ANSITerm.h"
@@ -281,6 +282,38 @@ TEST_F(ShellStartTest, HeaderLinesReplaceTheFirstTwoLinesOfAnyText) {
     Buffer::Handle buffer = Make("Long version", {"a", "b"});
     ShellStart::PutHeaderLines(buffer);
     EXPECT_EQ(LinesOf(buffer).front(), ("MODULE Command; (* " + longVersion).substr(0, 80));
+}
+
+// A file "Command" in the current directory is the command text, its first two lines replaced
+// by the header lines; its path becomes the Command buffer's.
+TEST_F(ShellStartTest, TheCommandTemplateLoadsACommandFileOfTheCurrentDirectory) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("Command", "old A\r\nold B\r\nIMPORT x;\r\nEND Command.\r\n"));
+    char kept[sizeof Files::CurrentDirectory];
+    std::memcpy(kept, Files::CurrentDirectory, sizeof kept);
+    Buffer::Handle command = ShellGlobals::CommandBuffer;
+    const Lines before = LinesOf(command);
+    char formerPath[261] = "";
+    Buffer::GetPath(command, formerPath);
+    TextLines::DeleteLines(command, 1, TextLines::LineCount(command));
+    std::strcpy(Application::VersionLine, "Test 2.6");
+
+    ASSERT_EQ(Files::SetDirectory(FromCString(folder.Path().c_str())), 0);
+    ShellStart::CommandTemplate();
+    const Lines loaded = LinesOf(command);
+    char path[261] = "";
+    Buffer::GetPath(command, path);
+    Files::SetDirectory(kept);
+
+    const std::string lineB = ("                (* Path: " + folder.Path() + " *)").substr(0, 80);
+    EXPECT_EQ(loaded,
+              (Lines{"MODULE Command; (* Test 2.6 *)", lineB, "IMPORT x;", "END Command."}));
+    EXPECT_EQ(std::string(path), folder.Path());
+    Buffer::SetPath(command, formerPath);
+    TextLines::DeleteLines(command, 1, TextLines::LineCount(command));
+    for (const std::string& line : before) {
+        TextLines::AppendLine(command, FromCString(line.c_str()));
+    }
 }
 
 struct AlignedBlock {
