@@ -98,13 +98,6 @@ ConstCharArray EndOfLineText() {
     }
 }
 
-// A Text buffer's line n copied to `at`, which has room for length + 1 characters.
-void CopyLine(Buffer::Handle buffer, std::int32_t n, char* at, std::int32_t length) {
-    if (length > 0) {
-        TextLines::GetLine(buffer, n, CharArray(at, length));
-    }
-}
-
 // Builds the whole-file image in "/Shell/Store.tmp" and writes it; FALSE when the image
 // cannot be had, else TRUE with the write's result. Without wrap every line is followed by
 // the end of line, the last one too unless its file had none; in wrap mode a line ending in the
@@ -143,7 +136,9 @@ bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool w
         image = at;
         for (std::int32_t n = 1; n <= count; ++n) {
             std::int32_t length = lengths[static_cast<std::size_t>(n) - 1];
-            CopyLine(buffer, n, at, length);
+            if (length > 0) {
+                std::memcpy(at, TextLines::LineText(buffer, n), static_cast<std::size_t>(length));
+            }
             bool end = wrap || n < count || !openEnd;
             if (wrap && length > 0) {
                 end = at[length - 1] == BufferLoad::MarkChar;
@@ -171,21 +166,20 @@ std::int32_t WriteLines(Buffer::Handle buffer, ConstCharArray name, void* cipher
         return Files::LastResult;
     }
     std::int32_t result = 0;
-    std::vector<char> line(1);
     const std::int32_t count = TextLines::LineCount(buffer);
     const bool openEnd = TextLines::HasOpenEnd(buffer);
     for (std::int32_t n = 1; n <= count && result == 0; ++n) {
         Cursor::AnimateBusy();
-        std::int32_t length = TextLines::LineLength(buffer, n);
-        line.resize(static_cast<std::size_t>(length) + 1);
-        CopyLine(buffer, n, line.data(), length);
+        const char* text = TextLines::LineText(buffer, n);
+        const char* line = text != nullptr ? text : "";
+        std::int32_t length = static_cast<std::int32_t>(std::strlen(line));
         bool end = wrap || n < count || !openEnd;
         if (wrap && length > 0) {
-            end = line[static_cast<std::size_t>(length) - 1] == BufferLoad::MarkChar;
+            end = line[length - 1] == BufferLoad::MarkChar;
             length -= end ? 1 : 0;
         }
-        const bool written = end ? TextFiles::WriteLine(rec, length, line.data())
-                                 : BinaryFiles::WriteBinary(rec, length, line.data());
+        const bool written = end ? TextFiles::WriteLine(rec, length, line)
+                                 : BinaryFiles::WriteBinary(rec, length, line);
         if (!written) {
             result = Files::LastResult;
         }

@@ -102,7 +102,8 @@ void FreeText(Buffer::Handle buffer, char* text) {
     }
 }
 
-// Line n's text, nil for an empty or missing line.
+} // namespace
+
 const char* LineText(Buffer::Handle buffer, std::int32_t n) {
     LineTable* table = TableOf(buffer);
     if (table == nullptr || n < 1 || n > table->used) {
@@ -110,8 +111,6 @@ const char* LineText(Buffer::Handle buffer, std::int32_t n) {
     }
     return table->lines[n - 1];
 }
-
-} // namespace
 
 void Init() {
     if (initialised) {

@@ -36,6 +36,9 @@ std::int32_t LineCount(Buffer::Handle buffer);
 // without NUL.
 void GetLine(Buffer::Handle buffer, std::int32_t n, CharArray s);
 std::int32_t LineLength(Buffer::Handle buffer, std::int32_t n);
+// Line n's own NUL-ended text, for reading while the line is not changed; nil for an empty or
+// missing line.
+const char* LineText(Buffer::Handle buffer, std::int32_t n);
 // Replaces the text of line n (1 to count) and sets modified; FALSE for n out of range or
 // without memory, the line then keeping its text.
 bool SetLine(Buffer::Handle buffer, std::int32_t n, ConstCharArray s);

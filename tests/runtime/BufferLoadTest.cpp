@@ -482,6 +482,21 @@ TEST_F(BufferLoadTest, AFileWithoutAFinalLineEndComesBackWithoutOne) {
     EXPECT_EQ(Stored(), "new\r\n");
 }
 
+TEST_F(BufferLoadTest, LinesAddedAfterAnOpenEndAreStoredWithTheOpenEndLast) {
+    struct Case {
+        const char* added;
+        const char* stored;
+    } cases[] = {{"b", "a\r\nb"}, {"", "a\r\n"}};
+    for (const Route& route : Routes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(route.name) + ", added \"" + c.added + "\"");
+            Settings::Prefs.wholeFileMode = route.wholeFile;
+            ASSERT_EQ(LoadFile("a"), 0);
+            TextLines::AppendLine(text, FromCString(c.added));
+            EXPECT_EQ(Stored(), c.stored);
+        }
+    }
+}
 TEST_F(BufferLoadTest, WrapModeComesBackByteForByte) {
     WrapAt(37);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
