@@ -86,18 +86,6 @@ class Replacement {
     char temporary[256] = "";
 };
 
-// The end of line of the file layer's setting.
-ConstCharArray EndOfLineText() {
-    switch (Files::EndOfLine) {
-    case 1:
-        return FromCString("\r\n");
-    case 2:
-        return FromCString("\n");
-    default:
-        return FromCString("\r");
-    }
-}
-
 // Builds the whole-file image in "/Shell/Store.tmp" and writes it; FALSE when the image
 // cannot be had, else TRUE with the write's result. Without wrap every line is followed by
 // the end of line, the last one too unless its file had none; in wrap mode a line ending in the
@@ -105,7 +93,7 @@ ConstCharArray EndOfLineText() {
 // empty line is an end of line.
 bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool wrap,
                 std::int32_t& result) {
-    const ConstCharArray endOfLine = EndOfLineText();
+    const ConstCharArray endOfLine = Files::EndOfLineText();
     const std::int32_t endLength = endOfLine.high;
     const std::int32_t count = TextLines::LineCount(buffer);
     const bool openEnd = TextLines::HasOpenEnd(buffer);

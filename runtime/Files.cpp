@@ -301,6 +301,17 @@ std::int32_t MatchExtension(ConstCharArray name, ConstCharArray pattern, bool ex
     return start;
 }
 
+ConstCharArray EndOfLineText() {
+    switch (EndOfLine) {
+    case 1:
+        return FromCString("\r\n");
+    case 2:
+        return FromCString("\n");
+    default:
+        return FromCString("\r");
+    }
+}
+
 std::int32_t SetDefaults() {
     Separator = '\\';
     EndOfLine = 1;

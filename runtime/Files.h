@@ -16,6 +16,9 @@ void Init();
 extern char Separator;
 extern std::int32_t EndOfLine;
 extern char TypeCode[4];
+// The end of line of the setting: "\r\n" for 1, "\n" for 2, "\r" for any other value (HIGH
+// is its length).
+ConstCharArray EndOfLineText();
 // The file layer's current directory, a full host path ending with the separator.
 extern char CurrentDirectory[261];
 // The result code of the last file operation: 0 success, negative on failure (see

@@ -99,15 +99,9 @@ bool WriteLine(Files::FileRec& rec, std::int32_t& count, const char* buffer) {
             return false;
         }
     }
-    static constexpr char crlf[] = {CR, LF};
-    const char* end = crlf;
-    std::int32_t endLength = 1;
-    if (Files::EndOfLine == 1) {
-        endLength = 2;
-    } else if (Files::EndOfLine == 2) {
-        end = crlf + 1;
-    }
-    const bool ok = BinaryFiles::WriteBinary(rec, endLength, end);
+    const ConstCharArray end = Files::EndOfLineText();
+    std::int32_t endLength = end.high;
+    const bool ok = BinaryFiles::WriteBinary(rec, endLength, end.chars);
     count = written + endLength;
     return ok;
 }
