@@ -9,6 +9,7 @@
 #include "dialogs/DialSupport.h"
 #include "host/HostPorts.h"
 #include "host/HostTypes.h"
+#include "runtime/Strings.h"
 
 namespace DialDef {
 
@@ -40,9 +41,7 @@ inline void ToLocal(ItemRect& r) {
 }
 
 // An ASCII letter in upper case; any other character as it is.
-inline char Cap(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+using Strings::Cap;
 
 } // namespace DialDef
 

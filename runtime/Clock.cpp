@@ -140,26 +140,22 @@ std::int32_t ReadField(ConstCharArray s, std::int32_t length, std::int32_t& pos)
     return static_cast<std::int32_t>(value);
 }
 
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The month of a name by its first letters; 0 for any other.
 std::int32_t MonthOf(char first, char second, char third) {
-    switch (Upper(first)) {
+    switch (Strings::Cap(first)) {
     case 'A':
-        return Upper(third) == 'R' ? 4 : 8;
+        return Strings::Cap(third) == 'R' ? 4 : 8;
     case 'D':
         return 12;
     case 'F':
         return 2;
     case 'J':
-        if (Upper(second) == 'A') {
+        if (Strings::Cap(second) == 'A') {
             return 1;
         }
-        return Upper(third) == 'N' ? 6 : 7;
+        return Strings::Cap(third) == 'N' ? 6 : 7;
     case 'M':
-        return Upper(third) == 'R' ? 3 : 5;
+        return Strings::Cap(third) == 'R' ? 3 : 5;
     case 'N':
         return 11;
     case 'O':

@@ -16,12 +16,8 @@ bool initialised = false;
 // The host dialog's buffer for the chosen path, enough for any path Windows returns there.
 constexpr std::int32_t ChosenSize = 1024;
 
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool Same(char a, char b, bool exact) {
-    return exact ? a == b : Upper(a) == Upper(b);
+    return exact ? a == b : Strings::Cap(a) == Strings::Cap(b);
 }
 
 // A NUL-terminated copy of an open-array text.

@@ -257,10 +257,6 @@ std::int32_t ExtensionDot(ConstCharArray name) {
     return -1;
 }
 
-char Capital(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 void RemoveExtension(CharArray name) {
@@ -294,7 +290,7 @@ std::int32_t MatchExtension(ConstCharArray name, ConstCharArray pattern, bool ex
             continue;
         }
         const char have = i < extLength ? name[start + i] : '\0';
-        if (exact ? have != want : Capital(have) != Capital(want)) {
+        if (exact ? have != want : Strings::Cap(have) != Strings::Cap(want)) {
             return -1;
         }
     }

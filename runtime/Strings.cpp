@@ -18,10 +18,6 @@ std::int32_t BoundedLength(const char* s, std::int32_t limit) {
     return n;
 }
 
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // dst := ""; an array without a slot (HIGH < 0) is left alone.
 void SetEmpty(CharArray dst) {
     if (dst.high >= 0) {
@@ -157,8 +153,8 @@ std::int32_t CompareN(ConstCharArray a, ConstCharArray b, std::int32_t na, std::
         if (aEnded || bEnded) {
             return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
         }
-        char ca = ignoreCase ? Upper(a[i]) : a[i];
-        char cb = ignoreCase ? Upper(b[i]) : b[i];
+        char ca = ignoreCase ? Cap(a[i]) : a[i];
+        char cb = ignoreCase ? Cap(b[i]) : b[i];
         if (ca != cb) {
             return static_cast<unsigned char>(ca) > static_cast<unsigned char>(cb) ? 1 : -1;
         }
@@ -177,11 +173,15 @@ bool EqualNoCase(ConstCharArray a, ConstCharArray b) {
     return CompareN(a, b, a.Size(), b.Size(), true) == 0;
 }
 
+char Cap(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 void CapCopy(ConstCharArray src, CharArray dst) {
     std::int32_t limit = (src.high < dst.high ? src.high : dst.high) + 1;
     std::int32_t n = BoundedLength(src.chars, limit);
     for (std::int32_t i = 0; i < n; ++i) {
-        dst[i] = Upper(src[i]);
+        dst[i] = Cap(src[i]);
     }
     if (n <= dst.high) {
         dst[n] = '\0';

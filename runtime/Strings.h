@@ -33,6 +33,8 @@ std::int32_t CompareN(ConstCharArray a, ConstCharArray b, std::int32_t na, std::
 std::int32_t Compare(ConstCharArray a, ConstCharArray b);
 bool Equal(ConstCharArray a, ConstCharArray b);
 bool EqualNoCase(ConstCharArray a, ConstCharArray b);
+// An ASCII letter in upper case; any other character as it is.
+char Cap(char c);
 // Source first: dst := src with a to z in upper case; a full dst gets no NUL.
 void CapCopy(ConstCharArray src, CharArray dst);
 void StripLeading(CharArray s, char ch);
