@@ -32,15 +32,6 @@ std::string FilterList(const char* pattern) {
     return list; // its own NUL ends the list
 }
 
-// The text into a buffer of `size` characters, cut to fit with its NUL.
-void CopyInto(std::vector<char>& buffer, const char* text) {
-    std::size_t i = 0;
-    for (; text != nullptr && text[i] != '\0' && i + 1 < buffer.size(); ++i) {
-        buffer[i] = text[i];
-    }
-    buffer[i] = '\0';
-}
-
 } // namespace
 
 bool StandardFileDialog(char* name, std::int32_t size, const char* initialDirectory,
@@ -52,7 +43,7 @@ bool StandardFileDialog(char* name, std::int32_t size, const char* initialDirect
     const bool save = directory || (flags & DialogSave) != 0;
     // The dialog works in a buffer of its own, so that a cancel leaves the name alone.
     std::vector<char> chosen(static_cast<std::size_t>(size), '\0');
-    CopyInto(chosen, directory ? "Select a path" : name);
+    CopyCut(directory ? "Select a path" : name, chosen.data(), size);
     const std::string filters = FilterList(pattern);
 
     OPENFILENAMEA dialog = {};

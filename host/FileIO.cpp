@@ -6,10 +6,6 @@ namespace Host {
 
 namespace {
 
-std::int32_t LastError() {
-    return -static_cast<std::int32_t>(GetLastError());
-}
-
 HANDLE ToHandle(FileHandle handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
@@ -65,11 +61,11 @@ std::int32_t CreateFileByName(const char* name, bool overwrite) {
     if (file == INVALID_HANDLE_VALUE) {
         return LastError();
     }
-    return CloseHandle(file) ? 0 : LastError();
+    return ResultOf(CloseHandle(file));
 }
 
 std::int32_t CloseFileHandle(FileHandle handle) {
-    return CloseHandle(ToHandle(handle)) ? 0 : LastError();
+    return ResultOf(CloseHandle(ToHandle(handle)));
 }
 
 std::int32_t ReadFileBytes(FileHandle handle, std::int32_t& count, void* buffer) {
@@ -77,7 +73,7 @@ std::int32_t ReadFileBytes(FileHandle handle, std::int32_t& count, void* buffer)
     const DWORD wanted = count > 0 ? static_cast<DWORD>(count) : 0;
     const BOOL ok = ReadFile(ToHandle(handle), buffer, wanted, &read, nullptr);
     count = static_cast<std::int32_t>(read);
-    return ok ? 0 : LastError();
+    return ResultOf(ok);
 }
 
 std::int32_t WriteFileBytes(FileHandle handle, std::int32_t& count, const void* buffer) {
@@ -85,7 +81,7 @@ std::int32_t WriteFileBytes(FileHandle handle, std::int32_t& count, const void* 
     const DWORD wanted = count > 0 ? static_cast<DWORD>(count) : 0;
     const BOOL ok = WriteFile(ToHandle(handle), buffer, wanted, &written, nullptr);
     count = static_cast<std::int32_t>(written);
-    return ok ? 0 : LastError();
+    return ResultOf(ok);
 }
 
 std::int32_t GetFileHandlePos(FileHandle handle, std::int32_t& position) {
@@ -108,7 +104,7 @@ std::int32_t SeekFileHandle(FileHandle handle, std::int32_t mode, std::int32_t o
     }
     LARGE_INTEGER distance;
     distance.QuadPart = offset;
-    return SetFilePointerEx(ToHandle(handle), distance, nullptr, method) ? 0 : LastError();
+    return ResultOf(SetFilePointerEx(ToHandle(handle), distance, nullptr, method));
 }
 
 std::int32_t GetFileHandleSize(FileHandle handle, std::int32_t& size) {
@@ -125,7 +121,7 @@ std::int32_t SetFileHandleSize(FileHandle handle, std::int32_t length) {
     if (result != 0) {
         return result;
     }
-    return SetEndOfFile(ToHandle(handle)) ? 0 : LastError();
+    return ResultOf(SetEndOfFile(ToHandle(handle)));
 }
 
 std::int32_t GetFileSizeByName(const char* name, std::int32_t& size) {

@@ -4,51 +4,29 @@
 
 namespace Host {
 
-namespace {
-
-std::int32_t LastError() {
-    return -static_cast<std::int32_t>(GetLastError());
-}
-
-std::int32_t Outcome(BOOL ok) {
-    return ok ? 0 : LastError();
-}
-
-void CopyCut(const char* text, char* buffer, std::int32_t size) {
-    if (size < 1) {
-        return;
-    }
-    std::int32_t i = 0;
-    for (; i < size - 1 && text[i] != '\0'; ++i) {
-        buffer[i] = text[i];
-    }
-    buffer[i] = '\0';
-}
-
-} // namespace
-
 std::int32_t DeleteFileByName(const char* name) {
-    return Outcome(DeleteFileA(name));
+    return ResultOf(DeleteFileA(name));
 }
 
 std::int32_t MoveFileByName(const char* oldName, const char* newName) {
-    return Outcome(MoveFileA(oldName, newName));
+    return ResultOf(MoveFileA(oldName, newName));
 }
 
 std::int32_t ReplaceFileByName(const char* source, const char* target) {
-    return Outcome(MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    return ResultOf(
+        MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
 std::int32_t CopyFileByName(const char* source, const char* target) {
-    return Outcome(CopyFileA(source, target, TRUE));
+    return ResultOf(CopyFileA(source, target, TRUE));
 }
 
 std::int32_t CreateDir(const char* name) {
-    return Outcome(CreateDirectoryA(name, nullptr));
+    return ResultOf(CreateDirectoryA(name, nullptr));
 }
 
 std::int32_t ChangeCurrentDir(const char* name) {
-    return Outcome(SetCurrentDirectoryA(name));
+    return ResultOf(SetCurrentDirectoryA(name));
 }
 
 std::int32_t GetCurrentDir(char* buffer, std::int32_t size) {
@@ -74,7 +52,7 @@ std::int32_t ForEachFile(FileEntryProc procedure) {
     HANDLE search = FindFirstFileA("*.*", &found);
     if (search == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND ? 0 : -static_cast<std::int32_t>(error);
+        return error == ERROR_FILE_NOT_FOUND ? 0 : NegatedError(error);
     }
     do {
         // The entry's name is a NUL-terminated text in an array of 260 characters already.
@@ -83,7 +61,7 @@ std::int32_t ForEachFile(FileEntryProc procedure) {
     } while (FindNextFileA(search, &found));
     const DWORD error = GetLastError();
     FindClose(search);
-    return error == ERROR_NO_MORE_FILES ? 0 : -static_cast<std::int32_t>(error);
+    return error == ERROR_NO_MORE_FILES ? 0 : NegatedError(error);
 }
 
 std::int32_t FreeDiskSpace(double& bytes) {
