@@ -95,7 +95,7 @@ void SetBufferPath(Buffer::Handle buffer, ConstCharArray name) {
 }
 
 // Reads the whole file into the data block of a Block buffer that has none; an empty file
-// allocates nothing (data nil, size 0). The buffer's path is set on success.
+// allocates nothing (data nil, size 0).
 std::int32_t ReadImage(ConstCharArray name, void* cipher, Buffer::Handle buffer, char*& data,
                        std::int32_t& size) {
     data = nullptr;
@@ -130,9 +130,6 @@ std::int32_t ReadImage(ConstCharArray name, void* cipher, Buffer::Handle buffer,
     }
     if (!BinaryFiles::CloseBinary(rec) && result == 0) {
         result = Files::LastResult;
-    }
-    if (result == 0) {
-        SetBufferPath(buffer, name);
     }
     return result;
 }
@@ -314,7 +311,11 @@ std::int32_t LoadBinary(ConstCharArray name, void* cipher, Buffer::Handle buffer
     const std::int32_t cursorKind = Cursor::CursorKind();
     Cursor::AnimateBusy();
     char* image = nullptr;
-    return Finished(ReadImage(name, cipher, buffer, image, size), cursorKind);
+    const std::int32_t result = ReadImage(name, cipher, buffer, image, size);
+    if (result == 0) {
+        SetBufferPath(buffer, name);
+    }
+    return Finished(result, cursorKind);
 }
 
 void Init() {

@@ -86,11 +86,27 @@ class Replacement {
     char temporary[256] = "";
 };
 
+// Whether a stored line is followed by the end of line. In wrap mode a line ending in the mark
+// has the end of line in the mark's place (length loses the mark), any other non-empty line
+// runs on into the next, and an empty line is an end of line; without wrap every line has one
+// but a last line whose file had none.
+bool TakesLineEnd(const char* text, std::int32_t& length, bool wrap, bool openLast) {
+    if (!wrap) {
+        return !openLast;
+    }
+    if (length == 0) {
+        return true;
+    }
+    const bool marked = text[length - 1] == BufferLoad::MarkChar;
+    length -= marked ? 1 : 0;
+    return marked;
+}
+
+// What an empty file is written from.
+const char nothing = 0;
+
 // Builds the whole-file image in "/Shell/Store.tmp" and writes it; FALSE when the image
-// cannot be had, else TRUE with the write's result. Without wrap every line is followed by
-// the end of line, the last one too unless its file had none; in wrap mode a line ending in the
-// mark has the end of line in its place, other non-empty lines run on into the next one, and an
-// empty line is an end of line.
+// cannot be had, else TRUE with the write's result.
 bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool wrap,
                 std::int32_t& result) {
     const ConstCharArray endOfLine = Files::EndOfLineText();
@@ -110,7 +126,6 @@ bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool w
     if (store == nullptr) {
         return false;
     }
-    static const char nothing = 0;
     const char* image = &nothing;
     std::int32_t size = 0;
     if (total > 0) {
@@ -127,11 +142,7 @@ bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool w
             if (length > 0) {
                 std::memcpy(at, TextLines::LineText(buffer, n), static_cast<std::size_t>(length));
             }
-            bool end = wrap || n < count || !openEnd;
-            if (wrap && length > 0) {
-                end = at[length - 1] == BufferLoad::MarkChar;
-                length -= end ? 1 : 0;
-            }
+            const bool end = TakesLineEnd(at, length, wrap, n == count && openEnd);
             at += length;
             if (end) {
                 std::memcpy(at, endOfLine.chars, static_cast<std::size_t>(endLength));
@@ -161,11 +172,7 @@ std::int32_t WriteLines(Buffer::Handle buffer, ConstCharArray name, void* cipher
         const char* text = TextLines::LineText(buffer, n);
         const char* line = text != nullptr ? text : "";
         std::int32_t length = static_cast<std::int32_t>(std::strlen(line));
-        bool end = wrap || n < count || !openEnd;
-        if (wrap && length > 0) {
-            end = line[length - 1] == BufferLoad::MarkChar;
-            length -= end ? 1 : 0;
-        }
+        const bool end = TakesLineEnd(line, length, wrap, n == count && openEnd);
         const bool written = end ? TextFiles::WriteLine(rec, length, line)
                                  : BinaryFiles::WriteBinary(rec, length, line);
         if (!written) {
@@ -231,7 +238,6 @@ std::int32_t StoreBinary(Buffer::Handle buffer, ConstCharArray name, void* ciphe
     if (kind != Buffer::Block) {
         return Finished(Files::UserError);
     }
-    static const char nothing = 0;
     char type[4] = {'B', 'I', 'N', 'A'};
     SwapTypeCode(type);
     Replacement replacement;
