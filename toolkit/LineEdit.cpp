@@ -99,6 +99,15 @@ bool KeyLoop(Field& field, Source source) {
 
 } // namespace
 
+char Line[LineSize] = "";
+bool Selected = false;
+bool ClearOnDelete = true;
+bool InsertMode = true;
+bool Editing = false;
+char PendingEdit = 0;
+char History[HistorySize][LineSize] = {};
+std::int32_t HistoryIndex = 0;
+LineEditProcs Procs = {};
 std::int32_t FieldWidth = 79;
 std::uint8_t LastCode = 1;
 char LastChar = '\0';
@@ -145,6 +154,29 @@ void EditPromptAnswer(CharArray s) {
         ANSITerm::DisableCaret(field.term);
     }
     Host::SetPort(port);
+}
+
+void ReadLine(CharArray s) {
+    ReadTerminalLine(s);
+}
+
+// Stand-in until the graphics back end: the field is left as it is and the edit cancelled.
+void EditGraphicString(Graf::GrafPort*, double, double, double, CharArray, std::int32_t,
+                       const Host::Rect&) {
+    LastCode = TerminalInput::KeyCharacter;
+    LastChar = '\x1b';
+}
+
+void SetPendingPaste() {
+    PendingEdit = 1;
+}
+
+void SetPendingCut() {
+    PendingEdit = 2;
+}
+
+void SetPendingCopy() {
+    PendingEdit = 3;
 }
 
 void Init() {
