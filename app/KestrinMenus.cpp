@@ -13,6 +13,7 @@
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
 #include "toolkit/Application.h"
+#include "toolkit/LineEdit.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Settings.h"
 
@@ -41,18 +42,31 @@ std::int32_t traceMenu = 0;
 constexpr std::int32_t NameItem = 1;
 constexpr std::int32_t GainOffsetItem = 2;
 
-// The editor's message goes, as before any key.
+// While a line is edited they go to the line editor; else the editor's message goes, as
+// before any key.
 void Cut() {
+    if (LineEdit::Editing) {
+        LineEdit::SetPendingCut();
+        return;
+    }
     EditView::ClearMessage();
     KeypadCommands::CutCommand();
 }
 
 void Copy() {
+    if (LineEdit::Editing) {
+        LineEdit::SetPendingCopy();
+        return;
+    }
     EditView::ClearMessage();
     KeypadCommands::CopyCommand();
 }
 
 void Paste() {
+    if (LineEdit::Editing) {
+        LineEdit::SetPendingPaste();
+        return;
+    }
     EditView::ClearMessage();
     KeypadCommands::PasteCommand(1);
 }
