@@ -12,6 +12,7 @@
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
+#include "dialogs/MacroDefs.h"
 #include "dialogs/Macros.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
@@ -88,6 +89,7 @@ bool OpenControl(ControlDialog& c) {
     }
     DialogRecord& d = c.dialog;
     SetItemProcs(d, WaitItem, &c.wait, Macros::WaitItemAction, nullptr);
+    c.At(WaitItem).enabled = true; // a framed number is defined disabled
     SetItemProcs(d, RelativeBox, &c.relative, Macros::RelativeItemAction, nullptr);
     SetItemProcs(
         d, RecordButton, &c.record, [] { Macros::StartRecordingCommand(); }, nullptr);
@@ -589,6 +591,481 @@ TEST_F(Macro, AMacroOfAllStepsEndsAfterItsLastStep) {
     Macros::ExecuteMacro(1);
     EXPECT_EQ(PlayAll(), Macros::StepCount + 1);
     EXPECT_EQ(Actions(Check), static_cast<std::size_t>(Macros::StepCount));
+}
+
+// --- The buffer's limits
+// --------------------------------------------------------------------------
+
+TEST_F(Macro, ARecordingOfAllStepsAsksAfterEachAndThenRefusesMore) {
+    Macros::MakeMenu(false, false, false);
+    Macros::StartRecordingCommand();
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{
+            Cancelled(), TestSupport::PressButton("Continue"), Cancelled(),
+            TestSupport::PressButton("Continue"), TestSupport::PressButton("OK")});
+        for (std::int32_t i = 0; i <= Macros::StepCount; ++i) {
+            Macros::RecordHook(&a.dialog, Check);
+        }
+        ASSERT_EQ(answerer.Texts().size(), 5u);
+        EXPECT_NE(answerer.Snapshots()[0].text.find("Buffer is full: index of macro to store :"),
+                  std::string::npos);
+        EXPECT_EQ(answerer.Texts()[4].rfind(
+                      "Cannot record anymore, because the record buffer is full!", 0),
+                  0u);
+    }
+    EXPECT_EQ(Macros::RecordCount, Macros::StepCount);
+    EXPECT_TRUE(Dial::Recording);
+}
+
+TEST_F(Macro, ARecordingOfSixtyFourStepsEndsThereAfterALongerOne) {
+    // A recording of 65 steps, aborted, leaves step 64 filled in the recording buffer.
+    Macros::MakeMenu(false, false, false);
+    Macros::StartRecordingCommand();
+    {
+        ModalAnswerer answerer(
+            std::vector<BoxAnswer>{Cancelled(), TestSupport::PressButton("Continue"), Cancelled(),
+                                   TestSupport::PressButton("Continue")});
+        for (std::int32_t i = 0; i < Macros::StepCount; ++i) {
+            Macros::RecordHook(&a.dialog, Check);
+        }
+    }
+    {
+        ModalAnswerer answerer(
+            std::vector<BoxAnswer>{Cancelled(), TestSupport::PressButton("Abort")});
+        Macros::StartRecordingCommand();
+    }
+    ASSERT_FALSE(Dial::Recording);
+    Macros::StartRecordingCommand();
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{Typed("1"), Typed("Sixty-four")});
+        for (std::int32_t i = 0; i < Macros::StepCount - 1; ++i) {
+            Macros::RecordHook(&a.dialog, Switch);
+        }
+        EXPECT_EQ(answerer.Count(), 2);
+    }
+    ASSERT_FALSE(Dial::Recording);
+    EXPECT_EQ(Macros::Slot(1)->steps[Macros::StepCount - 1].item, 0);
+    Log.clear();
+    Macros::ExecuteMacro(1);
+    PlayAll();
+    EXPECT_EQ(Actions(Switch), static_cast<std::size_t>(Macros::StepCount - 1));
+    EXPECT_EQ(Actions(Check), 0u);
+}
+
+TEST_F(Macro, CopyingAMacroThatDoesNotFitLeavesTheRecordingAsItWas) {
+    Macros::MakeMenu(false, false, false);
+    SetMacro(2, {Switch, RadioB}, "two");
+    Macros::StartRecordingCommand();
+    for (std::int32_t i = 0; i < Macros::StepCount - 2; ++i) {
+        Macros::RecordHook(&a.dialog, Check);
+    }
+    {
+        ModalAnswerer answerer("OK");
+        Macros::MacroButtonChoice(2, 2);
+        EXPECT_EQ(answerer.Text().rfind("Macro Buffer overflow: Copying of macro failed!", 0), 0u);
+    }
+    EXPECT_EQ(Macros::RecordCount, Macros::StepCount - 2);
+    EXPECT_EQ(Macros::Slot(0)->steps[Macros::StepCount - 2].item, 0);
+    // One step less, and the copy fills the buffer: the store question follows.
+    Macros::DeleteLastEntry();
+    Macros::SkipNextStep = false;
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{Typed("3"), Typed("full")});
+        Macros::MacroButtonChoice(2, 2);
+        EXPECT_EQ(answerer.Count(), 2);
+    }
+    EXPECT_FALSE(Dial::Recording);
+    const Macros::MacroSlot* full = Macros::Slot(3);
+    EXPECT_EQ(full->steps[Macros::StepCount - 3].item, Switch);
+    EXPECT_EQ(full->steps[Macros::StepCount - 2].item, RadioB);
+    EXPECT_EQ(full->steps[Macros::StepCount - 1].item, 0);
+}
+
+// --- What the recorder takes
+// ----------------------------------------------------------------------
+
+TEST_F(Macro, TheRecorderTakesItemsKeysAndMenuCommandsButNotItsOwnRecordEntry) {
+    Macros::MakeMenu(false, false, false);
+    Macros::StartRecordingCommand();
+    const std::int32_t menu = Macros::MenuNumber();
+    struct Case {
+        const char* name;
+        std::int16_t item;
+        std::int32_t lastMenu, lastItem;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"item", Check, 0, 0, true},
+        {"key", -1, 0, 0, true},
+        {"menu command", -2, menu, 6, true},
+        {"no menu", -2, 0, 6, false},
+        {"no item", -2, menu, 0, false},
+        {"the Record entry", -2, menu, 2, false},
+        {"item 0", 0, 0, 0, false},
+        {"beyond the items", Count + 1, 0, 0, false},
+        {"below the menu step", -3, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        const std::int32_t before = Macros::RecordCount;
+        Menus::LastMenu = c.lastMenu;
+        Menus::LastItem = c.lastItem;
+        Macros::RecordHook(&a.dialog, c.item);
+        EXPECT_EQ(Macros::RecordCount, before + (c.recorded ? 1 : 0)) << c.name;
+        if (c.recorded) {
+            EXPECT_EQ(Macros::Slot(0)->steps[before].item, c.item) << c.name;
+            EXPECT_EQ(Macros::Slot(0)->steps[before + 1].item, 0) << c.name;
+        }
+    }
+    EXPECT_EQ(Macros::Slot(0)->steps[2].dialogId, '@');
+    // The control dialog's Record button is never recorded.
+    Macros::RecordHook(&control.dialog, RecordButton);
+    EXPECT_EQ(Macros::RecordCount, 3);
+}
+
+TEST_F(Macro, DeleteLastEntryDropsTheLastStepAndTheCommandThatRanIt) {
+    Macros::MakeMenu(false, false, false);
+    Macros::StartRecordingCommand();
+    // With nothing recorded it only arms the skip.
+    Macros::DeleteLastEntry();
+    EXPECT_TRUE(Macros::SkipNextStep);
+    EXPECT_EQ(Macros::RecordCount, 0);
+    EXPECT_FALSE(Wrote("Deleted last entry. "));
+    Macros::RecordHook(&a.dialog, Check);
+    EXPECT_EQ(Macros::RecordCount, 0);
+    EXPECT_FALSE(Macros::SkipNextStep);
+
+    Macros::RecordHook(&a.dialog, Check);
+    Macros::RecordHook(&a.dialog, Switch);
+    Macros::DeleteLastEntry();
+    EXPECT_EQ(Macros::RecordCount, 1);
+    EXPECT_EQ(Macros::Slot(0)->steps[1].item, 0);
+    EXPECT_TRUE(Wrote("Deleted last entry. "));
+    Menus::LastMenu = Macros::MenuNumber();
+    Menus::LastItem = 4;
+    Macros::RecordHook(&a.dialog, -2);
+    EXPECT_EQ(Macros::RecordCount, 1);
+    Macros::RecordHook(&a.dialog, RadioB);
+    EXPECT_EQ(Macros::Slot(0)->steps[1].item, RadioB);
+}
+
+TEST_F(Macro, WithoutExecutingWhileRecordingAClickIsRecordedAndPutBack) {
+    Macros::MakeMenu(false, false, false);
+    Macros::ToggleExecuteWhileRecording();
+    EXPECT_FALSE(Macros::ExecuteWhileRecording);
+    std::int32_t menu = Macros::MenuNumber();
+    EXPECT_FALSE(Menus::GetMenuEntryMark(menu, 6));
+    Macros::StartRecordingCommand();
+    EXPECT_FALSE(Dial::ExecuteItemProcs);
+    MakeCurrent(a);
+    ClickItem(a, Check);
+    EXPECT_EQ(Macros::RecordCount, 1);
+    EXPECT_FALSE(a.values.check);
+    EXPECT_EQ(Actions(Check), 0u);
+    EXPECT_EQ(Macros::Slot(0)->steps[0].value[0], 1);
+    Macros::ToggleExecuteWhileRecording();
+    EXPECT_TRUE(Dial::ExecuteItemProcs);
+    EXPECT_TRUE(Menus::GetMenuEntryMark(menu, 6));
+}
+
+TEST_F(Macro, TheMenusTogglesFollowTheirFlags) {
+    Macros::MakeMenu(true, true, true);
+    std::int32_t menu = Macros::MenuNumber();
+    Macros::ToggleProtocol();
+    EXPECT_TRUE(Macros::ProtocolToNotebook);
+    EXPECT_TRUE(Menus::GetMenuEntryMark(menu, 9));
+    // Read-only: "Save..." is enabled exactly while the flag is on.
+    Macros::ToggleReadOnly();
+    EXPECT_TRUE(Macros::ReadOnlyText);
+    EXPECT_TRUE(Menus::GetMenuEntryMark(menu, 10));
+    EXPECT_TRUE(MenuEnabled(2));
+    Macros::ToggleReadOnly();
+    EXPECT_FALSE(Menus::GetMenuEntryMark(menu, 10));
+    EXPECT_FALSE(MenuEnabled(2));
+    Macros::ToggleProtocol();
+    EXPECT_FALSE(Menus::GetMenuEntryMark(menu, 9));
+}
+
+// --- Storing
+// --------------------------------------------------------------------------------------
+
+TEST_F(Macro, StoringChecksForAnEmptyRecordingAndAnEmptyName) {
+    Macros::MakeMenu(false, false, false);
+    Macros::StartRecordingCommand();
+    {
+        ModalAnswerer answerer("OK");
+        Macros::MacroButtonChoice(1, 1);
+        EXPECT_EQ(answerer.Text().rfind("Macro Recording is empty!", 0), 0u);
+    }
+    Macros::RecordHook(&a.dialog, Check);
+    {
+        // An empty name is refused; cancelling stores nothing and the recording goes on.
+        ModalAnswerer answerer(
+            std::vector<BoxAnswer>{Typed(""), TestSupport::PressButton("OK"), Cancelled()});
+        Macros::MacroButtonChoice(1, 1);
+        ASSERT_EQ(answerer.Texts().size(), 3u);
+        EXPECT_EQ(answerer.Texts()[1].rfind("Macro name cannot be empty!", 0), 0u);
+    }
+    EXPECT_TRUE(Dial::Recording);
+    EXPECT_EQ(Macros::Slot(1)->steps[0].item, 0);
+    EXPECT_FALSE(Macros::Modified);
+}
+
+TEST_F(Macro, StoringOffersTheOldNameAndKeepsTheCommentOnlyWithIt) {
+    Macros::MakeMenu(false, false, false);
+    struct Case {
+        const char* answer;
+        const char* comment;
+    };
+    const Case cases[] = {{"A name of exactly twenty-six", "kept"}, {"Other", ""}};
+    SetMacro(1, {Switch}, "A name of exactly twenty-six");
+    for (const Case& c : cases) {
+        std::strcpy(Macros::Slot(1)->comment, "kept");
+        Macros::StartRecordingCommand();
+        Macros::RecordHook(&a.dialog, Check);
+        ModalAnswerer answerer(std::vector<BoxAnswer>{Typed(c.answer)});
+        Macros::MacroButtonChoice(1, 1);
+        ASSERT_EQ(answerer.Snapshots().size(), 1u);
+        EXPECT_EQ(answerer.Snapshots()[0].Field(3), "A name of exactly tw") << c.answer;
+        EXPECT_STREQ(Macros::Slot(1)->name, c.answer);
+        EXPECT_STREQ(Macros::Slot(1)->comment, c.comment);
+        EXPECT_STREQ(Macros::Slot(0)->name, c.answer);
+        EXPECT_FALSE(Dial::Recording);
+        SetMacro(1, {Switch}, "A name of exactly twenty-six");
+    }
+}
+
+TEST_F(Macro, AStoredMacroThatCallsItselfInTheMiddleIsRefused) {
+    // A key step stands before the call: the scan goes on past it.
+    Macros::MakeMenu(false, false, false);
+    SetMacro(2, {Switch}, "two");
+    Macros::StartRecordingCommand();
+    Macros::RecordHook(&a.dialog, -1);
+    Macros::MacroButtonChoice(2, 3);
+    Macros::RecordHook(&a.dialog, Check);
+    ASSERT_EQ(Macros::RecordCount, 3);
+    {
+        ModalAnswerer answerer("OK");
+        Macros::MacroButtonChoice(2, 1);
+        EXPECT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(answerer.Text().rfind("CYCLIC REFERENCE - ignored: This macro has already been "
+                                        "called during the recording!",
+                                        0),
+                  0u);
+    }
+    EXPECT_TRUE(Dial::Recording);
+    EXPECT_EQ(Macros::Slot(2)->steps[0].item, Switch);
+    // Storing it as another macro is fine: that one calls macro 2.
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{Typed("three")});
+        Macros::MacroButtonChoice(3, 1);
+    }
+    EXPECT_FALSE(Dial::Recording);
+    EXPECT_EQ(Macros::Slot(3)->steps[1].item, FirstButton + 1);
+}
+
+TEST_F(Macro, AStoredMacroWhoseLastStepCallsItselfIsKeptOnlyAsLastEntry) {
+    Macros::MakeMenu(false, false, false);
+    Macros::StartRecordingCommand();
+    Macros::RecordHook(&a.dialog, Check);
+    Macros::MacroButtonChoice(1, 3);
+    {
+        ModalAnswerer answerer("Ignore");
+        Macros::MacroButtonChoice(1, 1);
+        EXPECT_EQ(answerer.Text(), "WARNING:    This macro would call itself.  Do you want to "
+                                   "record it as last entry, or ignore it?");
+        ASSERT_EQ(answerer.Snapshots().size(), 1u);
+        EXPECT_EQ(answerer.Snapshots()[0].defaultButton, "Ignore");
+    }
+    EXPECT_TRUE(Dial::Recording);
+    EXPECT_EQ(Macros::Slot(1)->steps[0].item, 0);
+    {
+        ModalAnswerer answerer(
+            std::vector<BoxAnswer>{TestSupport::PressButton("Last entry"), Typed("loop")});
+        Macros::MacroButtonChoice(1, 1);
+        EXPECT_EQ(answerer.Count(), 2);
+    }
+    EXPECT_FALSE(Dial::Recording);
+    // It plays until it is stopped.
+    Log.clear();
+    Macros::ExecuteMacro(1);
+    PlayAll(50);
+    EXPECT_TRUE(Macros::Executing);
+    EXPECT_EQ(Actions(Check), 25u);
+    Macros::StopExecuting();
+    EXPECT_FALSE(Macros::Executing);
+}
+
+// --- Playing
+// --------------------------------------------------------------------------------------
+
+TEST_F(Macro, PlaybackIsRefusedWhereItCannotStart) {
+    Macros::MakeMenu(false, false, false);
+    SetMacro(1, {Check, Check}, "one");
+    Macros::ExecuteMacro(0);
+    Macros::ExecuteMacro(MacroN + 1);
+    EXPECT_FALSE(Macros::Executing);
+    EXPECT_TRUE(Wrote(" ## Cannot execute macro: illegal macro index ## "));
+
+    Macros::ExecuteMacro(1);
+    EXPECT_TRUE(MenuEnabled(3));
+    Macros::ExecuteMacro(1);
+    EXPECT_TRUE(Wrote(" ## Cannot execute macro: a macro is already executing ## "));
+    Macros::StartRecordingCommand();
+    EXPECT_FALSE(Dial::Recording);
+    EXPECT_TRUE(Wrote(" ## Cannot start recording while a macro is executing ## "));
+    Macros::StopExecuting();
+    EXPECT_FALSE(MenuEnabled(3));
+
+    Macros::StartRecordingCommand();
+    Macros::ExecuteMacro(1);
+    EXPECT_FALSE(Macros::Executing);
+}
+
+TEST_F(Macro, MacrosArePlayedByNameByButtonAndByMenuEntry) {
+    Macros::MakeMenu(false, false, false);
+    SetMacro(2, {Check}, "Gain");
+    Macros::UpdateMacroItems(false);
+    EXPECT_TRUE(Macros::MacroExists("Gain"));
+    EXPECT_FALSE(Macros::MacroExists("gain"));
+    EXPECT_TRUE(Macros::ExecuteByName(""));
+    EXPECT_FALSE(Macros::Executing);
+    EXPECT_FALSE(Macros::ExecuteByName("gain"));
+    EXPECT_TRUE(Macros::ExecuteByName("Gain"));
+    EXPECT_TRUE(Macros::Executing);
+    Macros::StopPlayback();
+
+    Menus::LastItem = Macros::FirstExecuteItem() + 1;
+    Macros::ExecuteItemCommand();
+    EXPECT_TRUE(Macros::Executing);
+    Macros::StopPlayback();
+
+    ClickControl(control, a, FirstButton + 1);
+    EXPECT_TRUE(Macros::Executing);
+    PlayAll();
+    EXPECT_EQ(Actions(Check), 1u);
+}
+
+TEST_F(Macro, AWaitStepRunsTheTimerAndLightsTheIndicator) {
+    Macros::MakeMenu(false, false, false);
+    MacroEntry wait = ItemStep('M', WaitItem);
+    const double seconds = 0.2;
+    std::memcpy(wait.value, &seconds, sizeof seconds);
+    Macros::MacroSlot* slot = Macros::Slot(1);
+    std::memset(slot->steps, 0, sizeof slot->steps);
+    slot->steps[0] = wait;
+    slot->steps[1] = ItemStep('A', Check);
+    Macros::ExecuteMacro(1);
+    Macros::PlayNextStep();
+    EXPECT_EQ(control.wait, seconds);
+    EXPECT_TRUE(Macros::Waiting());
+    EXPECT_TRUE(control.At(Indicator).hilited);
+    while (Macros::Waiting()) {
+        Sleep(20);
+    }
+    EXPECT_FALSE(control.At(Indicator).hilited);
+    // Stopping the playback stops a running wait.
+    Macros::StartWait(100.0, Macros::WaitDone);
+    control.At(Indicator).hilited = true;
+    Macros::StopPlayback();
+    EXPECT_FALSE(Macros::Waiting());
+    EXPECT_FALSE(control.At(Indicator).hilited);
+}
+
+TEST_F(Macro, RecordingCannotStartWhileAWaitRuns) {
+    Macros::MakeMenu(false, false, false);
+    Macros::StartWait(100.0, nullptr);
+    Macros::StartRecordingCommand();
+    EXPECT_FALSE(Dial::Recording);
+    EXPECT_FALSE(Macros::Waiting());
+    EXPECT_NE(Dial::ItemHit, Macros::RecordHook);
+}
+
+TEST_F(Macro, TheRelativeBoxMakesTheNextStepRelative) {
+    Macros::MakeMenu(false, false, false);
+    // Outside a recording or playback the box springs back.
+    ClickControl(control, a, RelativeBox);
+    EXPECT_FALSE(control.relative);
+
+    Macros::StartRecordingCommand();
+    ClickControl(control, a, RelativeBox);
+    EXPECT_TRUE(control.relative);
+    EXPECT_TRUE(Dial::RelativeStep);
+    Key(a, 'N'); // the list from "three" to "four": one entry on
+    ASSERT_EQ(Macros::RecordCount, 2);
+    EXPECT_FALSE(Dial::RelativeStep);
+    Macros::ResetRelativeBox();
+    EXPECT_FALSE(control.relative);
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{Typed("1"), Typed("next")});
+        Macros::StartRecordingCommand();
+    }
+    ASSERT_FALSE(Dial::Recording);
+
+    // From "one", one entry on is "three" (the separator is skipped); absolutely it would be
+    // "four".
+    a.values.list = 0;
+    Macros::ExecuteMacro(1);
+    PlayAll();
+    EXPECT_EQ(a.values.list, 2);
+    EXPECT_FALSE(Dial::RelativeStep);
+}
+
+// --- Blinkers
+// -------------------------------------------------------------------------------------
+
+std::vector<bool> recordDraws;
+
+TEST_F(Macro, TheRecordButtonBlinksWhileRecordingAndShowsStopWhilePlaying) {
+    Macros::MakeMenu(false, false, false);
+    recordDraws.clear();
+    control.At(RecordButton).BeforeDraw = [] { recordDraws.push_back(Dial::Recording); };
+    Macros::RecordingBlink();
+    EXPECT_TRUE(recordDraws.empty()) << "nothing blinks without a recording";
+    EXPECT_FALSE(Dial::Recording);
+    Macros::StartRecordingCommand();
+    recordDraws.clear();
+    Macros::RecordingBlink();
+    Macros::RecordingBlink(); // too soon: no blink
+    Sleep(550);
+    Macros::RecordingBlink();
+    EXPECT_EQ(recordDraws, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(Dial::Recording);
+    Macros::StopMenuFlash();
+    Macros::StartRecordingCommand();
+
+    control.dialog.frameShown = true;
+    Macros::StartWait(100.0, nullptr);
+    Macros::PlaybackBlink();
+    EXPECT_STREQ(control.At(RecordButton).text, "STOP");
+    Macros::StopWait();
+    Macros::PlaybackBlink();
+    EXPECT_STREQ(control.At(RecordButton).text, "Record");
+}
+
+TEST_F(Macro, ClosingDiscardsTheMenuAndTheSlots) {
+    Macros::MakeMenu(false, false, false);
+    const std::int32_t menu = Macros::MenuNumber();
+    ASSERT_NE(Menus::MenuTable[menu].hostMenu, nullptr);
+    Macros::Close();
+    EXPECT_EQ(Menus::MenuTable[menu].hostMenu, nullptr);
+    EXPECT_EQ(Macros::MenuNumber(), 0);
+    EXPECT_EQ(Macros::MacroCount(), 0);
+    EXPECT_EQ(Buffer::Find("MacrosHeap"), nullptr);
+    EXPECT_EQ(Macros::ControlDialog(), &Dial::EmptyDialog);
+    DialDef::DialogRecord* found = nullptr;
+    EXPECT_TRUE(MacroDefs::FindDialogByID('a', found)) << "the open dialogs stay listed";
+    EXPECT_EQ(found, &a.dialog);
+}
+
+TEST_F(Macro, ListingAndSavingWithEveryMacroEmptyOnlySayIt) {
+    Macros::MakeMenu(true, true, false);
+    EXPECT_TRUE(Macros::SaveMacros());
+    Macros::ListCommand();
+    std::size_t notes = 0;
+    for (const std::string& line : Output()) {
+        notes += line == "  ## Macros are empty ##  " ? 1 : 0;
+    }
+    EXPECT_EQ(notes, 2u);
 }
 
 } // namespace
