@@ -59,7 +59,8 @@ std::int32_t stepIndex = 0;
 bool active[MaxMacros + 1] = {};
 CallEntry stack[MaxMacros + 1] = {};
 
-// The interpreter's state that starting and stopping playback clears.
+// The macro text interpreter's state: a definition running, the TARGET character. Starting
+// and stopping playback ends a definition.
 bool defining = false;
 char targetChar = 0;
 
@@ -145,10 +146,6 @@ MacroSlot& RecordBuffer() {
     return *slots[0];
 }
 
-void Note(ConstCharArray text) {
-    Alerts::ShellNote(text);
-}
-
 void SetRecordText(ConstCharArray text) {
     if (DialogItem* item = ControlItem(recordItem)) {
         Strings::Assign(item->text, text);
@@ -198,7 +195,7 @@ void PushCall(std::int32_t m) {
     }
     // A stack of count + 1 entries is full only when tail calls led back into macros still on
     // it: such a call is skipped like a recursive one.
-    Note("  ## recursive macro call: skipped ## ");
+    Alerts::ShellNote("  ## recursive macro call: skipped ## ");
 }
 
 void EndOfMacro() {
@@ -226,7 +223,7 @@ void PlayCall(std::int32_t m) {
     if (stepIndex < LastStep && !IsEndMark(playing.steps[stepIndex + 1])) {
         ++stepIndex;
         if (active[m]) {
-            Note("  ## recursive macro call: skipped ## ");
+            Alerts::ShellNote("  ## recursive macro call: skipped ## ");
         } else {
             PushCall(m);
         }
@@ -544,7 +541,7 @@ void MakeMenu(bool withLoad, bool withSave, bool withEditor) {
         Menus::SetMenuEntryMark(menu, items.readOnly, ReadOnlyText);
     }
 
-    for (std::int32_t k = 0; k <= count; ++k) {
+    for (std::int32_t k = 0; k <= count && slots[k] != nullptr; ++k) {
         Strings::Clear(slots[k]->comment);
         slots[k]->steps[0].item = 0;
     }
@@ -654,7 +651,7 @@ void ToggleRecording(ConstCharArray prompt) {
 
 void StartRecordingCommand() {
     if (Executing && !Dial::Recording) {
-        Note(" ## Cannot start recording while a macro is executing ## ");
+        Alerts::ShellNote(" ## Cannot start recording while a macro is executing ## ");
         return;
     }
     ToggleRecording("Enter index of macro to store :");
@@ -719,14 +716,14 @@ void MacroButtonChoice(std::int32_t k, std::int32_t answer) {
 
 void ExecuteMacro(std::int32_t k) {
     if (k < 1 || k > count) {
-        Note(" ## Cannot execute macro: illegal macro index ## ");
+        Alerts::ShellNote(" ## Cannot execute macro: illegal macro index ## ");
         return;
     }
     if (Dial::Recording) {
         return;
     }
     if (Executing) {
-        Note(" ## Cannot execute macro: a macro is already executing ## ");
+        Alerts::ShellNote(" ## Cannot execute macro: a macro is already executing ## ");
         return;
     }
     Cursor::BusyB();
@@ -761,7 +758,7 @@ void PlayNextStep() {
             return;
         }
     } else if (!MacroDefs::FindDialogByID(step.dialogId, dialog) || !Dial::IsOpen(dialog)) {
-        Note(" ## Source dialog not known ## ");
+        Alerts::ShellNote(" ## Source dialog not known ## ");
         StopPlayback();
         return;
     }
@@ -1013,7 +1010,7 @@ bool AllEmpty() {
             return false;
         }
     }
-    Note("  ## Macros are empty ##  ");
+    Alerts::ShellNote("  ## Macros are empty ##  ");
     return true;
 }
 

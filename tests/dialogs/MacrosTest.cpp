@@ -20,6 +20,7 @@
 #include "runtime/TextLines.h"
 #include "shell/ShellGlobals.h"
 #include "tests/dialogs/DialogEngine.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/InOut.h"
@@ -1066,6 +1067,29 @@ TEST_F(Macro, ListingAndSavingWithEveryMacroEmptyOnlySayIt) {
         notes += line == "  ## Macros are empty ##  " ? 1 : 0;
     }
     EXPECT_EQ(notes, 2u);
+}
+
+TEST_F(Macro, SavingAsksForTheFileAndGivesItTheMacroExtension) {
+    Macros::MakeMenu(true, true, false);
+    SetMacro(1, {Check}, "one");
+    Macros::Modified = true;
+    TestSupport::TempFolder folder;
+    const std::string start = folder.File("Macros.mac");
+    std::strcpy(Macros::FileName, start.c_str());
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{TestSupport::PressButton("Cancel")});
+        EXPECT_FALSE(Macros::SaveMacros());
+        EXPECT_EQ(answerer.Caption(), "SAVE macros as:");
+    }
+    EXPECT_EQ(std::string(Macros::FileName), start);
+    BoxAnswer named = TestSupport::PressButton("Save");
+    named.fields = {{0x47c, "mine.txt"}};
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{named});
+        Macros::SaveMacros();
+        EXPECT_EQ(answerer.Count(), 1);
+    }
+    EXPECT_EQ(std::string(Macros::FileName), folder.File("mine.mac"));
 }
 
 } // namespace
