@@ -1092,4 +1092,44 @@ TEST_F(Macro, SavingAsksForTheFileAndGivesItTheMacroExtension) {
     EXPECT_EQ(std::string(Macros::FileName), folder.File("mine.mac"));
 }
 
+std::vector<std::string> editorCalls;
+
+TEST_F(Macro, TheEditorsProceduresServeTheMenuAndStopExecutingAbortsTheInterpreter) {
+    editorCalls.clear();
+    Macros::SetEditorProcs(
+        [] { editorCalls.push_back("open"); }, [] { editorCalls.push_back("merge"); },
+        [] { editorCalls.push_back("save"); }, [] { editorCalls.push_back("abort"); });
+    Macros::SetRecordingHook([] { editorCalls.push_back("hook"); });
+    Macros::MakeMenu(false, false, true);
+    for (std::int32_t item = 10; item <= 12; ++item) {
+        Menus::MenuTable[Macros::MenuNumber()].procedures[item]();
+    }
+    EXPECT_EQ(editorCalls, (std::vector<std::string>{"open", "merge", "save"}));
+
+    editorCalls.clear();
+    Macros::Interpreting = true;
+    SetMacro(1, {Check}, "one");
+    Macros::ExecuteMacro(1);
+    Macros::StopExecuting();
+    EXPECT_EQ(editorCalls, (std::vector<std::string>{"abort"}));
+    EXPECT_TRUE(Wrote("Macros interpreter aborted."));
+    EXPECT_TRUE(Wrote("Macros playback aborted."));
+    EXPECT_FALSE(Macros::Executing);
+    EXPECT_TRUE(MenuEnabled(3)) << "Stop Executing stays while text is interpreted";
+    Macros::Interpreting = false;
+
+    // Recording switched on while a macro plays (as the quit chain switches it off) stops the
+    // playback and leaves recording off; the recording hook hears each change.
+    editorCalls.clear();
+    Macros::ExecuteMacro(1);
+    Dial::Recording = true;
+    Macros::UpdateRecording();
+    EXPECT_FALSE(Dial::Recording);
+    EXPECT_FALSE(Macros::Executing);
+    EXPECT_EQ(editorCalls, (std::vector<std::string>{"hook"}));
+    Macros::StartRecordingCommand();
+    EXPECT_TRUE(Dial::Recording);
+    EXPECT_EQ(editorCalls.size(), 2u);
+}
+
 } // namespace
