@@ -141,6 +141,9 @@ class DialEditText : public testing::Test {
         Menus::DefineEditMenu();
         ASSERT_GT(Menus::MenuEntryCount(Menus::EditMenu), 5);
         Menus::UpdateMenus(true);
+        // The bar made the frame's client area smaller: its redraws are read before an edit,
+        // which a window event would end.
+        Drain();
     }
 
     TestDialog a;
