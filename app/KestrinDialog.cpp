@@ -73,7 +73,6 @@ char label[32] = "Trace 1";
 
 constexpr std::int32_t MinGain = -20;
 constexpr std::int32_t MaxGain = 40;
-constexpr std::int32_t GainStep = 6;
 constexpr double OffsetStep = 0.25;
 
 struct Layout {
@@ -95,7 +94,7 @@ constexpr Layout layout[] = {
     {Linear, RadioButtonItem, "linear", "Linear", 5, Row(2), 92, 14},
     {Logarithmic, RadioButtonItem, "log", "Log", 5, Row(3), 92, 14},
     {Channels, MultiCheckItem, "channels", "Ch 1-4", 5, Row(4), 92, 14},
-    {Gain, FramedNumberItem, "gain", "Gain ", 5, Row(5), 56, 14},
+    {Gain, DragItem, "gain", "", 5, Row(5), 56, 14},
     {Level, UserItem, "level", "", 64, Row(5), 33, 14},
     {Armed, FramedBoolItem, "armed", "Armed", 5, Row(6), 92, 14},
     {OffsetLabel, TextItem, "offsetlabel", "Offset", 5, Row(7), 40, 14},
@@ -129,7 +128,7 @@ void Define() {
 }
 
 void SetUp() {
-    SetItemNumber(dialog, Gain, "dB", IntegerFormat, LongIntValue, 3, 0, 1, MinGain, MaxGain, 1,
+    SetItemNumber(dialog, Gain, " dB", IntegerFormat, LongIntValue, 6, 0, 1, MinGain, MaxGain, 1,
                   false, 0);
     SetItemNumber(dialog, Offset, "V", FixedFormat, LongRealValue, 5, 2, 0.05, -1, 1, 1, false, 0);
     NewItemList(dialog, Source, SourceLabel, "");
@@ -229,9 +228,8 @@ void ApplySettings() {
     Say(text);
 }
 
-// A click on the gain raises it a step, from the top back to the bottom.
-void StepGain() {
-    gain = gain + GainStep > MaxGain ? MinGain : gain + GainStep;
+// A gain typed into its field, held within MinGain..MaxGain by the dialog.
+void ReportGain() {
     char text[40] = "Gain ";
     NumberText::AppendInt(gain, text, 0);
     Strings::Append(text, " dB");
@@ -248,6 +246,14 @@ void StepOffset() {
     Strings::Append(text, " V");
     Say(text);
     Dial::RedrawItem(&dialog, Offset);
+    Dial::RedrawItem(&dialog, Scope);
+}
+
+// A name typed into its field names the trace.
+void ReportName() {
+    char text[40] = "Name ";
+    Strings::Append(text, label);
+    Say(text);
     Dial::RedrawItem(&dialog, Scope);
 }
 
@@ -282,11 +288,12 @@ bool Open() {
     SetItemProcs(dialog, Linear, &linear, ChooseLinear, nullptr);
     SetItemProcs(dialog, Logarithmic, &logarithmic, ChooseLogarithmic, nullptr);
     SetItemProcs(dialog, Channels, &channels, nullptr, nullptr);
-    SetItemProcs(dialog, Gain, &gain, StepGain, nullptr);
+    SetItemProcs(dialog, Gain, &gain, ReportGain, nullptr);
     SetItemProcs(dialog, Armed, &armed, ToggleArmed, nullptr);
     SetItemProcs(dialog, Offset, &offset, StepOffset, nullptr);
     SetItemProcs(dialog, ZeroLine, &zeroLine, ToggleZeroLine, nullptr);
     SetItemProcs(dialog, Settings, &settingsShown, ChooseSettings, nullptr);
+    SetItemProcs(dialog, Name, nullptr, ReportName, nullptr);
     SetItemTextVar(dialog, Name, label, sizeof label - 1);
     SetItemTextVar(dialog, Status, status, sizeof status - 1);
     SetItemKey(dialog, Apply, TerminalInput::KeyCharacter, '\r', 0, false, true);
@@ -296,13 +303,13 @@ bool Open() {
     SetItemGroup(dialog, SettingsGroup, CoupledLabel, Scope);
     // Set-up gave the multicheck 16 boxes; four channels fit beside their label.
     SetItemNumber(dialog, Channels, "", IntegerFormat, Set16Value, 79, 4, 0, 0, 0, 0, false, 0);
-    // Clicks that act today: the gain and the armed flag are shown framed but take clicks, and
-    // the offset steps on a click. Texts cannot be edited yet, numbers not dragged, and the
-    // array has no procedures: those items show what they hold and take no clicks.
-    items[Gain]->enabled = true;
+    // Clicks that act today: the gain and the name are edited by typing (a click, or TAB to
+    // them), the armed flag is shown framed but takes clicks, and the offset steps on a click.
+    // Numbers are not dragged, and the array has no procedures: those items show what they hold
+    // and take no clicks.
+    items[Gain]->typeOnly = true;
     items[Armed]->enabled = true;
     items[Offset]->alwaysExecute = true;
-    items[Name]->enabled = false;
     items[Samples]->enabled = false;
     items[Level]->enabled = false;
     items[Both]->active = false;

@@ -1,4 +1,5 @@
-// Dialog editing: rectangle scaling, the event trace and the grow box.
+// Dialog editing: in-place editing of item texts, value formatting, rectangle scaling, the
+// event trace and the grow box.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,18 @@ extern char EditBuffer[EditBufferSize];
 // Cleared when an edit is accepted; the engine sets it at reset and at every dialog event.
 extern bool EditAccepted;
 
-// Edits item k of the current dialog in place inside rect; TRUE when the edit was accepted.
+// Edits item k of the current dialog in place inside rect through the line editor; isString for
+// edit texts, whose value string is edited directly. TRUE when the edit was accepted (RETURN,
+// TAB, which the dialog then reads, keypad Enter, a click outside the field) and the text was a
+// value of the item; FALSE when it was cancelled (ESC, any other key that ended it), the text
+// was refused or the port could not be focused, with the value as it was.
 bool EditItemText(std::int16_t k, const Host::Rect& rect, bool isString, bool drawFrame);
+// The line editor's key hook while a field is edited: the hidden-text rules, then the
+// application's event filter.
+void EditKeyFilter(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
+// The Shell's Edit menu while a field is edited (TRUE): only cut, copy and paste stay as they
+// were. FALSE puts back the flags from before.
+void SetEditingMenus(bool editing);
 
 // Writes the value of item k of the current dialog into the item's text by value type,
 // number format and unit.

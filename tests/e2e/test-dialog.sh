@@ -135,7 +135,7 @@ areas_changed() {
 
 click_changes Apply 50 "$(($(row 0) + 7))" "$status_area"
 click_changes "the second channel box" 23 "$(($(row 4) + 7))" "5 $(row 4) 50 14"
-click_changes Gain 30 "$(($(row 5) + 7))" "5 $(row 5) 56 14" "64 $(row 5) 33 14" "$status_area"
+# A click on the gain or the name starts typing into it: test-dialog-edit.sh.
 click_changes Armed 50 "$(($(row 6) + 7))" "5 $(row 6) 92 14" "$status_area"
 click_changes Offset 70 "$(($(row 7) + 7))" "47 $(row 7) 50 14" "104 $(row 8) 88 28" \
   "$status_area"
