@@ -1,6 +1,6 @@
-// Kestrin's menus: About, File with Quit, Edit, Terminal for the Shell window's terminal,
-// Windows, which shows the plot and the macro buttons, and Trace, which asks for the dialog's
-// trace settings or resets its values.
+// Kestrin's menus: About, File with Save Settings and Quit, Edit, Terminal for the Shell window's
+// terminal, Windows, which shows the plot and the macro buttons, and Trace, which asks for the
+// dialog's trace settings or resets its values.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "shell/KeypadCommands.h"
 #include "toolkit/Application.h"
 #include "toolkit/Menus.h"
+#include "toolkit/Settings.h"
 
 namespace KestrinMenus {
 
@@ -22,6 +23,8 @@ namespace {
 
 // The host's About menu: its one item opens the about box.
 constexpr std::int32_t AboutMenuNumber = 1;
+
+constexpr std::int32_t SaveSettingsItem = 1;
 
 // The items of the standard Edit menu that work on the editor's selection.
 constexpr std::int32_t CutItem = 3;
@@ -57,6 +60,12 @@ void Paste() {
     KeypadCommands::PasteCommand(1);
 }
 
+// The settings file is written into the start-up directory and read at the next start.
+void SaveSettings() {
+    KestrinLog::Line(Settings::SaveSettings() ? FromCString("Settings saved")
+                                              : FromCString("Settings could not be saved"));
+}
+
 void ClearScreen() {
     KestrinEditor::Clear();
     KestrinLog::Line("Screen cleared");
@@ -89,8 +98,10 @@ void Install(void (*showPlot)()) {
     Menus::DiscardAllMenus();
     InstallAboutMenu();
     Menus::DefineMenu(Menus::FileMenu, "File");
+    Menus::AddMenuEntry(Menus::FileMenu, "Save Settings");
     Menus::AddMenuEntry(Menus::FileMenu, "Quit");
     Menus::AddMenuToBar(Menus::FileMenu);
+    Menus::SetMenuEntryProc(Menus::FileMenu, SaveSettingsItem, SaveSettings);
     Menus::InstallQuitItem(Application::DefaultQuit, Application::DefaultQuit);
     Menus::DefineEditMenu();
     // Cut, Copy and Paste (Ctrl+X, C and V) work on the editor's selection and the Windows

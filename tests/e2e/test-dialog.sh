@@ -4,7 +4,8 @@
 # click on "Log" moves the radio dot from "Linear" to it, a click on "Hold" turns the switch on,
 # RETURN runs "Apply", whose status line then reads otherwise, and the key L chooses "Linear"
 # again. Then every item that takes clicks is clicked once and must change what it shows (and
-# the status line where it reports there); the pane hides its items and shows them again.
+# the status line where it reports there; a pop-up list's click opens its menu, where a second
+# click picks the next entry); the pane hides its items and shows them again.
 # Ctrl+Q ends the program with code 0. The last screenshot is kept as dialog.png.
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -139,9 +140,32 @@ click_changes Armed 50 "$(($(row 6) + 7))" "5 $(row 6) 92 14" "$status_area"
 click_changes Offset 70 "$(($(row 7) + 7))" "47 $(row 7) 50 14" "104 $(row 8) 88 28" \
   "$status_area"
 click_changes "Zero line" 12 "$(($(row 8) + 7))" "5 $(row 8) 20 14" "104 $(row 8) 88 28"
-click_changes Coupled 170 "$(($(row 1) + 7))" "148 $(row 1) 44 14"
-click_changes Range 170 "$(($(row 2) + 7))" "148 $(row 2) 44 14"
-click_changes Source 170 "$(($(row 3) + 7))" "148 $(row 3) 44 14"
+# A click on the pop-up list in row $2 opens its menu with the current entry under the
+# pointer, over the row below; a click 20 pixels lower picks the next entry. Then the menu has
+# gone (the row below looks as before) and the item shows the value chosen.
+popup_changes() {
+  local name=$1 item below x y item_before below_before
+  item="148 $(row "$2") 44 14"
+  below="148 $(row $(($2 + 1))) 44 14"
+  x=$(ux 170)
+  y=$(uy $(($(row "$2") + 7)))
+  screenshot "$shot"
+  # shellcheck disable=SC2086
+  item_before=$(area_sum "$shot" $item)
+  # shellcheck disable=SC2086
+  below_before=$(area_sum "$shot" $below)
+  xdotool mousemove "$x" "$y" click 1
+  until_shown '[ "$(area_sum "$shot" $below)" != "$below_before" ]' \
+    "a click on $name did not open its menu"
+  xdotool mousemove "$x" $((y + 20)) click 1
+  until_shown '[ "$(area_sum "$shot" $below)" = "$below_before" ] &&
+    [ "$(area_sum "$shot" $item)" != "$item_before" ]' \
+    "choosing the next entry of $name did not change what it shows"
+  echo "pop-up: $name shows the next entry"
+}
+popup_changes Coupled 1
+popup_changes Range 2
+popup_changes Source 3
 click_changes "Settings (hiding)" 130 "$(($(row 0) + 7))" "104 $(row 1) 88 80" "$status_area"
 [ "$(dark_units "$shot" 104 "$(row 1)" 88 80)" -le 2 ] || fail "the hidden pane still shows items"
 click_changes "Settings (showing)" 130 "$(($(row 0) + 7))" "104 $(row 1) 88 80" "$status_area"

@@ -74,8 +74,8 @@ text_runs() {
       END { if (n) print s, last }'
 }
 
-# Alt+F opens the File menu below the bar: its one item shows "Quit" and, apart from it at
-# the pop-up's right edge, "Ctrl+Q".
+# Alt+F opens the File menu below the bar: its second item (after "Save Settings") shows "Quit"
+# and, apart from it at the pop-up's right edge, "Ctrl+Q".
 grey_below() { shot_colour "$1" 120x16+$((fx + 30))+$((fy + bar + 2)) "128,128,128"; }
 closed=$(grey_below closed)
 [ "${closed:-0}" -ge 1500 ] || fail "the frame's grey does not show below the bar ($closed)"
@@ -84,14 +84,14 @@ grey=$closed
 wait_until 'grey=$(grey_below file-menu); [ "${grey:-0}" -le $((closed / 2)) ]' 30 ||
   fail "Alt+F opened no menu (grey pixels below the bar: $grey of $closed)"
 # The pop-up's extent along the item's middle row: its run of menu colour (#F5F5F5 or white).
-item_y=$((fy + bar + bar / 2 + 1))
+item_y=$((fy + 2 * bar + bar / 2 + 1))
 read -r pl pr <<<"$(convert "$E2E_OUT/file-menu.png" -crop 300x1+"$fx"+$((fy + bar + 3)) +repage \
   txt:- 2>/dev/null | awk -F'[:, ]+' 'NR > 1 && !/#808080/ && $1 > 20 { if (!n) s = $1; n = 1; e = $1 }
     END { if (n) print s, e }')"
 [ -n "${pr:-}" ] || fail "no pop-up below the bar"
 mapfile -t words < <(text_runs "$((pr - pl - 7))x10+$((fx + pl + 4))+$((item_y - 5))" \
   "$E2E_OUT/file-menu.png" 5)
-[ "${#words[@]}" -eq 2 ] || fail "the File menu's item shows ${#words[@]} words (${words[*]}), not Quit and Ctrl+Q"
+[ "${#words[@]}" -eq 2 ] || fail "the File menu's Quit item shows ${#words[@]} words (${words[*]}), not Quit and Ctrl+Q"
 read -r _ quit_end <<<"${words[0]}"
 read -r key_start key_end <<<"${words[1]}"
 [ $((key_start - quit_end)) -ge 8 ] || fail "Ctrl+Q follows Quit at $((key_start - quit_end)) px"

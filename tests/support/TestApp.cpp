@@ -9,6 +9,8 @@ namespace TestApp {
 const char* Title = "Test Application";
 bool UseFiles = false;
 Host::Procedure MainProc = nullptr;
+Host::Procedure SetUpHook = nullptr;
+Host::Procedure SettingsDefaultsHook = nullptr;
 int SetUpCalls = 0;
 
 namespace {
@@ -38,8 +40,15 @@ void SetUp() {
     Strings::Assign(Application::FileCode, "TEST");
     Application::UseFiles = TestApp::UseFiles;
     Application::MainProc = TestApp::MainProc != nullptr ? TestApp::MainProc : TestApp::EmptyMain;
+    if (TestApp::SetUpHook != nullptr) {
+        TestApp::SetUpHook();
+    }
 }
 
-void SettingsDefaults() {}
+void SettingsDefaults() {
+    if (TestApp::SettingsDefaultsHook != nullptr) {
+        TestApp::SettingsDefaultsHook();
+    }
+}
 
 } // namespace AppModule

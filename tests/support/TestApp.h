@@ -10,6 +10,10 @@ namespace TestApp {
 extern const char* Title;
 extern bool UseFiles;
 extern Host::Procedure MainProc;
+// Called at the end of the set-up when set: what an application may do there.
+extern Host::Procedure SetUpHook;
+// Called by the settings defaults when set; writes into `Settings::Prefs`.
+extern Host::Procedure SettingsDefaultsHook;
 // Counts of the protocol's calls.
 extern int SetUpCalls;
 

@@ -10,10 +10,12 @@
 #include "host/HostEntry.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/Application.h"
 #include "toolkit/MainModule.h"
+#include "toolkit/Settings.h"
 
 namespace {
 
@@ -108,6 +110,36 @@ TEST(MainModuleStartUp, DrawsMarksInOrderWithoutSettings) {
                              "set-up calls 1\n"
                              "candidates distinct\n"
                              "marks _1234578_\n");
+    EXPECT_EQ(result.exitCode, 0u);
+}
+
+TALQUIN_PROBE(StartUpMarksWithSettings) {
+    TestApp::UseFiles = true;
+    Application::SplashHook = CaptureMarkCell;
+    TestApp::MainProc = NameStartUpMarks;
+    return Host::RunWinMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+}
+
+// A settings file read at start-up adds mark 6, before the second reading.
+TEST(MainModuleStartUp, DrawsMarkSixWhenTheSettingsWereRead) {
+    TestSupport::TempFolder startup;
+    Settings::PrefRecord record;
+    Settings::DefaultSettings(record);
+    std::uint8_t image[Settings::SettingsSize];
+    Settings::WriteSettingsImage(record, image);
+    ASSERT_TRUE(startup.Write("TestApp.Settings",
+                              std::string(reinterpret_cast<const char*>(image), sizeof image)));
+    char saved[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof saved, saved);
+    // The probe starts in the folder, which becomes its start-up directory.
+    ASSERT_TRUE(SetCurrentDirectoryA(startup.Path().c_str()));
+    TestSupport::ProbeResult result = TestSupport::RunProbe("StartUpMarksWithSettings");
+    SetCurrentDirectoryA(saved);
+    EXPECT_EQ(result.output, "logo window Talquin\n"
+                             "message Initializing Test Application...\n"
+                             "set-up calls 1\n"
+                             "candidates distinct\n"
+                             "marks _12345678_\n");
     EXPECT_EQ(result.exitCode, 0u);
 }
 
