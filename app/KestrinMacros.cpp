@@ -40,6 +40,8 @@ double waitSeconds = 1.0;
 bool relative = false;
 // The Record button's own colour, kept while it shows red.
 Graf::RGBColor recordColour = {};
+// The macro buttons' colour, on which the light text of an empty macro's name shows.
+constexpr Graf::RGBColor ButtonGrey = {0xB000, 0xB000, 0xB000};
 
 struct Layout {
     std::int16_t k;
@@ -49,8 +51,8 @@ struct Layout {
     std::int32_t x, y, w, h; // layout units, y the bottom edge
 };
 
-// The window's caption lies at the top of the plot's, which the buttons cover while shown.
-constexpr std::int32_t Top = 34;
+// The window's caption lies on the plot's, which the buttons cover while shown.
+constexpr std::int32_t Top = 20;
 
 constexpr std::int32_t Row(std::int32_t r) {
     return 22 + r * 16;
@@ -117,6 +119,7 @@ bool Open() {
     }
     for (std::int16_t k = FirstButton; k <= LastButton; ++k) {
         SetItemProcs(dialog, k, nullptr, Macros::ExecuteCurrentButton, nullptr);
+        items[k]->color = ButtonGrey;
     }
     SetItemProcs(dialog, Record, nullptr, RecordClicked, nullptr);
     SetItemProcs(dialog, Relative, &relative, Macros::RelativeItemAction, nullptr);

@@ -191,16 +191,11 @@ bool SameChanges() {
 }
 
 template <typename Body>
-double Best(Body body) {
-    double best = 1e30;
-    for (int round = 0; round < Rounds; ++round) {
-        const double t = Timed([&] {
-            body();
-            GdiFlush();
-        });
-        best = t < best ? t : best;
-    }
-    return best;
+double Time(Body body) {
+    return Timed([&] {
+        body();
+        GdiFlush();
+    });
 }
 
 bool OpenDialogs() {
@@ -259,8 +254,15 @@ int main() {
 
     double worst = 0;
     for (const int rounds : {1, 10}) {
-        const double player = Best([&] { PlayRounds(rounds); });
-        const double direct = Best([&] { DirectRounds(rounds); });
+        // Each round times both, so that the machine's load falls on both alike.
+        double player = 1e30;
+        double direct = 1e30;
+        for (int round = 0; round < Rounds; ++round) {
+            const double p = Time([&] { PlayRounds(rounds); });
+            const double d = Time([&] { DirectRounds(rounds); });
+            player = p < player ? p : player;
+            direct = d < direct ? d : direct;
+        }
         const double ratio = player / direct;
         std::printf("%d steps: player %.1f ms, direct %.1f ms, ratio %.2f\n",
                     rounds * StepsPerRound, player * 1000, direct * 1000, ratio);

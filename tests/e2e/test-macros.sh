@@ -15,12 +15,12 @@ e2e_begin
 open_kestrin "$exe" focus
 
 # Layout units are 1.2 pixels. Kestrin's dialog has its client area at (556, 365) of the frame's
-# client area, the macro buttons theirs at (556, 36).
+# client area, the macro buttons theirs at (556, 19).
 scaled() { echo $((($1 * 12 + 5) / 10)); }
 kx() { echo $((fx + 556 + $(scaled "$1"))); }
 ky() { echo $((fy + bar + 365 + $(scaled "$1"))); }
 mx() { echo $((fx + 556 + $(scaled "$1"))); }
-my() { echo $((fy + bar + 36 + $(scaled "$1"))); }
+my() { echo $((fy + bar + 19 + $(scaled "$1"))); }
 row() { echo $((8 + $1 * 16)); }
 
 shot="$E2E_OUT/macros.png"
