@@ -85,12 +85,16 @@ echo "recorded: Hold, Log and Apply acted while recording"
 untitled() { xdotool search --onlyvisible --name '^$' 2>/dev/null | sort; }
 before=$(untitled)
 new_box() { comm -13 <(echo "$before") <(untitled) | head -n 1; }
+# Answers the next new box: the keys $3 (none unless given), then the text $1 typed, then Return
+# unless the keys pressed a button.
 answer_box() {
   local box=""
   wait_until 'box=$(new_box); [ -n "$box" ]' 100 || fail "$2 was not asked"
   sleep 0.3
+  # shellcheck disable=SC2086
+  [ -n "${3:-}" ] && xdotool key --clearmodifiers ${3}
   [ -n "$1" ] && xdotool type --clearmodifiers --delay 20 "$1"
-  xdotool key --clearmodifiers Return
+  case "${3:-}" in *space) ;; *) xdotool key --clearmodifiers Return ;; esac
   wait_until '! untitled | grep -qx "$box"' 100 || fail "$2 did not close"
 }
 xdotool mousemove "$(mx 50)" "$(my $(($(row 2) + 7)))" click 1
@@ -113,5 +117,63 @@ until_shown '[ "$(log_dot "$shot")" -ge 10 ] && [ "$(linear_dot "$shot")" -le 2 
   "playing macro 1 did not show the recorded values again"
 echo "played: Log, Hold on and the recorded status line are back"
 
+# A macro that calls itself as its last step plays until it is stopped: recorded are a click
+# on the Relative box, a click on Gain (so recorded as the change it made) and a call of macro 2
+# (the choice box's fourth button, "Record call to macro itself"); stored as macro 2 it is
+# taken as its own last entry (the warning's "Last entry", left of the default "Ignore") and
+# named "Loop". Played, each round adds to the gain, so the status line keeps changing, and the
+# Record button blinks "STOP"; a click on it stops the playback.
+record_sum() { area_sum "$1" m 5 "$(row 2)" 92 14; }
+screenshot "$shot"
+record_idle=$(record_sum "$shot")
+second_empty=$(dark_units "$shot" m 119 $(($(row 0) + 3)) 62 8)
+xdotool mousemove "$macros_x" $((fy + bar / 2)) click 1
+sleep 0.5
+xdotool mousemove $((macros_x + 10)) $((fy + bar + bar + bar / 2 + 2)) click 1
+until_shown '[ "$(record_red "$shot")" -ge 200 ]' "the second recording did not start"
+relative_box() { dark_units "$1" m 105 $(($(row 2) + 2)) 12 10; }
+box_before=$(relative_box "$shot")
+xdotool mousemove "$(mx 112)" "$(my $(($(row 2) + 7)))" click 1
+until_shown '[ "$(relative_box "$shot")" -ge $((box_before + 8)) ]' \
+  "a click on Relative while recording did not tick it"
+status_before=$(status_sum "$shot")
+xdotool mousemove "$(kx 30)" "$(ky $(($(row 5) + 7)))" click 1
+until_shown '[ "$(status_sum "$shot")" != "$status_before" ]' "a recorded click on Gain did not act"
+before=$(untitled)
+xdotool mousemove "$(mx 150)" "$(my $(($(row 0) + 7)))" click 1
+answer_box "" "the macro choice" "Tab Tab Tab space"
+xdotool mousemove "$(mx 50)" "$(my $(($(row 2) + 7)))" click 1
+answer_box 2 "the store question for macro 2" "Tab Tab"
+answer_box "" "the warning of a macro calling itself" "shift+Tab space"
+answer_box Loop "the name question for macro 2"
+until_shown '[ "$(record_red "$shot")" -eq 0 ] &&
+  [ "$(dark_units "$shot" m 119 $(($(row 0) + 3)) 62 8)" -ge $((second_empty + 20)) ]' \
+  "macro 2 was not stored under its name"
+echo "stored: macro 2 named Loop, calling itself last"
+
+xdotool mousemove "$(mx 150)" "$(my $(($(row 0) + 7)))" click 1
+changes=0
+last=$(status_sum "$shot")
+counted() {
+  local now
+  now=$(status_sum "$shot")
+  [ "$now" != "$last" ] && changes=$((changes + 1))
+  last=$now
+  [ "$changes" -ge 3 ]
+}
+until_shown 'counted' "macro 2 did not keep changing the status line"
+until_shown '[ "$(record_sum "$shot")" != "$record_idle" ]' "the Record button did not blink while playing"
+echo "looping: the status line changed $changes times, the Record button blinks"
+xdotool mousemove "$(mx 50)" "$(my $(($(row 2) + 7)))" click 1
+stopped() {
+  local a
+  a=$(status_sum "$shot")
+  sleep 0.6
+  screenshot "$shot"
+  [ "$(status_sum "$shot")" = "$a" ] && [ "$(record_sum "$shot")" = "$record_idle" ]
+}
+until_shown 'stopped' "the Record button did not stop the playback" 20
+echo "stopped: the status line holds and the Record button reads Record again"
+
 quit_with_key ctrl+q "quitting"
-echo "PASS: a macro recorded on Kestrin's dialog, stored, named and played back; exit code 0"
+echo "PASS: macros recorded on Kestrin's dialog, stored, named and played back, a looping one stopped; exit code 0"
