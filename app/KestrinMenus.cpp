@@ -1,6 +1,6 @@
 // Kestrin's menus: About, File with Save Settings and Quit, Edit, Terminal for the Shell window's
-// terminal, Windows, which brings the plot back, and Trace, which asks for the dialog's trace
-// settings.
+// terminal, Windows, which shows the plot and the macro buttons, and Trace, which asks for the
+// dialog's trace settings or resets its values.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "app/KestrinDialog.h"
 #include "app/KestrinEditor.h"
 #include "app/KestrinLog.h"
+#include "app/KestrinMacros.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
 #include "shell/EditView.h"
@@ -37,10 +38,12 @@ constexpr std::int32_t CaretItem = 3;
 
 std::int32_t windowsMenu = 0;
 constexpr std::int32_t PlotItem = 1;
+constexpr std::int32_t MacroButtonsItem = 2;
 
 std::int32_t traceMenu = 0;
 constexpr std::int32_t NameItem = 1;
 constexpr std::int32_t GainOffsetItem = 2;
+constexpr std::int32_t ResetItem = 3;
 
 // While a line is edited they go to the line editor; else the editor's message goes, as
 // before any key.
@@ -136,15 +139,19 @@ void Install(void (*showPlot)()) {
 
     Menus::DefineMenu(windowsMenu, "Windows");
     Menus::AddMenuEntry(windowsMenu, "Plot");
+    Menus::AddMenuEntry(windowsMenu, "Macro Buttons");
     Menus::AddMenuToBar(windowsMenu);
     Menus::SetMenuEntryProc(windowsMenu, PlotItem, showPlot);
+    Menus::SetMenuEntryProc(windowsMenu, MacroButtonsItem, KestrinMacros::ShowButtons);
 
     Menus::DefineMenu(traceMenu, "Trace");
     Menus::AddMenuEntry(traceMenu, "Name...");
     Menus::AddMenuEntry(traceMenu, "Gain and Offset...");
+    Menus::AddMenuEntry(traceMenu, "Reset Values");
     Menus::AddMenuToBar(traceMenu);
     Menus::SetMenuEntryProc(traceMenu, NameItem, KestrinDialog::AskName);
     Menus::SetMenuEntryProc(traceMenu, GainOffsetItem, KestrinDialog::AskGainOffset);
+    Menus::SetMenuEntryProc(traceMenu, ResetItem, KestrinDialog::ResetValues);
     Menus::UpdateMenus(true);
 }
 
