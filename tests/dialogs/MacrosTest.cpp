@@ -960,9 +960,11 @@ TEST_F(Macro, AWaitStepRunsTheTimerAndLightsTheIndicator) {
     EXPECT_EQ(control.wait, seconds);
     EXPECT_TRUE(Macros::Waiting());
     EXPECT_TRUE(control.At(Indicator).hilited);
-    while (Macros::Waiting()) {
+    const DWORD start = GetTickCount();
+    while (Macros::Waiting() && GetTickCount() - start < 5000) {
         Sleep(20);
     }
+    EXPECT_FALSE(Macros::Waiting());
     EXPECT_FALSE(control.At(Indicator).hilited);
     // Stopping the playback stops a running wait.
     Macros::StartWait(100.0, Macros::WaitDone);
