@@ -459,8 +459,8 @@ TEST_F(LineEditMenuTest, CutCopyAndPasteWorkOnTheLineWhileItIsEdited) {
          Paste, "!" + Ret, 64, "aXYb!", "XY", "before"},
         {"paste without a paste buffer does nothing", nullptr, "ab", false, "", Paste, "c" + Ret,
          64, "abc", "(none)", "before"},
-        {"an inserted paste is cut to the array", "123456789", "ab", false, "", Paste, Ret, 6,
-         "ab123", "123456789", "before"},
+        {"an inserted paste is cut to the array", "123456789", "ab", false, "", Paste, "\b" + Ret,
+         6, "ab12", "123456789", "before"},
         {"a pasted replacement is cut to the array", "123456789", "xy", true, "", Paste, Ret, 4,
          "123", "123456789", "before"},
     };
