@@ -290,36 +290,49 @@ void SetHighlight(bool on) {
     }
 }
 
+// Drawing into the field: the port focused, the host clipped to the call's rectangle and the
+// port's fore colour set; EndDrawing puts the clip and the fore colour back.
+struct FieldDrawing {
+    Host::PortRecord* saved = nullptr;
+    Host::Rect hostClip = {};
+    Graf::RGBColor fore = {};
+};
+
+bool BeginDrawing(FieldDrawing& drawing, const Graf::RGBColor& colour) {
+    if (!Graf::Focus(graphics.port, drawing.saved)) {
+        return false;
+    }
+    Host::GetClipRect(drawing.hostClip);
+    Host::ClipRect(graphics.clip);
+    drawing.fore = graphics.port->foreColor;
+    Graf::SetForeRGB(graphics.port, colour);
+    return true;
+}
+
+void EndDrawing(FieldDrawing& drawing) {
+    Graf::SetForeRGB(graphics.port, drawing.fore);
+    Host::ClipRect(drawing.hostClip);
+    Graf::Unfocus(graphics.port, drawing.saved);
+}
+
 void DrawField(const Graf::RGBColor& colour, bool highlight) {
     MeasureShownText();
-    Host::PortRecord* saved = nullptr;
-    if (!Graf::Focus(graphics.port, saved)) {
+    FieldDrawing drawing;
+    if (!BeginDrawing(drawing, colour)) {
         return;
     }
-    Host::Rect hostClip;
-    Host::GetClipRect(hostClip);
-    Host::ClipRect(graphics.clip);
     SetHighlight(highlight && Selected);
-    const Graf::RGBColor fore = graphics.port->foreColor;
-    Graf::SetForeRGB(graphics.port, colour);
     Graf::DrawStringWorld(graphics.port, graphics.x, graphics.y, graphics.shown);
     SetHighlight(false);
-    Graf::SetForeRGB(graphics.port, fore);
-    Host::ClipRect(hostClip);
-    Graf::Unfocus(graphics.port, saved);
+    EndDrawing(drawing);
 }
 
 // A bar at the cursor while the line is shown whole, else an underline below the last place.
 void DrawCaret(bool show) {
-    Host::PortRecord* saved = nullptr;
-    if (!Graf::Focus(graphics.port, saved)) {
+    FieldDrawing drawing;
+    if (!BeginDrawing(drawing, show ? Graf::Black : Graf::White)) {
         return;
     }
-    Host::Rect hostClip;
-    Host::GetClipRect(hostClip);
-    Host::ClipRect(graphics.clip);
-    const Graf::RGBColor fore = graphics.port->foreColor;
-    Graf::SetForeRGB(graphics.port, show ? Graf::Black : Graf::White);
     const double d = graphics.h * 0.1;
     double xc = WidthOf(Line, cursor);
     if (graphics.whole) {
@@ -340,9 +353,7 @@ void DrawCaret(bool show) {
         Graf::DrawLine(graphics.port, graphics.x + xc, graphics.y - d, graphics.x + xc + cw,
                        graphics.y - d);
     }
-    Graf::SetForeRGB(graphics.port, fore);
-    Host::ClipRect(hostClip);
-    Graf::Unfocus(graphics.port, saved);
+    EndDrawing(drawing);
     graphics.caretShown = show;
 }
 
