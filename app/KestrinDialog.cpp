@@ -74,7 +74,6 @@ char label[32] = "Trace 1";
 constexpr std::int32_t MinGain = -20;
 constexpr std::int32_t MaxGain = 40;
 constexpr std::int32_t GainStep = 6;
-constexpr double OffsetStep = 0.25;
 
 struct Layout {
     Item k;
@@ -240,15 +239,21 @@ void StepGain() {
     Dial::RedrawItem(&dialog, Scope);
 }
 
-// A click on the offset steps it likewise; the click alone runs this, so it redraws the item.
-void StepOffset() {
-    offset = offset + OffsetStep > 1 + 1e-9 ? -1 : offset + OffsetStep;
+// The offset is dragged with the mouse: the scope follows every step, and the status line
+// reports the value where the drag ended.
+void OffsetDragged() {
+    Dial::RedrawItem(&dialog, Scope);
+    if (Dial::EventState() == 1) {
+        return; // still dragging
+    }
+    // A field of width 0 would show only stars.
+    char number[16] = "";
+    NumberText::AppendFixed(offset, number, 5, 2);
+    Strings::StripLeading(number, ' ');
     char text[40] = "Offset ";
-    NumberText::AppendFixed(offset, text, 0, 2);
+    Strings::Append(text, number);
     Strings::Append(text, " V");
     Say(text);
-    Dial::RedrawItem(&dialog, Offset);
-    Dial::RedrawItem(&dialog, Scope);
 }
 
 void ToggleZeroLine() {
@@ -284,7 +289,7 @@ bool Open() {
     SetItemProcs(dialog, Channels, &channels, nullptr, nullptr);
     SetItemProcs(dialog, Gain, &gain, StepGain, nullptr);
     SetItemProcs(dialog, Armed, &armed, ToggleArmed, nullptr);
-    SetItemProcs(dialog, Offset, &offset, StepOffset, nullptr);
+    SetItemProcs(dialog, Offset, &offset, OffsetDragged, nullptr);
     SetItemProcs(dialog, ZeroLine, &zeroLine, ToggleZeroLine, nullptr);
     SetItemProcs(dialog, Settings, &settingsShown, ChooseSettings, nullptr);
     SetItemTextVar(dialog, Name, label, sizeof label - 1);
@@ -297,11 +302,10 @@ bool Open() {
     // Set-up gave the multicheck 16 boxes; four channels fit beside their label.
     SetItemNumber(dialog, Channels, "", IntegerFormat, Set16Value, 79, 4, 0, 0, 0, 0, false, 0);
     // Clicks that act today: the gain and the armed flag are shown framed but take clicks, and
-    // the offset steps on a click. Texts cannot be edited yet, numbers not dragged, and the
-    // array has no procedures: those items show what they hold and take no clicks.
+    // the offset is dragged. Texts cannot be edited yet and the array has no procedures: those
+    // items show what they hold and take no clicks.
     items[Gain]->enabled = true;
     items[Armed]->enabled = true;
-    items[Offset]->alwaysExecute = true;
     items[Name]->enabled = false;
     items[Samples]->enabled = false;
     items[Level]->enabled = false;

@@ -4,7 +4,8 @@
 # click on "Log" moves the radio dot from "Linear" to it, a click on "Hold" turns the switch on,
 # RETURN runs "Apply", whose status line then reads otherwise, and the key L chooses "Linear"
 # again. Then every item that takes clicks is clicked once and must change what it shows (and
-# the status line where it reports there); the pane hides its items and shows them again.
+# the status line where it reports there); the pane hides its items and shows them again. The
+# offset, which is dragged, has its own test (test-dialog-drag.sh).
 # Ctrl+Q ends the program with code 0. The last screenshot is kept as dialog.png.
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -136,8 +137,6 @@ click_changes Apply 50 "$(($(row 0) + 7))" "$status_area"
 click_changes "the second channel box" 23 "$(($(row 4) + 7))" "5 $(row 4) 50 14"
 click_changes Gain 30 "$(($(row 5) + 7))" "5 $(row 5) 56 14" "64 $(row 5) 33 14" "$status_area"
 click_changes Armed 50 "$(($(row 6) + 7))" "5 $(row 6) 92 14" "$status_area"
-click_changes Offset 70 "$(($(row 7) + 7))" "47 $(row 7) 50 14" "104 $(row 8) 88 28" \
-  "$status_area"
 click_changes "Zero line" 12 "$(($(row 8) + 7))" "5 $(row 8) 20 14" "104 $(row 8) 88 28"
 click_changes Coupled 170 "$(($(row 1) + 7))" "148 $(row 1) 44 14"
 click_changes Range 170 "$(($(row 2) + 7))" "148 $(row 2) 44 14"
