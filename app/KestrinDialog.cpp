@@ -73,7 +73,6 @@ char label[32] = "Trace 1";
 
 constexpr std::int32_t MinGain = -20;
 constexpr std::int32_t MaxGain = 40;
-constexpr double OffsetStep = 0.25;
 
 struct Layout {
     Item k;
@@ -238,15 +237,21 @@ void ReportGain() {
     Dial::RedrawItem(&dialog, Scope);
 }
 
-// A click on the offset steps it likewise; the click alone runs this, so it redraws the item.
-void StepOffset() {
-    offset = offset + OffsetStep > 1 + 1e-9 ? -1 : offset + OffsetStep;
+// The offset is dragged with the mouse: the scope follows every step, and the status line
+// reports the value where the drag ended.
+void OffsetDragged() {
+    Dial::RedrawItem(&dialog, Scope);
+    if (Dial::EventState() == 1) {
+        return; // still dragging
+    }
+    // A field of width 0 would show only stars.
+    char number[16] = "";
+    NumberText::AppendFixed(offset, number, 5, 2);
+    Strings::StripLeading(number, ' ');
     char text[40] = "Offset ";
-    NumberText::AppendFixed(offset, text, 0, 2);
+    Strings::Append(text, number);
     Strings::Append(text, " V");
     Say(text);
-    Dial::RedrawItem(&dialog, Offset);
-    Dial::RedrawItem(&dialog, Scope);
 }
 
 // A name typed into its field names the trace.
@@ -290,7 +295,7 @@ bool Open() {
     SetItemProcs(dialog, Channels, &channels, nullptr, nullptr);
     SetItemProcs(dialog, Gain, &gain, ReportGain, nullptr);
     SetItemProcs(dialog, Armed, &armed, ToggleArmed, nullptr);
-    SetItemProcs(dialog, Offset, &offset, StepOffset, nullptr);
+    SetItemProcs(dialog, Offset, &offset, OffsetDragged, nullptr);
     SetItemProcs(dialog, ZeroLine, &zeroLine, ToggleZeroLine, nullptr);
     SetItemProcs(dialog, Settings, &settingsShown, ChooseSettings, nullptr);
     SetItemProcs(dialog, Name, nullptr, ReportName, nullptr);
@@ -304,12 +309,10 @@ bool Open() {
     // Set-up gave the multicheck 16 boxes; four channels fit beside their label.
     SetItemNumber(dialog, Channels, "", IntegerFormat, Set16Value, 79, 4, 0, 0, 0, 0, false, 0);
     // Clicks that act today: the gain and the name are edited by typing (a click, or TAB to
-    // them), the armed flag is shown framed but takes clicks, and the offset steps on a click.
-    // Numbers are not dragged, and the array has no procedures: those items show what they hold
-    // and take no clicks.
+    // them), the armed flag is shown framed but takes clicks, and the offset is dragged. The
+    // array has no procedures: it shows what it holds and takes no clicks.
     items[Gain]->typeOnly = true;
     items[Armed]->enabled = true;
-    items[Offset]->alwaysExecute = true;
     items[Samples]->enabled = false;
     items[Level]->enabled = false;
     items[Both]->active = false;

@@ -146,6 +146,21 @@ void EraseArea(const ItemRect& r) {
     Host::EraseRectangle({r.left, r.top, r.right, r.bottom});
 }
 
+// A hidden item drawn while it was dragged goes again, in the dialog's colour.
+void EraseHidden(DialogRecord* dialog, const ItemRect& r) {
+    const DialogItem* content = DialDef::Item(*dialog, 0);
+    Host::PortRecord* saved = nullptr;
+    if (content == nullptr || !Graf::Focus(dialog->port, saved)) {
+        return;
+    }
+    Host::RGBColor back;
+    Host::GetBackColorRGB(back);
+    Host::SetBackColorRGB(content->color);
+    EraseArea(r);
+    Host::SetBackColorRGB(back);
+    Graf::Unfocus(dialog->port, saved);
+}
+
 // The outline r after the pointer moved by (dx, dy) from the press: resizing moves the
 // bottom-right corner (at least one pixel of the item left), moving the whole rectangle
 // within the window's content.
@@ -479,7 +494,7 @@ void EndDrag(DragAxis& axis) {
     if (IsItemShown(dialog, axis.item)) {
         DrawFocused(dialog, axis.item);
     } else {
-        EraseItemDialogColour(axis.item);
+        EraseHidden(dialog, item->rect);
     }
     item = CurrentDialogItem(axis.item);
     if (item != nullptr && item->tail.drag.state != 0) {

@@ -5,7 +5,8 @@
 # RETURN runs "Apply", whose status line then reads otherwise, and the key L chooses "Linear"
 # again. Then every item that takes clicks is clicked once and must change what it shows (and
 # the status line where it reports there; a pop-up list's click opens its menu, where a second
-# click picks the next entry); the pane hides its items and shows them again.
+# click picks the next entry); the pane hides its items and shows them again. The offset, which
+# is dragged, has its own test (test-dialog-drag.sh).
 # Ctrl+Q ends the program with code 0. The last screenshot is kept as dialog.png.
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -137,8 +138,6 @@ click_changes Apply 50 "$(($(row 0) + 7))" "$status_area"
 click_changes "the second channel box" 23 "$(($(row 4) + 7))" "5 $(row 4) 50 14"
 # A click on the gain or the name starts typing into it: test-dialog-edit.sh.
 click_changes Armed 50 "$(($(row 6) + 7))" "5 $(row 6) 92 14" "$status_area"
-click_changes Offset 70 "$(($(row 7) + 7))" "47 $(row 7) 50 14" "104 $(row 8) 88 28" \
-  "$status_area"
 click_changes "Zero line" 12 "$(($(row 8) + 7))" "5 $(row 8) 20 14" "104 $(row 8) 88 28"
 # A click on the pop-up list in row $2 opens its menu with the current entry under the
 # pointer, over the row below; a click 20 pixels lower picks the next entry. Then the menu has
