@@ -8,6 +8,7 @@
 #include "app/KestrinDialog.h"
 #include "app/KestrinEditor.h"
 #include "app/KestrinLog.h"
+#include "app/KestrinMacros.h"
 #include "app/KestrinMenus.h"
 #include "host/HostWindows.h"
 #include "runtime/Strings.h"
@@ -103,9 +104,13 @@ bool IsPlot(Host::WindowRecord* window) {
 
 // Kestrin's own windows: the Shell window and the plot. The keypad editor takes the keys and
 // clicks of its windows (KestrinEditor::Event); a click on either window brings it to the front.
-// The Notebook's window is left to the Notebook, which the event step gives its events.
+// The Notebook's window is left to the Notebook, which the event step gives its events. Null
+// events are the macros' idle time.
 void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char&,
                 TerminalInput::ModifierSet&, bool) {
+    if (code == TerminalInput::KeyNone) {
+        KestrinMacros::Idle();
+    }
     ANSITerm::TermRec* terminal = KestrinEditor::Terminal();
     Host::WindowRecord* window = ANSITerm::EventWindow();
     bool result = true;
@@ -152,11 +157,13 @@ void KestrinMain() {
     if (KestrinEditor::Open(ShellGlobals::ShellTerminal)) {
         OpenPlotWindow();
         KestrinDialog::Open();
+        KestrinMacros::Open();
         ANSITerm::SelectTerminal(KestrinEditor::Terminal());
         done = false;
         EventLoop::RunModal(KestrinEditor::Terminal(), nullptr, MainFilter, done);
     }
     KestrinDialog::Close();
+    KestrinMacros::Close();
     EventLoop::QuitChain();
     Wind::CloseWind(plotPort);
 }

@@ -365,4 +365,20 @@ void AskGainOffset() {
     Dial::RedrawItem(&dialog, Scope);
 }
 
+void ResetValues() {
+    hold = false;
+    linear = true;
+    logarithmic = false;
+    armed = false;
+    zeroLine = false;
+    channels = 0x5;
+    gain = 12;
+    offset = 0.25;
+    Dial::RedrawValues(&dialog);
+    Dial::RedrawItem(&dialog, Level);
+    Dial::RedrawItem(&dialog, Preview);
+    Dial::RedrawItem(&dialog, Scope);
+    Say("Values reset");
+}
+
 } // namespace KestrinDialog

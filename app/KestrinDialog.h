@@ -13,5 +13,7 @@ void Close();
 // nothing.
 void AskName();
 void AskGainOffset();
+// Puts every value the items edit back to the one Kestrin starts with, redrawn.
+void ResetValues();
 
 } // namespace KestrinDialog

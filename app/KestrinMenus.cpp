@@ -1,6 +1,6 @@
 // Kestrin's menus: About, File with Save Settings and Quit, Edit, Terminal for the Shell window's
-// terminal, Windows, which brings the plot back, and Trace, which asks for the dialog's trace
-// settings.
+// terminal, Windows, which shows the plot and the macro buttons, and Trace, which asks for the
+// dialog's trace settings or resets its values.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
@@ -8,11 +8,13 @@
 #include "app/KestrinDialog.h"
 #include "app/KestrinEditor.h"
 #include "app/KestrinLog.h"
+#include "app/KestrinMacros.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
 #include "toolkit/Application.h"
+#include "toolkit/LineEdit.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Settings.h"
 
@@ -36,23 +38,38 @@ constexpr std::int32_t CaretItem = 3;
 
 std::int32_t windowsMenu = 0;
 constexpr std::int32_t PlotItem = 1;
+constexpr std::int32_t MacroButtonsItem = 2;
 
 std::int32_t traceMenu = 0;
 constexpr std::int32_t NameItem = 1;
 constexpr std::int32_t GainOffsetItem = 2;
+constexpr std::int32_t ResetItem = 3;
 
-// The editor's message goes, as before any key.
+// While a line is edited they go to the line editor; else the editor's message goes, as
+// before any key.
 void Cut() {
+    if (LineEdit::Editing) {
+        LineEdit::SetPendingCut();
+        return;
+    }
     EditView::ClearMessage();
     KeypadCommands::CutCommand();
 }
 
 void Copy() {
+    if (LineEdit::Editing) {
+        LineEdit::SetPendingCopy();
+        return;
+    }
     EditView::ClearMessage();
     KeypadCommands::CopyCommand();
 }
 
 void Paste() {
+    if (LineEdit::Editing) {
+        LineEdit::SetPendingPaste();
+        return;
+    }
     EditView::ClearMessage();
     KeypadCommands::PasteCommand(1);
 }
@@ -122,15 +139,19 @@ void Install(void (*showPlot)()) {
 
     Menus::DefineMenu(windowsMenu, "Windows");
     Menus::AddMenuEntry(windowsMenu, "Plot");
+    Menus::AddMenuEntry(windowsMenu, "Macro Buttons");
     Menus::AddMenuToBar(windowsMenu);
     Menus::SetMenuEntryProc(windowsMenu, PlotItem, showPlot);
+    Menus::SetMenuEntryProc(windowsMenu, MacroButtonsItem, KestrinMacros::ShowButtons);
 
     Menus::DefineMenu(traceMenu, "Trace");
     Menus::AddMenuEntry(traceMenu, "Name...");
     Menus::AddMenuEntry(traceMenu, "Gain and Offset...");
+    Menus::AddMenuEntry(traceMenu, "Reset Values");
     Menus::AddMenuToBar(traceMenu);
     Menus::SetMenuEntryProc(traceMenu, NameItem, KestrinDialog::AskName);
     Menus::SetMenuEntryProc(traceMenu, GainOffsetItem, KestrinDialog::AskGainOffset);
+    Menus::SetMenuEntryProc(traceMenu, ResetItem, KestrinDialog::ResetValues);
     Menus::UpdateMenus(true);
 }
 

@@ -1,5 +1,6 @@
-// Kestrin's menus: About, File with Quit, Edit, Terminal for the Shell window's terminal,
-// Windows, which brings the plot back, and Trace, which asks for the dialog's trace settings.
+// Kestrin's menus: About, File with Save Settings and Quit, Edit, Terminal for the Shell window's
+// terminal, Windows, which shows the plot and the macro buttons, and Trace, which asks for the
+// dialog's trace settings or resets its values.
 #pragma once
 
 namespace KestrinMenus {

@@ -12,6 +12,7 @@
 #include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
 #include "dialogs/DialogFiles.h"
+#include "dialogs/DialogMouse.h"
 #include "dialogs/DialogPopup.h"
 #include "host/HostMenus.h"
 #include "host/HostPorts.h"
@@ -564,6 +565,7 @@ void Init() {
     DialEdit::Init();
     DialArrays::Init();
     DialogPopup::Init();
+    DialogMouse::Init();
     Cursor::Init();
     InOut::Init();
     Wind::Init();

@@ -111,9 +111,41 @@ bool TrackingList();
 // TRUE when an item of the current dialog took the click.
 bool Click(char ch, ModifierSet modifiers, bool configClicks, bool isDouble,
            RedrawProc redrawOther);
+// TRUE when the click on item k counts: a pressed button released inside it, a drag item
+// still held (or acting at once).
 bool TrackClick(std::int16_t k, bool layoutClick);
+// TRUE when a second click arrives before the click deadline; other input is left to be read.
 bool WaitSecondClick(ModifierSet& modifiers);
+// A time (an event's or TickCount, in milliseconds) lies within the double-click time before
+// ClickDeadline; safe across the wrap of the tick counter.
+bool BeforeClickDeadline(std::uint32_t time);
+
+// One axis of a number drag: its item (0 none), its pixel accumulator, and the colour and
+// light flag the item had before the drag.
+struct DragAxis {
+    std::int16_t item;
+    std::int32_t accumulator;
+    Graf::RGBColor colour;
+    bool light;
+};
+// Drags item itemY vertically and, when itemX > 0, item itemX horizontally, until the button
+// is released; k is the item clicked.
 void DragNumbers(std::int16_t k, std::int16_t itemX, std::int16_t itemY);
+// The item drawn in the highlight colour with the given light flag.
+void BeginDrag(DragAxis& axis, bool light);
+// delta pixels more: the value changed, its Action run and the item drawn.
+void DragStep(DragAxis& axis, std::int32_t delta);
+// The value of item k of the current dialog after delta more pixels along its axis.
+void DragValue(std::int16_t k, std::int32_t& accumulator, std::int32_t delta);
+// The colours back, the Action, ItemHit once for the whole drag, the item drawn.
+void EndDrag(DragAxis& axis);
+
+// Layout editing: item k moved (or resized from its grip) with the mouse pressed at point,
+// with the items inside it when withContents.
+void MoveItemByMouse(std::int16_t k, Host::Point& point, bool withContents);
+// What follows a move of item k by (dx, dy): its box or inner rectangle, the Resize slot, the
+// array set-up, new ports.
+void ItemMoved(std::int16_t k, std::int32_t dx, std::int32_t dy);
 
 // --- Macro steps ------------------------------------------------------------------------------
 

@@ -13,6 +13,8 @@ void Reset() {}
 
 void Close() {}
 
+void ConfigureItem(Dial::DialogRecord*, std::int16_t, Dial::RedrawProc) {}
+
 void Init() {
     if (initialised) {
         return;

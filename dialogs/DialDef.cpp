@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDraw.h"
@@ -84,7 +85,8 @@ void SetEntryText(Host::MenuRecord* menu, std::int32_t n, ConstCharArray text) {
     Host::SetMenuItemText(menu, n, p);
 }
 
-// The value behind the item's pointer read as a number, by type; 0 for set and string values.
+} // namespace
+
 double ReadNumber(const DialogItem& item) {
     switch (item.valueType) {
     case LongRealValue: {
@@ -122,7 +124,9 @@ void WriteNumber(DialogItem& item, double x) {
         std::memcpy(item.value, &x, sizeof x);
         break;
     case RealValue: {
-        auto v = static_cast<float>(x);
+        // Beyond the float range the conversion is undefined.
+        constexpr double Largest = std::numeric_limits<float>::max();
+        auto v = static_cast<float>(std::isfinite(x) ? std::clamp(x, -Largest, Largest) : x);
         std::memcpy(item.value, &v, sizeof v);
         break;
     }
@@ -147,6 +151,8 @@ void WriteNumber(DialogItem& item, double x) {
         break;
     }
 }
+
+namespace {
 
 void AppendLimit(double limit, CharArray text, std::uint8_t format) {
     if (format == IntegerFormat || format == HexFormat) {

@@ -230,7 +230,7 @@ bool DialogEvent(DialogRecord*& dialog, KeyCode code, char ch, ModifierSet modif
     case KeyMouse:
         if (ownWindow) {
             const std::uint32_t when = TerminalInput::HostEvent.when;
-            const bool isDouble = when <= ClickDeadline;
+            const bool isDouble = BeforeClickDeadline(when);
             ClickDeadline = when + Host::DoubleClickTime();
             handled = Click(ch, modifiers, ConfigClicks, isDouble, redrawOther);
         }

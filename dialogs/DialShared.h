@@ -43,6 +43,13 @@ inline void ToLocal(ItemRect& r) {
 // An ASCII letter in upper case; any other character as it is.
 using Strings::Cap;
 
+// The value behind the item's pointer read as a number, by type; 0 for set and string values.
+double ReadNumber(const DialogItem& item);
+// x stored by the item's value type within that type's range: whole types rounded half away
+// from zero (NaN gives 0), REAL held within the float range, BOOLEAN TRUE for x > 0; set and
+// string values are left alone.
+void WriteNumber(DialogItem& item, double x);
+
 } // namespace DialDef
 
 namespace Dial {

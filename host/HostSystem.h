@@ -39,7 +39,8 @@ bool KeyIsDown(std::int32_t virtualKey);
 extern Point MousePosition;
 // `MousePosition` in the current window port's client coordinates (unchanged without one).
 void GetMousePoint(Point& point);
-// Moves the pointer to that point of the current window port (nothing without one).
+// Moves the pointer to that point of the current window port (nothing without one);
+// `MousePosition` is where the pointer went.
 void SetMousePoint(Point point);
 
 // Takes pending Windows messages, one at a time, until `milliseconds` have passed (at most one

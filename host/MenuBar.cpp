@@ -279,23 +279,23 @@ void HiliteAllTitles(bool on) {
     RedrawMenuBar();
 }
 
-// How far above item n the pop-up's top edge lies, by the rule of each platform.
-std::int32_t HeightAboveItem(const MenuRecord* menu, std::int32_t n) {
+// How far above item n the pop-up's top edge lies, by the rule of each platform. The heights
+// Windows reports are used wherever it has laid the menu out (Wine's items are lower than the
+// menu bar); the owner window is given, since a pop-up that is not shown has no window.
+std::int32_t HeightAboveItem(const MenuRecord* menu, std::int32_t n, HWND owner) {
     const std::int32_t barHeight = GetSystemMetrics(SM_CYMENU);
     if (PlatformId == 0) {
         return (n - 1) * barHeight;
     }
-    if (PlatformId == 1) {
-        std::int32_t height = 0;
-        for (std::int32_t i = 1; i < n; ++i) {
-            RECT r;
-            if (GetMenuItemRect(nullptr, menu->popup, static_cast<UINT>(i - 1), &r)) {
-                height += r.bottom - r.top;
-            }
+    std::int32_t reported = 0;
+    for (std::int32_t i = 1; i < n; ++i) {
+        RECT r;
+        if (GetMenuItemRect(owner, menu->popup, static_cast<UINT>(i - 1), &r)) {
+            reported += r.bottom - r.top;
         }
-        if (height != 0) {
-            return height;
-        }
+    }
+    if (reported != 0) {
+        return reported;
     }
     std::int32_t height = 0;
     for (std::int32_t i = 1; i < n; ++i) {
@@ -530,15 +530,16 @@ std::int32_t PopUpMenuAt(MenuRecord* menu, std::int32_t top, std::int32_t left, 
     if (menu == nullptr || front == nullptr) {
         return 0;
     }
-    POINT at = {left, top - HeightAboveItem(menu, n)};
+    const HWND owner = ToHwnd(WindowHandleOf(front));
+    POINT at = {left, top - HeightAboveItem(menu, n, owner)};
     ClientToScreen(FrameHwnd(), &at);
     if (at.y < 0) {
         at.y = 0;
     }
     LastPopUpChoice = 0;
     DrawPending();
-    TrackPopupMenu(menu->popup, TPM_LEFTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0,
-                   ToHwnd(WindowHandleOf(front)), nullptr);
+    TrackPopupMenu(menu->popup, TPM_LEFTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner,
+                   nullptr);
     ReleaseCapture();
     ButtonDown = false;
     DrainMessages();

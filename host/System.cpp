@@ -113,6 +113,12 @@ void SetMousePoint(Point point) {
     POINT p = {point.x, point.y};
     ClientToScreen(window, &p);
     SetCursorPos(p.x, p.y);
+    // Known at once, where the screen put it: the move message comes later, and a loop that
+    // reads the position before it would see the old one.
+    HWND frame = FrameHwnd();
+    if (frame != nullptr && GetCursorPos(&p) && ScreenToClient(frame, &p)) {
+        MousePosition = {p.x, p.y};
+    }
 }
 
 std::uint32_t DelayTicks(std::uint32_t milliseconds, std::uint32_t& end) {

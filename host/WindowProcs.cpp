@@ -147,6 +147,7 @@ void ShowWantedCursor(WindowRecord* record) {
 LRESULT MouseDown(HWND hwnd, WindowRecord* record, std::int32_t button, WPARAM wParam,
                   LPARAM lParam) {
     POINT p = ToFrameClient(hwnd, lParam);
+    MousePosition = {p.x, p.y};
     Build(EventKindMouseDown, record, button);
     built.x = p.x;
     built.y = p.y;
@@ -159,6 +160,7 @@ LRESULT MouseDown(HWND hwnd, WindowRecord* record, std::int32_t button, WPARAM w
 
 LRESULT MouseUp(HWND hwnd, WindowRecord* record, LPARAM lParam) {
     POINT p = ToFrameClient(hwnd, lParam);
+    MousePosition = {p.x, p.y};
     Build(EventKindMouseUp, record, 0);
     built.x = p.x;
     built.y = p.y;

@@ -4,6 +4,7 @@
 #include "runtime/Strings.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditView.h"
+#include "toolkit/LineEdit.h"
 
 namespace ShellCommands {
 
@@ -67,9 +68,25 @@ void SetExecuteItem(bool on) {
 }
 
 void Undo() {}
-void Cut() {}
-void Copy() {}
-void Paste() {}
+// While a line is edited, cut, copy and paste go to the line editor.
+void Cut() {
+    if (LineEdit::Editing) {
+        LineEdit::SetPendingCut();
+    }
+}
+
+void Copy() {
+    if (LineEdit::Editing) {
+        LineEdit::SetPendingCopy();
+    }
+}
+
+void Paste() {
+    if (LineEdit::Editing) {
+        LineEdit::SetPendingPaste();
+    }
+}
+
 void Clear() {}
 void SelectAll() {}
 void Find() {}

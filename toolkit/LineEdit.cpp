@@ -1,13 +1,25 @@
-// Editing one line of text in place at the editor terminal's cursor.
+// Editing one line of text in place: the key handling both back ends share, the terminal back
+// end in the editor terminal's grid and the graphics back end in a field of a graphics port.
 #include "toolkit/LineEdit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "host/HostPorts.h"
+#include "host/HostShapes.h"
+#include "host/HostSystem.h"
+#include "host/HostText.h"
+#include "runtime/Buffer.h"
 #include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "shell/Clipboard.h"
 #include "shell/EditView.h"
+#include "shell/KeypadCommands.h"
 #include "shell/ShellGlobals.h"
 #include "toolkit/ANSITerm.h"
+#include "toolkit/Alerts.h"
+#include "toolkit/Application.h"
+#include "toolkit/Cursor.h"
 #include "toolkit/TerminalInput.h"
 
 namespace LineEdit {
@@ -15,86 +27,625 @@ namespace LineEdit {
 namespace {
 
 bool initialised = false;
-constexpr std::int32_t MaxLength = 255;
+constexpr std::int32_t MaxLength = LineSize - 1;
 
-// Where the keys come from and what ends the line: sequential input polls the terminal and
-// ends at Return or keypad Enter; a prompt reads the editor's keys and ends at any other key.
-enum class Source { Terminal, Prompt };
+// The running edit. Line holds `length` characters and a NUL; 0 <= cursor <= length <= limit.
+std::int32_t length = 0;
+std::int32_t cursor = 0;
+std::int32_t limit = 0; // at most MaxLength
+bool done = true;
+// The caller's array as it was when the edit began: Ctrl+Z shows it again.
+const char* startText = nullptr;
+std::int32_t startHigh = -1;
 
-// The line being edited, shown from the terminal cursor's position at the start.
-struct Field {
+ConstCharArray LineView() {
+    return ConstCharArray(Line, MaxLength);
+}
+
+// --- The line itself: what every back end's slots change --------------------------------------
+
+void MoveCursor(std::int32_t to) {
+    cursor = std::clamp(to, 0, length);
+}
+
+void InsertInLine(char ch) {
+    if (length >= MaxLength) {
+        return;
+    }
+    for (std::int32_t i = length; i > cursor; --i) {
+        Line[i] = Line[i - 1];
+    }
+    Line[cursor++] = ch;
+    Line[++length] = '\0';
+}
+
+void OverwriteInLine(char ch) {
+    if (cursor >= length) {
+        InsertInLine(ch);
+        return;
+    }
+    Line[cursor++] = ch;
+}
+
+void DeleteInLine(std::int32_t n) {
+    n = std::clamp(n, 0, cursor);
+    if (n == 0) {
+        return;
+    }
+    for (std::int32_t i = cursor; i <= length; ++i) {
+        Line[i - n] = Line[i];
+    }
+    cursor -= n;
+    length -= n;
+}
+
+void SetLine(ConstCharArray s) {
+    length = 0;
+    while (length < MaxLength && length <= s.high && s[length] != '\0') {
+        Line[length] = s[length];
+        ++length;
+    }
+    Line[length] = '\0';
+    cursor = length;
+}
+
+void CountLine() {
+    Line[MaxLength] = '\0';
+    length = Strings::Length(LineView());
+    cursor = length;
+}
+
+// --- The terminal back end ----------------------------------------------------------------------
+//
+// The field is W columns from the terminal cursor's column at the start. Columns 0 to W - 2 show
+// the characters 0 to W - 2; column W - 1 shows the character before the cursor while the cursor
+// lies beyond it (index W or more), else the character W - 1 or a blank. The terminal cursor
+// stands in column min(cursor, W - 1). What the columns show is kept, so that every change
+// writes only the columns that differ. A field of no columns writes nothing.
+
+constexpr std::int32_t MaxColumns = LineSize + 1; // columns beyond never show a character
+
+struct TerminalField {
     ANSITerm::TermRec* term = nullptr;
-    char line[MaxLength + 1] = "";
-    std::int32_t length = 0;
-    std::int32_t limit = 0; // at most MaxLength
+    std::int32_t columns = 0;    // W, 0 to MaxColumns
+    std::int32_t at = 0;         // column of the terminal cursor within the field
+    char shown[MaxColumns] = {}; // what each column shows; blank before the edit
 };
+TerminalField field;
 
-// The starting text, cut to the limit, written at the terminal's cursor.
-void Start(Field& field, ConstCharArray s) {
-    field.length = 0;
-    while (field.length < field.limit && field.length <= s.high && s[field.length] != '\0') {
-        field.line[field.length] = s[field.length];
-        ++field.length;
+char WantedInColumn(std::int32_t c) {
+    const std::int32_t last = field.columns - 1;
+    if (c == last && cursor > last) {
+        return Line[cursor - 1];
     }
-    field.line[field.length] = '\0';
-    ANSITerm::WriteTerm(field.term, field.line);
-    ANSITerm::ShowCaret(field.term);
+    return c < length ? Line[c] : ' ';
 }
 
-void Append(Field& field) {
-    if (field.length >= field.limit) {
-        return;
+void MoveTerminalTo(std::int32_t column) {
+    if (column > field.at) {
+        ANSITerm::CursorRight(field.term, column - field.at);
+    } else if (column < field.at) {
+        ANSITerm::CursorLeft(field.term, field.at - column);
     }
-    const char one[2] = {LastChar, '\0'};
-    field.line[field.length++] = LastChar;
-    field.line[field.length] = '\0';
-    ANSITerm::WriteTerm(field.term, one);
-    ANSITerm::ShowCaret(field.term);
+    field.at = column;
 }
 
-void RemoveLast(Field& field) {
-    if (field.length == 0) {
-        return;
-    }
-    field.line[--field.length] = '\0';
-    ANSITerm::CursorLeft(field.term, 1);
-    ANSITerm::WriteTerm(field.term, " ");
-    ANSITerm::CursorLeft(field.term, 1);
-    ANSITerm::ShowCaret(field.term);
-}
-
-bool EndsLine(Source source) {
-    using namespace TerminalInput;
-    return source == Source::Prompt || (LastCode == KeyCharacter && LastChar == '\r') ||
-           LastCode == KeyPadEnter;
-}
-
-// The key loop of both edits: TRUE when a key ended the line, FALSE when a mouse, window or
-// menu event abandoned a prompt.
-bool KeyLoop(Field& field, Source source) {
-    using namespace TerminalInput;
-    for (;;) {
-        LastCode = KeyNone;
-        if (source == Source::Prompt) {
-            EditView::ReadEditorKey(LastCode, LastChar, LastModifiers);
-            if (LastCode > KeyDelete) {
-                return false;
-            }
-        } else {
-            ANSITerm::ReadKey(field.term, LastCode, LastChar, LastModifiers);
-        }
-        KeyHook(LastCode, LastChar, LastModifiers);
-        if (LastCode == KeyNone || LastCode == KeyConsumed) {
+// Writes the columns that differ from what they show (all up to the line's end when `rewrite`),
+// puts the terminal cursor at the cursor's column and shows the caret.
+void ShowField(bool rewrite) {
+    const std::int32_t rewritten = rewrite ? std::min(length, field.columns) : 0;
+    auto stale = [rewritten](std::int32_t c) {
+        return c < rewritten || WantedInColumn(c) != field.shown[c];
+    };
+    char run[MaxColumns + 1];
+    std::int32_t c = 0;
+    while (c < field.columns) {
+        if (!stale(c)) {
+            ++c;
             continue;
         }
-        if (LastCode == KeyCharacter && static_cast<unsigned char>(LastChar) >= 32) {
-            Append(field);
-        } else if (LastCode == KeyBackspace) {
-            RemoveLast(field);
-        } else if (EndsLine(source)) {
-            return true;
+        const std::int32_t first = c;
+        std::int32_t n = 0;
+        for (; c < field.columns && stale(c); ++c) {
+            run[n++] = field.shown[c] = WantedInColumn(c);
+        }
+        run[n] = '\0';
+        MoveTerminalTo(first);
+        ANSITerm::WriteTerm(field.term, ConstCharArray(run, n));
+        field.at += n;
+    }
+    if (field.columns > 0) {
+        MoveTerminalTo(std::min(cursor, field.columns - 1));
+    }
+    ANSITerm::ShowCaret(field.term);
+}
+
+void TermCursorLeft(std::int32_t n) {
+    MoveCursor(cursor - std::max(n, 0));
+    ShowField(false);
+}
+
+void TermCursorRight(std::int32_t n) {
+    MoveCursor(cursor + std::max(n, 0));
+    ShowField(false);
+}
+
+void TermInsertChar(char ch) {
+    InsertInLine(ch);
+    ShowField(false);
+}
+
+void TermOverwriteChar(char ch) {
+    OverwriteInLine(ch);
+    ShowField(false);
+}
+
+void TermDeleteLeft(std::int32_t n) {
+    DeleteInLine(n);
+    ShowField(false);
+}
+
+void TermSetText(ConstCharArray s) {
+    SetLine(s);
+    ShowField(false);
+}
+
+void TermMouseClick() {}
+
+void TermCursorToEnd() {
+    CountLine();
+    ShowField(true);
+}
+
+constexpr LineEditProcs TerminalProcs = {TermCursorLeft,    TermCursorRight, TermInsertChar,
+                                         TermOverwriteChar, TermDeleteLeft,  TermSetText,
+                                         TermMouseClick,    TermCursorToEnd};
+
+void StartTerminalField(ANSITerm::TermRec* term) {
+    field = TerminalField();
+    field.term = term;
+    field.columns = std::clamp(FieldWidth, 0, MaxColumns);
+    std::fill(field.shown, field.shown + MaxColumns, ' ');
+    Procs = TerminalProcs;
+}
+
+// --- The graphics back end ---------------------------------------------------------------------
+
+struct GraphicsField {
+    Graf::GrafPort* port = nullptr;
+    double x = 0; // the start of the text's baseline, in world units
+    double y = 0;
+    double width = 0;
+    double h = 0; // text height; negative when the world's y axis runs downward
+    Host::Rect clip = {};
+    char shown[LineSize] = ""; // the part of the line that fits
+    bool whole = true;         // the caret stands within the shown characters
+    bool caretShown = false;
+    std::uint32_t nextBlink = 0;
+    bool clicked = false; // a click of this edit set the deadline and the position
+    std::uint32_t clickDeadline = 0;
+    std::int32_t clickX = 0; // frame-client position of the last click
+    std::int32_t clickY = 0;
+};
+GraphicsField graphics;
+
+double WidthOf(const char* text, std::int32_t n) {
+    if (n <= 0) {
+        return 0;
+    }
+    return Graf::TextWidthWorld(graphics.port, ConstCharArray(text, n - 1));
+}
+
+void GrafCursorLeft(std::int32_t n) {
+    MoveCursor(cursor - std::max(n, 0));
+}
+
+void GrafCursorRight(std::int32_t n) {
+    MoveCursor(cursor + std::max(n, 0));
+}
+
+void GrafDeleteLeft(std::int32_t n) {
+    DeleteInLine(n);
+}
+
+void GrafMouseClick();
+
+constexpr LineEditProcs GraphicsProcs = {GrafCursorLeft,  GrafCursorRight, InsertInLine,
+                                         OverwriteInLine, GrafDeleteLeft,  SetLine,
+                                         GrafMouseClick,  CountLine};
+
+// The part of the line that fits the field: cut while wider, keeping at least 3 characters; when
+// the cursor lies beyond it, its last character is the one before the cursor.
+void MeasureShownText() {
+    std::int32_t n = length;
+    Strings::Assign(graphics.shown, LineView());
+    bool cut = n > 2 && WidthOf(Line, n) > graphics.width;
+    while (cut && n > 3 && WidthOf(Line, n) > graphics.width) {
+        --n;
+    }
+    graphics.shown[n] = '\0';
+    graphics.whole = !(cut && cursor >= n);
+    if (!graphics.whole) {
+        graphics.shown[n - 1] = Line[cursor - 1];
+    }
+}
+
+// The host port's colours and text mode for the selection highlight (on) or plain text (off).
+void SetHighlight(bool on) {
+    if (on) {
+        const Graf::RGBColor& c = Graf::HighlightColor;
+        const std::int32_t sum = c.red + c.green + c.blue;
+        if (sum > Graf::DarkLimit && Graf::PortDepth(graphics.port) > 1) {
+            Host::SetBackColorRGB(c);
+            Host::SetPortTextMode(0);
+        } else {
+            Host::SetBackColorIndex(7);
+            Host::SetPortTextMode(4);
+        }
+        Host::SetFillPattern(4);
+    } else {
+        Host::SetBackColorIndex(7);
+        Host::SetPortTextMode(0);
+        Host::SetFillPattern(5);
+    }
+}
+
+void DrawField(const Graf::RGBColor& colour, bool highlight) {
+    MeasureShownText();
+    Host::PortRecord* saved = nullptr;
+    if (!Graf::Focus(graphics.port, saved)) {
+        return;
+    }
+    Host::Rect hostClip;
+    Host::GetClipRect(hostClip);
+    Host::ClipRect(graphics.clip);
+    SetHighlight(highlight && Selected);
+    const Graf::RGBColor fore = graphics.port->foreColor;
+    Graf::SetForeRGB(graphics.port, colour);
+    Graf::DrawStringWorld(graphics.port, graphics.x, graphics.y, graphics.shown);
+    SetHighlight(false);
+    Graf::SetForeRGB(graphics.port, fore);
+    Host::ClipRect(hostClip);
+    Graf::Unfocus(graphics.port, saved);
+}
+
+// A bar at the cursor while the line is shown whole, else an underline below the last place.
+void DrawCaret(bool show) {
+    Host::PortRecord* saved = nullptr;
+    if (!Graf::Focus(graphics.port, saved)) {
+        return;
+    }
+    Host::Rect hostClip;
+    Host::GetClipRect(hostClip);
+    Host::ClipRect(graphics.clip);
+    const Graf::RGBColor fore = graphics.port->foreColor;
+    Graf::SetForeRGB(graphics.port, show ? Graf::Black : Graf::White);
+    const double d = graphics.h * 0.1;
+    double xc = WidthOf(Line, cursor);
+    if (graphics.whole) {
+        if (cursor > 0 && cursor < length) {
+            double dx = 0;
+            double dy = 0;
+            Graf::PixelSize(graphics.port, dx, dy);
+            xc -= dx;
+        }
+        Graf::DrawLine(graphics.port, graphics.x + xc, graphics.y - d, graphics.x + xc,
+                       graphics.y - d + graphics.h);
+    } else {
+        const char at[2] = {cursor < length ? Line[cursor] : ' ', '\0'};
+        const double cw = Graf::TextWidthWorld(graphics.port, at);
+        if (xc + cw > graphics.width) {
+            xc = Graf::TextWidthWorld(graphics.port, graphics.shown) - cw;
+        }
+        Graf::DrawLine(graphics.port, graphics.x + xc, graphics.y - d, graphics.x + xc + cw,
+                       graphics.y - d);
+    }
+    Graf::SetForeRGB(graphics.port, fore);
+    Host::ClipRect(hostClip);
+    Graf::Unfocus(graphics.port, saved);
+    graphics.caretShown = show;
+}
+
+// TRUE when a is before b on the host's millisecond counter, also across its wrap.
+bool Before(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
+
+void GrafMouseClick() {
+    const Host::HostEventRecord& event = TerminalInput::HostEvent;
+    if (graphics.clicked && Before(event.when, graphics.clickDeadline) &&
+        std::abs(event.x - graphics.clickX) < 4 && std::abs(event.y - graphics.clickY) < 4) {
+        Selected = true;
+        MoveCursor(length);
+    } else {
+        graphics.clickDeadline = event.when + Host::DoubleClickTime();
+        double wx = 0;
+        double wy = 0;
+        std::int32_t modifiers = 0;
+        const bool inPort = Cursor::GetEventMouseWorld(graphics.port, wx, wy, modifiers);
+        const double bottom = std::min(graphics.y, graphics.y + graphics.h);
+        const double top = std::max(graphics.y, graphics.y + graphics.h);
+        if (!inPort || wx < graphics.x || wx > graphics.x + graphics.width || wy < bottom ||
+            wy > top) {
+            ANSITerm::PushBackKey(ShellGlobals::EditorTerminal);
+            done = true;
+        } else {
+            Selected = false;
+            const double click = wx - graphics.x;
+            std::int32_t i = length;
+            double w = WidthOf(Line, i);
+            while (i > 0) {
+                const double narrower = WidthOf(Line, i - 1);
+                if ((w + narrower) / 2 < click) {
+                    break;
+                }
+                w = narrower;
+                --i;
+            }
+            MoveCursor(i);
         }
     }
+    graphics.clicked = true;
+    graphics.clickX = event.x;
+    graphics.clickY = event.y;
+}
+
+// --- The key handling both back ends share ------------------------------------------------------
+
+// s cut to the edit's limit, through the back end.
+void ShowText(ConstCharArray s) {
+    char text[LineSize];
+    std::int32_t n = 0;
+    while (n < limit && n <= s.high && s[n] != '\0') {
+        text[n] = s[n];
+        ++n;
+    }
+    text[n] = '\0';
+    Procs.SetText(ConstCharArray(text));
+}
+
+void ClearLine() {
+    Procs.SetText(FromCString(""));
+}
+
+void Paste() {
+    Buffer::Handle paste = Buffer::Find(KeypadCommands::PasteBufferName);
+    if (paste == nullptr) {
+        return;
+    }
+    char text[LineSize + 1] = {};
+    TextLines::GetLine(paste, 1, CharArray(text, MaxLength));
+    if (Selected) {
+        Selected = false;
+        ShowText(text);
+        return;
+    }
+    char joined[LineSize];
+    Strings::Assign(joined, LineView());
+    Strings::Insert(joined, text, cursor);
+    ShowText(joined);
+}
+
+void CutOrCopy(bool cut) {
+    if (!Selected) {
+        return;
+    }
+    Selected = false;
+    Buffer::Handle paste = Buffer::Find(KeypadCommands::PasteBufferName);
+    if (paste != nullptr) {
+        Buffer::Delete(paste);
+    }
+    paste = Buffer::Open(KeypadCommands::PasteBufferName, Buffer::Text);
+    if (paste != nullptr) {
+        TextLines::AppendLine(paste, LineView());
+        Clipboard::PasteBufferToClipboard();
+    }
+    if (cut) {
+        Procs.CursorRight(length - cursor);
+        Procs.DeleteLeft(length);
+    }
+}
+
+void CarryOutPendingEdit() {
+    const char pending = PendingEdit;
+    PendingEdit = 0;
+    if (pending == 1) {
+        Paste();
+    } else if (pending == 2 || pending == 3) {
+        CutOrCopy(pending == 2);
+    }
+}
+
+void ControlCharacter(unsigned char ch) {
+    Selected = false;
+    switch (ch) {
+    case 1:
+        InsertMode = !InsertMode;
+        break;
+    case 4:
+        Procs.CursorLeft(1);
+        break;
+    case 6:
+        Procs.CursorRight(1);
+        break;
+    case 5:
+        Procs.CursorRight(length - cursor);
+        break;
+    case 8:
+        Procs.CursorLeft(cursor);
+        break;
+    case 9:
+    case 13:
+        done = true;
+        break;
+    case 10: {
+        std::int32_t i = cursor;
+        while (i > 0 && Line[i - 1] == ' ') {
+            --i;
+        }
+        while (i > 0 && Line[i - 1] != ' ') {
+            --i;
+        }
+        Procs.DeleteLeft(cursor - i);
+        break;
+    }
+    case 21:
+    case 27:
+        Procs.DeleteLeft(cursor);
+        break;
+    case 23:
+        Procs.CursorToEnd();
+        break;
+    case 26:
+        ShowText(ConstCharArray(startText, startHigh));
+        break;
+    default:
+        break;
+    }
+}
+
+void TypedCharacter(char ch) {
+    if (Selected) {
+        Selected = false;
+        ClearLine();
+        if (limit > 0) {
+            Procs.InsertChar(ch);
+        } else {
+            Alerts::Beep();
+        }
+    } else if (!InsertMode && cursor < length) {
+        Procs.OverwriteChar(ch);
+    } else if (length < limit) {
+        Procs.InsertChar(ch);
+    } else {
+        Alerts::Beep();
+    }
+}
+
+void Recall(std::int32_t step) {
+    Strings::Assign(History[HistoryIndex], LineView());
+    HistoryIndex = (HistoryIndex + step + HistorySize) % HistorySize;
+    ShowText(History[HistoryIndex]);
+}
+
+void EndAndPushBack() {
+    done = true;
+    ANSITerm::PushBackKey(ShellGlobals::EditorTerminal);
+}
+
+void HandleKey() {
+    using namespace TerminalInput;
+    if (PendingEdit != 0) {
+        CarryOutPendingEdit();
+        return;
+    }
+    const std::uint8_t code = LastCode;
+    if (code == KeyCharacter) {
+        const auto ch = static_cast<unsigned char>(LastChar);
+        if (ch < 32) {
+            ControlCharacter(ch);
+        } else {
+            TypedCharacter(LastChar);
+        }
+    } else if (code == KeyUp) {
+        Recall(-1);
+    } else if (code == KeyDown) {
+        Recall(1);
+    } else if (code == KeyLeft) {
+        if (Selected) {
+            Procs.CursorLeft(cursor);
+            Selected = false;
+        } else if (cursor > 0) {
+            Procs.CursorLeft(1);
+        }
+    } else if (code == KeyRight) {
+        if (cursor < length) {
+            Procs.CursorRight(1);
+        }
+        Selected = false;
+    } else if (code >= KeyPad0 && code <= KeyPadMultiply) {
+        done = true;
+    } else if (code >= KeyF1 && code < KeyHome) {
+        EndAndPushBack();
+    } else if (code == KeyBackspace || code == KeyDelete) {
+        if (Selected && ClearOnDelete) {
+            ClearLine();
+        } else if (code == KeyBackspace) {
+            Procs.DeleteLeft(1);
+        } else if (cursor < length) {
+            Procs.CursorRight(1);
+            Procs.DeleteLeft(1);
+        }
+        Selected = false;
+    } else if (code == KeyMouse || code == KeyDoubleMouse) {
+        Procs.MouseClick();
+    } else if (code >= KeyActivate && code <= KeyOSEvent) {
+        EndAndPushBack();
+    }
+    if (done) {
+        Strings::Assign(History[HistoryIndex], LineView());
+        HistoryIndex = (HistoryIndex + 1) % HistorySize;
+    }
+}
+
+// Length, cursor and the limit for an edit of s; the back end is installed already.
+void BeginEdit(ConstCharArray s, std::int32_t maxLen) {
+    Editing = true;
+    done = false;
+    startText = s.chars;
+    startHigh = s.high;
+    limit = std::clamp(maxLen, 0, MaxLength);
+    length = 0;
+    cursor = 0;
+    Line[0] = '\0';
+    ShowText(s);
+}
+
+void EndEdit(Host::PortRecord* port) {
+    Host::SetPort(port);
+    Selected = false;
+    Editing = false;
+    done = true;
+}
+
+// One poll of the editor terminal without waiting, through the key hook: TRUE when a key is
+// left to handle.
+bool PollKey(ANSITerm::TermRec* term) {
+    LastCode = TerminalInput::KeyNone;
+    ANSITerm::ReadKey(term, LastCode, LastChar, LastModifiers);
+    KeyHook(LastCode, LastChar, LastModifiers);
+    return LastCode != TerminalInput::KeyNone;
+}
+
+// The graphics key wait: the caret blinks at the host's blink time until a key is read.
+void WaitForKey(ANSITerm::TermRec* term) {
+    DrawCaret(true);
+    graphics.nextBlink = Host::TickCount() + Host::CaretBlinkTime();
+    for (;;) {
+        const bool read = PollKey(term);
+        const std::uint32_t now = Host::TickCount();
+        if (!Before(now, graphics.nextBlink)) {
+            DrawCaret(!graphics.caretShown);
+            graphics.nextBlink = now + Host::CaretBlinkTime();
+        }
+        if (read) {
+            break;
+        }
+    }
+    DrawCaret(false);
+}
+
+// Back colour index 7, text mode 0 and fill pattern 5 in the Shell window's port.
+void PlainShellPort() {
+    Graf::GrafPort* port = ShellGlobals::ShellWindow;
+    Host::PortRecord* saved = nullptr;
+    if (!Graf::Focus(port, saved)) {
+        return;
+    }
+    Host::SetBackColorIndex(7);
+    Host::SetPortTextMode(0);
+    Host::SetFillPattern(5);
+    Graf::Unfocus(port, saved);
 }
 
 } // namespace
@@ -117,54 +668,106 @@ KeyHookProc KeyHook = NoKeyHook;
 void NoKeyHook(std::uint8_t&, char&, std::uint8_t&) {}
 
 void ReadTerminalLine(CharArray s) {
-    Field field;
-    field.term = ShellGlobals::EditorTerminal;
-    if (field.term == nullptr) {
+    ANSITerm::TermRec* term = ShellGlobals::EditorTerminal;
+    if (term == nullptr) {
         LastCode = TerminalInput::KeyNone;
         return;
     }
-    field.limit = std::clamp(s.high, 0, MaxLength);
+    StartTerminalField(term);
+    ClearOnDelete = true;
     Host::PortRecord* port = nullptr;
     Host::GetPort(port);
-    Start(field, s);
-    KeyLoop(field, Source::Terminal);
-    Strings::Assign(s, field.line);
-    ANSITerm::HideCaret(field.term);
-    Host::SetPort(port);
-}
-
-void EditPromptAnswer(CharArray s) {
-    Field field;
-    field.term = ShellGlobals::EditorTerminal;
-    if (field.term == nullptr) {
-        LastCode = TerminalInput::KeyNone;
-        return;
+    BeginEdit(s, s.high);
+    while (!done) {
+        if (PollKey(term)) {
+            HandleKey();
+        }
     }
-    field.limit = std::min({MaxLength, std::max(s.high, 0), std::max(FieldWidth, 0)});
-    Host::PortRecord* port = nullptr;
-    Host::GetPort(port);
-    bool caret = field.term->caretEnabled;
-    ANSITerm::EnableCaret(field.term);
-    Start(field, s);
-    if (KeyLoop(field, Source::Prompt)) {
-        Strings::Assign(s, field.line);
-    }
-    ANSITerm::HideCaret(field.term);
-    if (!caret) {
-        ANSITerm::DisableCaret(field.term);
-    }
-    Host::SetPort(port);
+    Strings::Assign(s, LineView());
+    ANSITerm::HideCaret(term);
+    EndEdit(port);
 }
 
 void ReadLine(CharArray s) {
+    Selected = true;
     ReadTerminalLine(s);
 }
 
-// Stand-in until the graphics back end: the field is left as it is and the edit cancelled.
-void EditGraphicString(Graf::GrafPort*, double, double, double, CharArray, std::int32_t,
-                       const Host::Rect&) {
-    LastCode = TerminalInput::KeyCharacter;
-    LastChar = '\x1b';
+void EditPromptAnswer(CharArray s) {
+    ANSITerm::TermRec* term = ShellGlobals::EditorTerminal;
+    if (term == nullptr) {
+        LastCode = TerminalInput::KeyNone;
+        return;
+    }
+    StartTerminalField(term);
+    ClearOnDelete = false;
+    Selected = true;
+    Host::PortRecord* port = nullptr;
+    Host::GetPort(port);
+    const bool caret = term->caretEnabled;
+    ANSITerm::EnableCaret(term);
+    BeginEdit(s, s.high);
+    bool abandoned = false;
+    while (!done) {
+        LastCode = TerminalInput::KeyNone;
+        EditView::ReadEditorKey(LastCode, LastChar, LastModifiers);
+        if (LastCode > TerminalInput::KeyDelete) {
+            abandoned = true;
+            break;
+        }
+        KeyHook(LastCode, LastChar, LastModifiers);
+        if (LastCode != TerminalInput::KeyNone) {
+            HandleKey();
+        }
+    }
+    ANSITerm::HideCaret(term);
+    if (!caret) {
+        ANSITerm::DisableCaret(term);
+    }
+    if (!abandoned) {
+        Strings::Assign(s, LineView());
+        PlainShellPort();
+    }
+    EndEdit(port);
+}
+
+void EditGraphicString(Graf::GrafPort* port, double x, double y, double width, CharArray s,
+                       std::int32_t maxLen, const Host::Rect& clip) {
+    ANSITerm::TermRec* term = ShellGlobals::EditorTerminal;
+    if (term == nullptr) {
+        LastCode = TerminalInput::KeyNone;
+        return;
+    }
+    ClearOnDelete = true;
+    Host::PortRecord* hostPort = nullptr;
+    Host::GetPort(hostPort);
+    Procs = GraphicsProcs;
+    graphics = GraphicsField();
+    graphics.port = port;
+    graphics.x = x;
+    graphics.y = y;
+    graphics.width = width;
+    graphics.clip = clip;
+    graphics.h = Graf::TextHeightWorld(port);
+    if (port != nullptr && port->y1 < port->y0) {
+        graphics.h = -graphics.h;
+    }
+    Selected = true;
+    BeginEdit(s, std::min(maxLen, s.high));
+    DrawField(Graf::Black, true);
+    while (!done) {
+        WaitForKey(term);
+        DrawField(Graf::White, false);
+        HandleKey();
+        DrawField(Graf::Black, true);
+    }
+    Strings::Assign(s, LineView());
+    Host::PortRecord* saved = nullptr;
+    if (Graf::Focus(port, saved)) {
+        SetHighlight(false);
+        Graf::Unfocus(port, saved);
+    }
+    EndEdit(hostPort);
 }
 
 void SetPendingPaste() {
@@ -184,9 +787,28 @@ void Init() {
         return;
     }
     initialised = true;
+    Graf::Init();
     ANSITerm::Init();
+    Alerts::Init();
+    Buffer::Init();
+    TextLines::Init();
+    EditView::Init();
+    ShellGlobals::Init();
+    Application::Init();
+    Cursor::Init();
+    Clipboard::Init();
     Strings::Init();
+    Editing = false;
+    PendingEdit = 0;
+    InsertMode = true;
+    done = true;
+    Selected = false;
+    ClearOnDelete = true;
     FieldWidth = 79;
+    for (auto& line : History) {
+        line[0] = '\0';
+    }
+    HistoryIndex = 0;
     LastCode = 1;
     LastChar = '\0';
     LastModifiers = 0;

@@ -30,8 +30,8 @@ struct PrefRecord {
     std::int32_t mainTop;
     std::int32_t mainRight;
     std::int32_t mainBottom;
-    std::uint8_t reserved1C[4];
-    double pageMarginTop; // 020 page margins, fractions of the page
+    std::uint8_t reserved1C[4]; // the areas stored as zero are kept as read
+    double pageMarginTop;       // 020 page margins, fractions of the page
     double pageMarginBottom;
     double pageMarginLeft;
     double pageMarginRight;
@@ -40,24 +40,24 @@ struct PrefRecord {
     std::int32_t editorLineMargin; // 048 lines kept visible around the editor's cursor; >= 1
     std::int32_t textFont;         // 04C font number and size of editor windows
     std::int32_t textSize;
-    std::int32_t tabWidth;         // 054 the editor's TAB width; >= 1
-    std::uint32_t appWords[4];     // 058 the application's own
-    char microChar;                // 068 the micro prefix letter of number texts; 0: unchanged
-    std::uint8_t caretShape;       // 069 `ANSITerm::CaretShape`
-    std::uint8_t textWrapping;     // 06A printing wraps long lines
-    std::uint8_t wholeFileMode;    // 06B text buffers load and store through one whole-file image
-    std::uint8_t spareFlag;        // 06C no reader in the framework
-    std::uint8_t endOfLine;        // 06D `EndOfLineCR`, `EndOfLineCRLF` or `EndOfLineLF`
-    std::uint8_t tabMode;          // 06E the editor's TAB mode: 0 align, else fixed
-    std::uint8_t moduleSources;    // 06F storing all buffers takes modified module sources too
-    std::uint8_t lineWrapMode;     // 070 with it: long lines wrap at the editor's width on loading
-    std::uint8_t reserved71;       //
-    std::uint8_t multipleWindows;  // 072 edited buffers get windows of their own
-    std::uint8_t keypadLayout;     // 073 0: the keypad's -, +, / and * keys are remapped
-    std::uint8_t outputCheck;      // 074 the buffer module's check flags
-    std::uint8_t inputCheck;       // 075
-    std::uint8_t reserved76[2];    //
-    Wind::WindowBounds listBounds; // 078 the "List" window (the Notebook)
+    std::int32_t tabWidth;      // 054 the editor's TAB width; >= 1
+    std::uint32_t appWords[4];  // 058 the application's own
+    char microChar;             // 068 the micro prefix letter of number texts; 0: unchanged
+    std::uint8_t caretShape;    // 069 `ANSITerm::CaretShape`
+    std::uint8_t textWrapping;  // 06A printing wraps long lines
+    std::uint8_t wholeFileMode; // 06B text buffers load and store through one whole-file image
+    std::uint8_t spareFlag;     // 06C no reader in the framework
+    std::uint8_t endOfLine;     // 06D `EndOfLineCR`, `EndOfLineCRLF` or `EndOfLineLF`
+    std::uint8_t tabMode;       // 06E the editor's TAB mode: 0 align, else fixed
+    std::uint8_t moduleSources; // 06F storing all buffers takes modified module sources too
+    std::uint8_t lineWrapMode;  // 070 with it: long lines wrap at the editor's width on loading
+    std::uint8_t reserved71;
+    std::uint8_t multipleWindows; // 072 edited buffers get windows of their own
+    std::uint8_t keypadLayout;    // 073 0: the keypad's -, +, / and * keys are remapped
+    std::uint8_t outputCheck;     // 074 the buffer module's check flags
+    std::uint8_t inputCheck;      // 075
+    std::uint8_t reserved76[2];
+    Wind::WindowBounds listBounds;     // 078 the "List" window (the Notebook)
     Wind::WindowBounds otherBounds[2]; // 08C no reader in the framework
     std::uint8_t reservedB4[400];
     std::uint8_t compilerSettings[CompilerAreaSize]; // 244 the compiler interface's

@@ -163,8 +163,11 @@ TEST_F(DialEvents, RefusedAndDisabledItemsDoNotChange) {
     Dial::MayUseItem = RefuseEverything;
     ClickItem(a, Check);
     EXPECT_FALSE(a.values.check);
-    EXPECT_TRUE(Log.empty());
+    // Pressed while tracked, it is drawn unpressed again; nothing is reported.
+    EXPECT_EQ(Log, (Lines{"A Draw 5"}));
+    EXPECT_FALSE(a.At(Check).hilited);
 
+    Log.clear();
     Dial::MayUseItem = [](DialDef::DialogRecord*, std::int16_t) { return true; };
     a.At(Check).enabled = false;
     ClickItem(a, Check);

@@ -507,6 +507,25 @@ TEST_F(PopupLists, TheMenuOpensWithTheCurrentEntryUnderThePointer) {
     }
 }
 
+// The menu bar's height is not an entry's: once the menu has been laid out, the heights the
+// host reports place a long list's current entry under the pointer too.
+TEST_F(PopupLists, ALongListShownBeforeOpensWithTheCurrentEntryUnderThePointer) {
+    for (int i = 5; i <= 16; ++i) {
+        const std::string entry = "entry " + std::to_string(i);
+        DialDef::AppendListEntry(
+            a.dialog, List, ConstCharArray(entry.c_str(), static_cast<std::int32_t>(entry.size())));
+    }
+    a.values.list = 13;
+    RunMenu(a, List, {Press(VK_ESCAPE)});
+    RunMenu(a, List, {Press(VK_ESCAPE)});
+    ASSERT_EQ(run.looks.size(), 1u);
+    const Look& look = run.looks[0];
+    const RECT entry = look.entries[13];
+    EXPECT_TRUE(PtInRect(&entry, look.pointer))
+        << "entry " << entry.left << "," << entry.top << " to " << entry.right << ","
+        << entry.bottom << "; pointer " << look.pointer.x << "," << look.pointer.y;
+}
+
 TEST_F(PopupLists, TheLinkedLabelIsInvertedWhileTheMenuIsOpen) {
     a.At(List).tail.list.linkedItem = User; // white, drawn by nothing
     const DialDef::ItemRect& r = a.At(User).rect;

@@ -782,7 +782,8 @@ TEST_F(EditView, PromptEndsWithReturnOrAMouseClickReadAgain) {
     EXPECT_TRUE(::EditView::Prompt("Find: ", answer, code, ch, modifiers));
     EXPECT_EQ(code, TerminalInput::KeyCharacter);
     EXPECT_EQ(ch, '\r');
-    EXPECT_EQ(std::string(answer), "abd");
+    // The offered answer is selected: the first character typed replaces it.
+    EXPECT_EQ(std::string(answer), "d");
     EXPECT_EQ(LineEdit::FieldWidth, 79);
     ExpectAsRedrawn("after the prompt");
 
@@ -792,7 +793,7 @@ TEST_F(EditView, PromptEndsWithReturnOrAMouseClickReadAgain) {
     TestSupport::SendMouseUp(hwnd, 40, 40);
     EXPECT_FALSE(::EditView::Prompt("Find: ", answer, code, ch, modifiers));
     EXPECT_EQ(code, TerminalInput::KeyMouse);
-    EXPECT_EQ(std::string(answer), "abd");
+    EXPECT_EQ(std::string(answer), "d");
     std::uint8_t again = 0;
     ::EditView::ReadEditorKey(again, ch, modifiers);
     EXPECT_EQ(again, TerminalInput::KeyMouse);

@@ -487,16 +487,17 @@ TEST_F(InOutTest, ReadStringEditsALineThroughTheKeyHook) {
         std::string keys;
         std::string line;
         std::uint8_t endCode;
+        std::int32_t cursor; // where the line editor's cursor stayed
     };
     const Case cases[] = {
-        {"typed and ended by Return", "abc\r", "abc", TerminalInput::KeyCharacter},
-        {"Backspace removes the last character", "ab\bc\r", "ac", TerminalInput::KeyCharacter},
-        {"Backspace on an empty line does nothing", "\b\bx\r", "x", TerminalInput::KeyCharacter},
-        {"keypad Enter ends the line", "12\n", "12", TerminalInput::KeyPadEnter},
-        {"other keys and control characters are ignored",
-         "a\x1c\x01"
+        {"typed and ended by Return", "abc\r", "abc", TerminalInput::KeyCharacter, 3},
+        {"Backspace removes the last character", "ab\bc\r", "ac", TerminalInput::KeyCharacter, 2},
+        {"Backspace on an empty line does nothing", "\b\bx\r", "x", TerminalInput::KeyCharacter, 1},
+        {"keypad Enter ends the line", "12\n", "12", TerminalInput::KeyPadEnter, 2},
+        {"the left arrow moves the cursor; typing inserts there",
+         "a\x1c"
          "b\r",
-         "ab", TerminalInput::KeyCharacter},
+         "ba", TerminalInput::KeyCharacter, 1},
     };
     LineEdit::KeyHook = ScriptHook;
     for (const Case& c : cases) {
@@ -508,7 +509,7 @@ TEST_F(InOutTest, ReadStringEditsALineThroughTheKeyHook) {
         EXPECT_EQ(std::string(line), c.line) << c.name;
         EXPECT_EQ(LineEdit::LastCode, c.endCode) << c.name;
         // The line is shown where the terminal's cursor stood.
-        EXPECT_EQ(CursorColumn(term), 5 + static_cast<std::int32_t>(c.line.size())) << c.name;
+        EXPECT_EQ(CursorColumn(term), 5 + c.cursor) << c.name;
     }
 }
 

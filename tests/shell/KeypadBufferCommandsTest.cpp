@@ -541,7 +541,7 @@ TEST_F(KeypadBufferCommands, BufferPromptsRefuseAnswersNotEndedByReturn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Select(1, 1, 1, 3);
-        Type("prompted\x1b");
+        Type("prompted\t");
         c.command();
         EXPECT_EQ(Message(), "Name must be terminated with RETURN or ENTER");
         EXPECT_EQ(Edited(), Lines{"text"});
@@ -791,20 +791,21 @@ TEST_F(KeypadBufferCommands, PromptsAskWithTheirExactQuestions) {
     Edit(Make("asking", {"some text"}), 1, 1);
     Make("victim", {"v"});
     DeleteAfterTest(std::string(ShellFixture::UserDir) + "/fresh");
-    // Each answer gets an 'x' or 'z' before ESC ends it, so that the answer's place shows too.
+    // Each answer gets an 'x' or 'z' before TAB ends it, so that the answer's place shows too;
+    // an offered answer is selected, and the right arrow keeps it.
     struct Case {
         const char* shown; // the question and the answer so far
         void (*command)();
         const char* keys; // the last one is the marker, taken while the question shows
     };
     const Case cases[] = {
-        {"Delete buffer: x", KC::DeleteBufferCommand, "x\x1b"},
-        {"Edit buffer: /ShellTest/User/askingx", KC::EditBufferCommand, "x\x1b"},
-        {"Read from buffer: x", [] { KC::ReadBufferCommand(1); }, "x\x1b"},
-        {"Write to buffer: x", [] { KC::WriteBufferCommand(1); }, "x\x1b"},
-        {"Find: x", [] { KC::Find(1); }, "x\x1b"},
-        {"Create \"fresh\"? (Y/N) [N]: z", [] { KC::EditNamedBuffer("fresh"); }, "z\x1b"},
-        {"Delete \"victim\"? (Y/N) [N]: z", KC::DeleteBufferCommand, "victim\rz\x1b"},
+        {"Delete buffer: x", KC::DeleteBufferCommand, "x\t"},
+        {"Edit buffer: /ShellTest/User/askingx", KC::EditBufferCommand, "\x1dx\t"},
+        {"Read from buffer: x", [] { KC::ReadBufferCommand(1); }, "x\t"},
+        {"Write to buffer: x", [] { KC::WriteBufferCommand(1); }, "x\t"},
+        {"Find: x", [] { KC::Find(1); }, "x\t"},
+        {"Create \"fresh\"? (Y/N) [N]: z", [] { KC::EditNamedBuffer("fresh"); }, "z\t"},
+        {"Delete \"victim\"? (Y/N) [N]: z", KC::DeleteBufferCommand, "victim\rz\t"},
     };
     ANSITerm::TermRec* term = ShellGlobals::ShellTerminal;
     HWND hwnd = ShellHwnd();

@@ -525,6 +525,26 @@ TEST_F(MainWindowSettings, MainRectAndFontApplyOnlyWhileTheMainWindowIsCurrent) 
     EXPECT_EQ(Host::PortTextSize(window), 17);
 }
 
+// Reloading moves the main window only when a file was read, and sets its font then.
+TEST_F(MainWindowSettings, ReloadMovesTheMainWindowToTheFilesRectangle) {
+    Host::SetPort(window);
+    Settings::ReloadSettings();
+    Host::SetPort(window);
+    ASSERT_TRUE(Settings::SaveSettings());
+    EXPECT_EQ(StoredRect(), LE32(40) + LE32(60) + LE32(340) + LE32(260));
+
+    std::string file = startup.Read("TestApp.Settings");
+    file.replace(0x0C, 16, LE32(100) + LE32(110) + LE32(300) + LE32(250));
+    file.replace(0x50, 4, LE32(17));
+    ASSERT_TRUE(startup.Write("TestApp.Settings", file));
+    Host::SetPort(window);
+    Settings::ReloadSettings();
+    EXPECT_EQ(Host::PortTextSize(window), 17);
+    Host::SetPort(nullptr);
+    ASSERT_TRUE(Settings::SaveSettings());
+    EXPECT_EQ(StoredRect(), LE32(100) + LE32(110) + LE32(300) + LE32(250));
+}
+
 // --- The key-macro file -------------------------------------------------------------------------
 
 class MacroKeyFiles : public SettingsFiles {

@@ -1,0 +1,167 @@
+// Kestrin's macros: the control dialog with a button per macro, the Record button, the wait and
+// the Relative box; the "Macros" menu; and the player, the wait and the blinkers, which run from
+// Kestrin's idle time.
+#include "app/KestrinMacros.h"
+
+#include <cstdint>
+
+#include "dialogs/Dial.h"
+#include "dialogs/DialDef.h"
+#include "dialogs/DialDraw.h"
+#include "dialogs/Macros.h"
+#include "toolkit/Graf.h"
+
+namespace KestrinMacros {
+
+namespace {
+
+using namespace DialDef;
+
+constexpr std::int16_t MacroButtons = 4;
+
+enum Item : std::int16_t {
+    FirstButton = 1,
+    LastButton = FirstButton + MacroButtons - 1,
+    Record,
+    Relative,
+    WaitLabel,
+    Wait,
+    WaitShown,
+    ItemCount = WaitShown
+};
+
+// The version of the macro files Kestrin writes.
+constexpr std::int32_t MacroFileVersion = 1;
+
+DialogRecord dialog;
+DialogItem* items[ItemCount + 1];
+
+double waitSeconds = 1.0;
+bool relative = false;
+// The Record button's own colour, kept while it shows red.
+Graf::RGBColor recordColour = {};
+// The macro buttons' colour, on which the light text of an empty macro's name shows.
+constexpr Graf::RGBColor ButtonGrey = {0xB000, 0xB000, 0xB000};
+
+struct Layout {
+    std::int16_t k;
+    std::uint8_t kind;
+    const char* name;
+    const char* text;
+    std::int32_t x, y, w, h; // layout units, y the bottom edge
+};
+
+// The window's caption lies on the plot's, which the buttons cover while shown.
+constexpr std::int32_t Top = 20;
+
+constexpr std::int32_t Row(std::int32_t r) {
+    return 22 + r * 16;
+}
+// Two columns: the macro buttons in two rows, then Record beside the Relative box, and the
+// wait's number with its indicator, which is filled while a wait runs.
+constexpr Layout layout[] = {
+    {FirstButton, ButtonItem, "macro1", "empty", 5, Row(0), 92, 14},
+    {FirstButton + 1, ButtonItem, "macro2", "empty", 104, Row(0), 92, 14},
+    {FirstButton + 2, ButtonItem, "macro3", "empty", 5, Row(1), 92, 14},
+    {LastButton, ButtonItem, "macro4", "empty", 104, Row(1), 92, 14},
+    {Record, ButtonItem, "record", "Record", 5, Row(2), 92, 14},
+    {Relative, CheckBoxItem, "relative", "Relative", 104, Row(2), 92, 14},
+    {WaitLabel, TextItem, "waitlabel", "Wait", 5, Row(3), 34, 14},
+    {Wait, DragItem, "wait", "", 41, Row(3), 44, 14},
+    {WaitShown, FramedTextItem, "waiting", "", 89, Row(3), 8, 14},
+};
+
+void Define() {
+    for (const Layout& l : layout) {
+        DefineItem(dialog, l.k, l.kind, FromCString(l.name), true, FromCString(l.text), l.x, l.y,
+                   l.w, l.h);
+    }
+}
+
+void SetUp() {
+    SetItemNumber(dialog, Wait, "s", FixedFormat, LongRealValue, 5, 1, 0.5, 0, 60, 1, false, 0);
+}
+
+// Red while recording: the recorder's blink draws it with the flag off and on in turn.
+void DrawRecord(std::int16_t k) {
+    items[k]->light = Dial::Recording;
+    items[k]->color = Dial::Recording ? Graf::Red : recordColour;
+    DialDraw::DrawButton(k);
+}
+
+// The Record button stops what runs (a macro, macro text or a wait: it blinks "STOP" then);
+// otherwise it starts a recording, or stores the one that runs.
+void RecordClicked() {
+    if (Macros::Executing || Macros::Interpreting) {
+        Macros::StopExecuting();
+    } else if (Macros::Waiting()) {
+        Macros::StopWait();
+    } else {
+        Macros::StartRecordingCommand();
+    }
+}
+
+// The close box only hides the buttons; Windows > Macro Buttons shows them again.
+bool HideOnClose(std::int16_t) {
+    Dial::HideDialog(&dialog);
+    return false;
+}
+
+} // namespace
+
+bool Open() {
+    if (!NewDialog(dialog, items, false, false, "Kestrin Macros", "Macros", 0, 9, ItemCount, 463,
+                   Top + Row(3) + 8, 200, Row(3) + 8, 1)) {
+        return false;
+    }
+    if (!Dial::OpenDialog(dialog, 8, Define, SetUp, false, true, false, false, false)) {
+        return false;
+    }
+    for (std::int16_t k = FirstButton; k <= LastButton; ++k) {
+        SetItemProcs(dialog, k, nullptr, Macros::ExecuteCurrentButton, nullptr);
+        items[k]->color = ButtonGrey;
+    }
+    SetItemProcs(dialog, Record, nullptr, RecordClicked, nullptr);
+    SetItemProcs(dialog, Relative, &relative, Macros::RelativeItemAction, nullptr);
+    SetItemProcs(dialog, Wait, &waitSeconds, Macros::WaitItemAction, nullptr);
+    // The wait is typed (while recording every number is); the indicator takes no clicks.
+    items[Wait]->typeOnly = true;
+    items[WaitShown]->enabled = false;
+    recordColour = items[Record]->color;
+    items[Record]->Draw = DrawRecord;
+    Dial::SetDialogProcs(dialog, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, HideOnClose, nullptr, nullptr, 'M');
+    dialog.current = 0;
+    if (!Macros::Setup(&dialog, MacroFileVersion, MacroButtons, Wait, WaitShown, 0, Relative,
+                       Record, FirstButton, LastButton)) {
+        Dial::CloseDialog(&dialog);
+        return false;
+    }
+    // Load, Save and the macro editor's entries come with macro files and the editor.
+    Macros::MakeMenu(false, false, false);
+    return true;
+}
+
+void Close() {
+    Dial::CloseDialog(&dialog);
+}
+
+void ShowButtons() {
+    Dial::ShowDialog(&dialog);
+    Dial::SelectDialog(&dialog);
+}
+
+void Idle() {
+    if (!Macros::Waiting()) {
+        Macros::PlayNextStep();
+    }
+    if (Dial::Recording) {
+        Macros::RecordingBlink();
+    } else {
+        Macros::StopMenuFlash();
+    }
+    Macros::PlaybackBlink();
+    Macros::ResetRelativeBox();
+}
+
+} // namespace KestrinMacros

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# Kestrin records a macro and plays it back. Windows > Macro Buttons shows the macro buttons
+# over the plot; Macros > Start Recording starts a recording, during which the Record button
+# blinks red. Clicks on "Hold", "Log" and "Apply" in Kestrin's dialog are recorded (and act:
+# the status line reads "Held, log, 12 dB"); the Record button stops the recording, the store
+# question is answered with macro 1 and the name question with "Demo", which the first macro
+# button then shows. Trace > Reset Values puts the dialog back (Linear, Hold off, "Values
+# reset"); the first macro button replays the macro, after which the dialog shows Log, Hold on
+# and the status line exactly as recorded. Ctrl+Q ends the program with code 0.
+set -u
+source "$(dirname "$0")/lib.sh"
+exe=$1
+
+e2e_begin
+open_kestrin "$exe" focus
+
+# Layout units are 1.2 pixels. Kestrin's dialog has its client area at (556, 365) of the frame's
+# client area, the macro buttons theirs at (556, 19).
+scaled() { echo $((($1 * 12 + 5) / 10)); }
+kx() { echo $((fx + 556 + $(scaled "$1"))); }
+ky() { echo $((fy + bar + 365 + $(scaled "$1"))); }
+mx() { echo $((fx + 556 + $(scaled "$1"))); }
+my() { echo $((fy + bar + 19 + $(scaled "$1"))); }
+row() { echo $((8 + $1 * 16)); }
+
+shot="$E2E_OUT/macros.png"
+# Crops the area of w x h units at unit (x, y) of the screenshot $1, in the window whose unit
+# functions are $2 (k or m), to $1.part.png.
+crop_units() {
+  crop_shot "$1" "$(scaled "$5")x$(scaled "$6")+$("$2x" "$3")+$("$2y" "$4")" "$1.part.png"
+}
+dark_units() { crop_units "$@" && count_dark "$1.part.png"; }
+red_units() { crop_units "$@" && count_colour "$1.part.png" "255,0,0"; }
+white_units() { crop_units "$@" && count_colour "$1.part.png" "255,255,255"; }
+area_sum() { crop_units "$@" && convert "$1.part.png" rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+until_shown() {
+  wait_until "screenshot \"\$shot\" && { $1; }" "${3:-50}" || fail "$2"
+}
+
+# Kestrin's dialog: the radio dots, the "Hold" switch's coloured pixels and the status line.
+linear_dot() { dark_units "$1" k 9 $(($(row 2) + 4)) 6 6; }
+log_dot() { dark_units "$1" k 9 $(($(row 3) + 4)) 6 6; }
+switch_colour() {
+  echo $(($(scaled 70) * $(scaled 8) - $(white_units "$1" k 15 $(($(row 1) + 3)) 70 8)))
+}
+status_sum() { area_sum "$1" k 5 "$(row 9)" 92 14; }
+# The macro buttons: the first one's text, and the red of the Record button.
+button_text() { dark_units "$1" m 20 $(($(row 0) + 3)) 62 8; }
+record_red() { red_units "$1" m 5 "$(row 2)" 92 14; }
+
+# The Macros menu is the eighth title; its title is found now, before the recording flashes
+# the bar. "Start Recording" is its second item.
+macros_x=$(title_x 8)
+[ -n "$macros_x" ] || fail "no Macros menu on the bar"
+choose_with_mouse 5 2
+until_shown '[ "$(dark_units "$shot" m 5 "$(row 2)" 92 14)" -ge 20 ]' \
+  "Windows > Macro Buttons did not show the Record button"
+empty_text=$(button_text "$shot")
+switch_before=$(switch_colour "$shot")
+echo "buttons: shown ($empty_text dark pixels in the first, empty, button)"
+
+xdotool mousemove "$macros_x" $((fy + bar / 2)) click 1
+sleep 0.5
+xdotool mousemove $((macros_x + 10)) $((fy + bar + bar + bar / 2 + 2)) click 1
+until_shown '[ "$(record_red "$shot")" -ge 200 ]' "the Record button did not turn red while recording"
+echo "recording: the Record button blinks red"
+
+xdotool mousemove "$(kx 51)" "$(ky $(($(row 1) + 7)))" click 1
+until_shown '[ "$(switch_colour "$shot")" -ge $((switch_before + 200)) ]' \
+  "a recorded click on Hold did not turn the switch on"
+xdotool mousemove "$(kx 12)" "$(ky $(($(row 3) + 7)))" click 1
+until_shown '[ "$(log_dot "$shot")" -ge 10 ] && [ "$(linear_dot "$shot")" -le 2 ]' \
+  "a recorded click on Log did not move the radio dot"
+status_before=$(status_sum "$shot")
+xdotool mousemove "$(kx 50)" "$(ky $(($(row 0) + 7)))" click 1
+until_shown '[ "$(status_sum "$shot")" != "$status_before" ]' \
+  "a recorded click on Apply did not change the status line"
+sleep 0.3
+screenshot "$shot"
+recorded=$(status_sum "$shot")
+cp "$shot" "$E2E_OUT/recorded.png"
+echo "recorded: Hold, Log and Apply acted while recording"
+
+# The questions are boxes without a title: the store question (macro 1 offered) and the name.
+untitled() { xdotool search --onlyvisible --name '^$' 2>/dev/null | sort; }
+before=$(untitled)
+new_box() { comm -13 <(echo "$before") <(untitled) | head -n 1; }
+# Answers the next new box: the keys $3 (none unless given), then the text $1 typed, then Return
+# unless the keys pressed a button.
+answer_box() {
+  local box=""
+  wait_until 'box=$(new_box); [ -n "$box" ]' 100 || fail "$2 was not asked"
+  sleep 0.3
+  # shellcheck disable=SC2086
+  [ -n "${3:-}" ] && xdotool key --clearmodifiers ${3}
+  [ -n "$1" ] && xdotool type --clearmodifiers --delay 20 "$1"
+  case "${3:-}" in *space) ;; *) xdotool key --clearmodifiers Return ;; esac
+  wait_until '! untitled | grep -qx "$box"' 100 || fail "$2 did not close"
+}
+xdotool mousemove "$(mx 50)" "$(my $(($(row 2) + 7)))" click 1
+answer_box "" "the store question"
+answer_box Demo "the name question"
+until_shown '[ "$(record_red "$shot")" -eq 0 ] && [ "$(button_text "$shot")" -ge $((empty_text + 20)) ]' \
+  "the stored macro's name did not show on its button, or the Record button stayed red"
+echo "stored: macro 1 named Demo ($(button_text "$shot") dark pixels on its button)"
+
+# Trace > Reset Values: its third item.
+choose_with_mouse 6 3
+until_shown '[ "$(linear_dot "$shot")" -ge 10 ] && [ "$(log_dot "$shot")" -le 2 ] &&
+  [ "$(switch_colour "$shot")" -le $((switch_before + 20)) ] && [ "$(status_sum "$shot")" != "$recorded" ]' \
+  "Trace > Reset Values did not put the dialog back"
+echo "reset: Linear, Hold off, the status line changed"
+
+xdotool mousemove "$(mx 50)" "$(my $(($(row 0) + 7)))" click 1
+until_shown '[ "$(log_dot "$shot")" -ge 10 ] && [ "$(linear_dot "$shot")" -le 2 ] &&
+  [ "$(switch_colour "$shot")" -ge $((switch_before + 200)) ] && [ "$(status_sum "$shot")" = "$recorded" ]' \
+  "playing macro 1 did not show the recorded values again"
+echo "played: Log, Hold on and the recorded status line are back"
+
+# A macro that calls itself as its last step plays until it is stopped: recorded are a click
+# on the Relative box, a click on Gain (so recorded as the change it made) and a call of macro 2
+# (the choice box's fourth button, "Record call to macro itself"); stored as macro 2 it is
+# taken as its own last entry (the warning's "Last entry", left of the default "Ignore") and
+# named "Loop". Played, each round adds to the gain, so the status line keeps changing, and the
+# Record button blinks "STOP"; a click on it stops the playback.
+record_sum() { area_sum "$1" m 5 "$(row 2)" 92 14; }
+screenshot "$shot"
+record_idle=$(record_sum "$shot")
+second_empty=$(dark_units "$shot" m 119 $(($(row 0) + 3)) 62 8)
+xdotool mousemove "$macros_x" $((fy + bar / 2)) click 1
+sleep 0.5
+xdotool mousemove $((macros_x + 10)) $((fy + bar + bar + bar / 2 + 2)) click 1
+until_shown '[ "$(record_red "$shot")" -ge 200 ]' "the second recording did not start"
+relative_box() { dark_units "$1" m 105 $(($(row 2) + 2)) 12 10; }
+box_before=$(relative_box "$shot")
+xdotool mousemove "$(mx 112)" "$(my $(($(row 2) + 7)))" click 1
+until_shown '[ "$(relative_box "$shot")" -ge $((box_before + 8)) ]' \
+  "a click on Relative while recording did not tick it"
+status_before=$(status_sum "$shot")
+xdotool mousemove "$(kx 30)" "$(ky $(($(row 5) + 7)))" click 1
+until_shown '[ "$(status_sum "$shot")" != "$status_before" ]' "a recorded click on Gain did not act"
+before=$(untitled)
+xdotool mousemove "$(mx 150)" "$(my $(($(row 0) + 7)))" click 1
+answer_box "" "the macro choice" "Tab Tab Tab space"
+xdotool mousemove "$(mx 50)" "$(my $(($(row 2) + 7)))" click 1
+answer_box 2 "the store question for macro 2" "Tab Tab"
+answer_box "" "the warning of a macro calling itself" "shift+Tab space"
+answer_box Loop "the name question for macro 2"
+until_shown '[ "$(record_red "$shot")" -eq 0 ] &&
+  [ "$(dark_units "$shot" m 119 $(($(row 0) + 3)) 62 8)" -ge $((second_empty + 20)) ]' \
+  "macro 2 was not stored under its name"
+echo "stored: macro 2 named Loop, calling itself last"
+
+xdotool mousemove "$(mx 150)" "$(my $(($(row 0) + 7)))" click 1
+changes=0
+last=$(status_sum "$shot")
+counted() {
+  local now
+  now=$(status_sum "$shot")
+  [ "$now" != "$last" ] && changes=$((changes + 1))
+  last=$now
+  [ "$changes" -ge 3 ]
+}
+until_shown 'counted' "macro 2 did not keep changing the status line"
+until_shown '[ "$(record_sum "$shot")" != "$record_idle" ]' "the Record button did not blink while playing"
+echo "looping: the status line changed $changes times, the Record button blinks"
+xdotool mousemove "$(mx 50)" "$(my $(($(row 2) + 7)))" click 1
+stopped() {
+  local a
+  a=$(status_sum "$shot")
+  sleep 0.6
+  screenshot "$shot"
+  [ "$(status_sum "$shot")" = "$a" ] && [ "$(record_sum "$shot")" = "$record_idle" ]
+}
+until_shown 'stopped' "the Record button did not stop the playback" 20
+echo "stopped: the status line holds and the Record button reads Record again"
+
+quit_with_key ctrl+q "quitting"
+echo "PASS: macros recorded on Kestrin's dialog, stored, named and played back, a looping one stopped; exit code 0"
