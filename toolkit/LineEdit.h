@@ -72,7 +72,8 @@ void ReadLine(CharArray s);
 void EditPromptAnswer(CharArray s);
 // Edits s in a field of port: the text's baseline starts at the world point (x, y) and may use
 // width world units; drawing is clipped to the pixel rectangle clip. The starting text is
-// selected; at most maxLen (and HIGH(s)) characters.
+// selected; at most maxLen (and HIGH(s)) characters. Keys come from the editor terminal;
+// without one s stays as it is and the last code is 0.
 void EditGraphicString(Graf::GrafPort* port, double x, double y, double width, CharArray s,
                        std::int32_t maxLen, const Host::Rect& clip);
 
