@@ -323,17 +323,18 @@ bool EditItemText(std::int16_t k, const Host::Rect& rect, bool isString, bool dr
         LineEdit::HistoryIndex = historyIndex;
     }
     SetEditingMenus(false);
-    ANSITerm::KeypadApplicationMode(terminal);
     LineEdit::KeyHook = savedHook;
     ShellGlobals::EditorTerminal = savedTerminal;
     Cursor::Arrow();
-    // The application's event filter, which sees every key, may have closed the dialog.
+    // The application's event filter, which sees every key, may have closed the dialog: its
+    // items, port and terminal are gone then.
     item = Dial::IsOpen(dialog) ? DialDef::Item(*dialog, k) : nullptr;
     if (item == nullptr) {
         Wipe(oldValue.data(), oldValue.size());
         field = {};
         return false;
     }
+    ANSITerm::KeypadApplicationMode(terminal);
     Graf::RefreshPort(port);
     if (const DialogItem* item0 = DialDef::Item(*dialog, 0); item0 != nullptr) {
         DialDef::SetPortFont(port, item0->font, item0->size, item0->style);
@@ -375,6 +376,11 @@ void EditKeyFilter(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
     ANSITerm::TermRec* terminal = ShellGlobals::EditorTerminal;
     Dial::CallEventFilter(terminal, field.dialog, code, ch, modifiers, false);
     DialSupport::LeaveDialog(save);
+    if (!Dial::IsOpen(field.dialog)) {
+        // Closed by the filter: its terminal is gone, and the edit ends at once.
+        code = CancelCode;
+        return;
+    }
     ANSITerm::HideCaret(terminal);
     ANSITerm::SetTextMode(terminal, 1);
     if (code == KeyCharacter && ch == Escape) {

@@ -323,6 +323,25 @@ TEST_F(DialEditText, BooleanLetters) {
     a.At(Number).value = &a.values.number;
 }
 
+void CloseAtQ(ANSITerm::TermRec*, DialogRecord* dialog, KeyCode& code, char& ch, ModifierSet&,
+              bool) {
+    if (LineEdit::Editing && code == TerminalInput::KeyCharacter && ch == 'q') {
+        Dial::CloseDialog(dialog);
+    }
+}
+
+TEST_F(DialEditText, ADialogClosedByTheEventFilterEndsTheEdit) {
+    ANSITerm::TermRec* editor = ShellGlobals::EditorTerminal;
+    Dial::EventFilter = CloseAtQ;
+    EditField(Number, "5q6\r");
+    EXPECT_FALSE(a.dialog.open);
+    EXPECT_EQ(a.values.number, 10);
+    EXPECT_EQ(EntriesFor(Number), Lines{});
+    EXPECT_FALSE(LineEdit::Editing);
+    EXPECT_EQ(ShellGlobals::EditorTerminal, editor);
+    EXPECT_EQ(LineEdit::KeyHook, LineEdit::NoKeyHook);
+}
+
 // --- Texts ------------------------------------------------------------------------------------
 
 TEST_F(DialEditText, TextsAreAcceptedOrCancelled) {
@@ -415,13 +434,16 @@ TEST_F(DialEditText, AFullHiddenTextSwallowsCharacters) {
     EXPECT_EQ(std::string(LineEdit::Line), std::string(18, '*'));
 }
 
+void RunTool() {
+    Log.push_back("Run");
+}
+
 TEST_F(DialEditText, CancellingAHiddenTextRestoresItsValue) {
     const struct {
         const char* what;
         std::string keys;
     } cases[] = {
         {"ESC", "abc\x1b"},
-        {"F5", std::string("abc") + static_cast<char>(F5)},
         {"ESC on an empty value", "\x1b"},
     };
     for (const auto& c : cases) {
@@ -429,9 +451,35 @@ TEST_F(DialEditText, CancellingAHiddenTextRestoresItsValue) {
         std::strcpy(a.values.secret, "hunter2");
         EditField(Secret, c.keys);
         EXPECT_STREQ(a.values.secret, "hunter2");
-        const Lines reports = EntriesFor(Secret);
-        EXPECT_EQ(reports, Unchanged(Secret));
+        EXPECT_EQ(EntriesFor(Secret), Unchanged(Secret));
     }
+
+    // A menu command ends the edit: it is carried out, the dialog reads it afterwards, and the
+    // old value is back.
+    std::int32_t menu = 0;
+    Menus::DefineMenu(menu, "Tools");
+    ASSERT_NE(menu, 0);
+    Menus::AddMenuEntry(menu, "Run");
+    Menus::SetMenuEntryProc(menu, 1, RunTool);
+    Menus::AddMenuToBar(menu);
+    Menus::UpdateMenus(true);
+    Drain();
+    const UINT id = GetMenuItemID(Menus::MenuTable[menu].hostMenu->popup, 0);
+    a.dialog.current = Edit;
+    Log.clear();
+    Type("\tabc");
+    PostMessageA(TestSupport::Frame(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    Drain();
+    Menus::DiscardMenu(menu);
+    EXPECT_STREQ(a.values.secret, "hunter2");
+    EXPECT_EQ(EntriesFor(Secret), Unchanged(Secret));
+    EXPECT_EQ(EntriesFor(-2), Lines{"A ItemHit -2"});
+
+    // A function key does not reach a hidden field: it neither ends the edit nor adds to the
+    // value.
+    EditField(Secret, "ab" + std::string(1, F5) + "c\r");
+    EXPECT_STREQ(a.values.secret, "abc");
+    EXPECT_EQ(EntriesFor(Secret), Accepted(Secret));
 }
 
 TEST_F(DialEditText, AHiddenTextReachesNoHistoryClipboardOrMacroStep) {

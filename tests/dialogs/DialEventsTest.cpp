@@ -290,10 +290,12 @@ TEST_F(DialEvents, TabWalksTheUsableEditFields) {
     const std::int16_t walk[] = {Edit, Secret, Number, Byte, Edit};
     for (std::int16_t k : walk) {
         Log.clear();
-        Key(a, VK_TAB);
+        // ESC cancels each edit: the field is drawn again without a change.
+        TestSupport::SendChar(a.hwnd, '\t');
+        TestSupport::SendChar(a.hwnd, '\x1b');
+        Drain();
         EXPECT_EQ(a.dialog.current, k);
         EXPECT_EQ(a.dialog.startValues.item, k);
-        // The edit itself is not built: the field is drawn again without a change.
         EXPECT_EQ(Log, (Lines{"A Draw " + std::to_string(k), "A AfterItem " + std::to_string(k)}));
     }
 
@@ -319,6 +321,7 @@ TEST_F(DialEvents, TabWalksTheUsableEditFields) {
 TEST_F(DialEvents, EnterEditsTheCurrentField) {
     DialDef::DialogRecord* dialog = &a.dialog;
     a.dialog.current = Number;
+    TestSupport::SendChar(a.hwnd, '\x1b'); // cancels the edit
     EXPECT_TRUE(Dial::DialogEvent(dialog, TerminalInput::KeyPadEnter, '\r', 0, nullptr));
     EXPECT_EQ(Log, (Lines{"A Draw 11", "A AfterItem 11"}));
     EXPECT_EQ(a.dialog.startValues.item, Number);

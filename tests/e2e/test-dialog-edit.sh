@@ -41,6 +41,11 @@ status_area="5 $(row 9) 92 14"
 linear_dot() { dark_units "$1" 9 $(($(row 2) + 4)) 6 6; }
 
 until_shown '[ "$(linear_dot "$shot")" -ge 10 ]' "the dialog was not drawn"
+# A click on the label "Offset" brings the dialog to the front first: the window events of
+# that would end an edit at once.
+input_until 'xdotool mousemove "$(ux 20)" "$(uy $(($(row 7) + 7)))" click 1' \
+  'wait_until "caption_active $((dx + 40)) $((dy - 14))" 10' || fail "the dialog did not come to the front"
+sleep 0.5
 
 # Clicks the field at unit ($1, $2) and waits until its area ($3, "x y w h") shows the red
 # frame of a field being edited.
