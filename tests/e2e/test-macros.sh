@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Kestrin records a macro and plays it back. Windows > Macro Buttons shows the macro buttons
-# over the plot; Macros > Start Recording starts a recording, during which the Record button
-# blinks red. Clicks on "Hold", "Log" and "Apply" in Kestrin's dialog are recorded (and act:
-# the status line reads "Held, log, 12 dB"); the Record button stops the recording, the store
-# question is answered with macro 1 and the name question with "Demo", which the first macro
-# button then shows. Trace > Reset Values puts the dialog back (Linear, Hold off, "Values
-# reset"); the first macro button replays the macro, after which the dialog shows Log, Hold on
-# and the status line exactly as recorded. A second macro, recorded with the Relative box and a
-# typed gain and calling itself last, loops, adding to the gain, until the Record button stops
-# it. Ctrl+Q ends the program with code 0.
+# Kestrin records macros and plays them back. Windows > Macro Buttons shows the macro buttons
+# over the plot; a wait typed into their Wait field fills its indicator for that long. Macros >
+# Start Recording starts a recording, during which the Record button blinks red. Clicks on
+# "Hold", "Log" and "Apply" in Kestrin's dialog are recorded (and act: the status line reads
+# "Held, log, 12 dB"); the Record button stops the recording, the store question is answered
+# with macro 1 and the name question with "Demo", which the first macro button then shows.
+# Trace > Reset Values puts the dialog back (Linear, Hold off, "Values reset"); the first macro
+# button replays the macro, after which the dialog shows Log, Hold on and the status line
+# exactly as recorded. A second macro, recorded with the Relative box and a typed gain and
+# calling itself last, loops, adding to the gain, until the Record button stops it. Ctrl+Q ends
+# the program with code 0.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -60,6 +61,20 @@ until_shown '[ "$(dark_units "$shot" m 5 "$(row 2)" 92 14)" -ge 20 ]' \
 empty_text=$(button_text "$shot")
 switch_before=$(switch_colour "$shot")
 echo "buttons: shown ($empty_text dark pixels in the first, empty, button)"
+
+# A wait typed into the Wait field runs for that long: its indicator beside it is filled, and
+# emptied again once the time is over.
+indicator() { dark_units "$1" m 90 $(($(row 3) + 2)) 6 10; }
+indicator_empty=$(indicator "$shot")
+xdotool mousemove "$(mx 60)" "$(my $(($(row 3) + 7)))" click 1
+until_shown '[ "$(red_units "$shot" m 40 $(($(row 3) - 1)) 46 16)" -ge 20 ]' \
+  "a click on Wait opened no field for typing"
+xdotool type --clearmodifiers --delay 20 "2"
+xdotool key --clearmodifiers Return
+until_shown '[ "$(indicator "$shot")" -ge $((indicator_empty + 30)) ]' "the wait's indicator was not filled"
+until_shown '[ "$(indicator "$shot")" -le $((indicator_empty + 5)) ]' \
+  "the wait's indicator was not emptied after its time" 60
+echo "wait: the indicator was filled for the 2 s typed"
 
 xdotool mousemove "$macros_x" $((fy + bar / 2)) click 1
 sleep 0.5
