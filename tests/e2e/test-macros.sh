@@ -8,8 +8,9 @@
 # Trace > Reset Values puts the dialog back (Linear, Hold off, "Values reset"); the first macro
 # button replays the macro, after which the dialog shows Log, Hold on and the status line
 # exactly as recorded. A second macro, recorded with the Relative box and a typed gain and
-# calling itself last, loops, adding to the gain, until the Record button stops it. Ctrl+Q ends
-# the program with code 0.
+# calling itself last, loops, adding to the gain, until the Record button stops it. The close
+# box hides the buttons, and the menu entry shows them again. Ctrl+Q ends the program with
+# code 0.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -196,6 +197,14 @@ stopped() {
 }
 until_shown 'stopped' "the Record button did not stop the playback" 20
 echo "stopped: the status line holds and the Record button reads Record again"
+
+# The close box (right in the caption, above the client area's top right corner) hides the
+# buttons; Windows > Macro Buttons shows them again.
+xdotool mousemove $(($(mx 200) - 11)) $(($(my 0) - 11)) click 1
+until_shown '[ "$(record_sum "$shot")" != "$record_idle" ]' "the close box did not hide the buttons"
+choose_with_mouse 5 2
+until_shown '[ "$(record_sum "$shot")" = "$record_idle" ]' "the buttons did not show again"
+echo "close box: the buttons were hidden and shown again"
 
 quit_with_key ctrl+q "quitting"
 echo "PASS: macros recorded on Kestrin's dialog, stored, named and played back, a looping one stopped; exit code 0"
