@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Kestrin records a macro and plays it back. Windows > Macro Buttons shows the macro buttons
-# over the plot; Macros > Start Recording starts a recording, during which the Record button
-# blinks red. Clicks on "Hold", "Log" and "Apply" in Kestrin's dialog are recorded (and act:
-# the status line reads "Held, log, 12 dB"); the Record button stops the recording, the store
-# question is answered with macro 1 and the name question with "Demo", which the first macro
-# button then shows. Trace > Reset Values puts the dialog back (Linear, Hold off, "Values
-# reset"); the first macro button replays the macro, after which the dialog shows Log, Hold on
-# and the status line exactly as recorded. Ctrl+Q ends the program with code 0.
+# Kestrin records macros and plays them back. Windows > Macro Buttons shows the macro buttons
+# over the plot; a wait typed into their Wait field fills its indicator for that long. Macros >
+# Start Recording starts a recording, during which the Record button blinks red. Clicks on
+# "Hold", "Log" and "Apply" in Kestrin's dialog are recorded (and act: the status line reads
+# "Held, log, 12 dB"); the Record button stops the recording, the store question is answered
+# with macro 1 and the name question with "Demo", which the first macro button then shows.
+# Trace > Reset Values puts the dialog back (Linear, Hold off, "Values reset"); the first macro
+# button replays the macro, after which the dialog shows Log, Hold on and the status line
+# exactly as recorded. A second macro, recorded with the Relative box and a typed gain and
+# calling itself last, loops, adding to the gain, until the Record button stops it. The close
+# box hides the buttons, and the menu entry shows them again. Ctrl+Q ends the program with
+# code 0.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -58,6 +62,20 @@ until_shown '[ "$(dark_units "$shot" m 5 "$(row 2)" 92 14)" -ge 20 ]' \
 empty_text=$(button_text "$shot")
 switch_before=$(switch_colour "$shot")
 echo "buttons: shown ($empty_text dark pixels in the first, empty, button)"
+
+# A wait typed into the Wait field runs for that long: its indicator beside it is filled, and
+# emptied again once the time is over.
+indicator() { dark_units "$1" m 90 $(($(row 3) + 2)) 6 10; }
+indicator_empty=$(indicator "$shot")
+xdotool mousemove "$(mx 60)" "$(my $(($(row 3) + 7)))" click 1
+until_shown '[ "$(red_units "$shot" m 40 $(($(row 3) - 1)) 46 16)" -ge 20 ]' \
+  "a click on Wait opened no field for typing"
+xdotool type --clearmodifiers --delay 20 "2"
+xdotool key --clearmodifiers Return
+until_shown '[ "$(indicator "$shot")" -ge $((indicator_empty + 30)) ]' "the wait's indicator was not filled"
+until_shown '[ "$(indicator "$shot")" -le $((indicator_empty + 5)) ]' \
+  "the wait's indicator was not emptied after its time" 60
+echo "wait: the indicator was filled for the 2 s typed"
 
 xdotool mousemove "$macros_x" $((fy + bar / 2)) click 1
 sleep 0.5
@@ -118,11 +136,12 @@ until_shown '[ "$(log_dot "$shot")" -ge 10 ] && [ "$(linear_dot "$shot")" -le 2 
 echo "played: Log, Hold on and the recorded status line are back"
 
 # A macro that calls itself as its last step plays until it is stopped: recorded are a click
-# on the Relative box, a click on Gain (so recorded as the change it made) and a call of macro 2
-# (the choice box's fourth button, "Record call to macro itself"); stored as macro 2 it is
-# taken as its own last entry (the warning's "Last entry", left of the default "Ignore") and
-# named "Loop". Played, each round adds to the gain, so the status line keeps changing, and the
-# Record button blinks "STOP"; a click on it stops the playback.
+# on the Relative box, the gain typed as 30 (so recorded as the difference, 18) and a call of
+# macro 2 (the choice box's fourth button, "Record call to macro itself"); stored as macro 2 it
+# is taken as its own last entry (the warning's "Last entry", left of the default "Ignore") and
+# named "Loop". Played after Trace > Reset Values, from 12 dB, each round adds the difference:
+# 30 dB, then 40 dB (the gain's limit), and the Record button blinks "STOP" for as long as it
+# plays; a click on it stops the playback.
 record_sum() { area_sum "$1" m 5 "$(row 2)" 92 14; }
 screenshot "$shot"
 record_idle=$(record_sum "$shot")
@@ -131,6 +150,8 @@ xdotool mousemove "$macros_x" $((fy + bar / 2)) click 1
 sleep 0.5
 xdotool mousemove $((macros_x + 10)) $((fy + bar + bar + bar / 2 + 2)) click 1
 until_shown '[ "$(record_red "$shot")" -ge 200 ]' "the second recording did not start"
+# The gain's field with the frame that marks it while it is typed into.
+gain_frame="4 $(($(row 5) - 1)) 58 16"
 relative_box() { dark_units "$1" m 105 $(($(row 2) + 2)) 12 10; }
 box_before=$(relative_box "$shot")
 xdotool mousemove "$(mx 112)" "$(my $(($(row 2) + 7)))" click 1
@@ -138,7 +159,13 @@ until_shown '[ "$(relative_box "$shot")" -ge $((box_before + 8)) ]' \
   "a click on Relative while recording did not tick it"
 status_before=$(status_sum "$shot")
 xdotool mousemove "$(kx 30)" "$(ky $(($(row 5) + 7)))" click 1
-until_shown '[ "$(status_sum "$shot")" != "$status_before" ]' "a recorded click on Gain did not act"
+until_shown '[ "$(red_units "$shot" k $gain_frame)" -ge 20 ]' \
+  "a click on Gain while recording opened no field for typing"
+xdotool type --clearmodifiers --delay 20 "30"
+xdotool key --clearmodifiers Return
+until_shown '[ "$(red_units "$shot" k $gain_frame)" -eq 0 ] &&
+  [ "$(status_sum "$shot")" != "$status_before" ]' "the gain typed while recording did not act"
+status_typed=$(status_sum "$shot")
 before=$(untitled)
 xdotool mousemove "$(mx 150)" "$(my $(($(row 0) + 7)))" click 1
 answer_box "" "the macro choice" "Tab Tab Tab space"
@@ -151,19 +178,15 @@ until_shown '[ "$(record_red "$shot")" -eq 0 ] &&
   "macro 2 was not stored under its name"
 echo "stored: macro 2 named Loop, calling itself last"
 
+choose_with_mouse 6 3
+until_shown '[ "$(status_sum "$shot")" != "$status_typed" ]' "Trace > Reset Values did not act"
+status_reset=$(status_sum "$shot")
 xdotool mousemove "$(mx 150)" "$(my $(($(row 0) + 7)))" click 1
-changes=0
-last=$(status_sum "$shot")
-counted() {
-  local now
-  now=$(status_sum "$shot")
-  [ "$now" != "$last" ] && changes=$((changes + 1))
-  last=$now
-  [ "$changes" -ge 3 ]
-}
-until_shown 'counted' "macro 2 did not keep changing the status line"
+# Replayed absolutely the gain would read 30 dB again, as typed.
+until_shown 'now=$(status_sum "$shot"); [ "$now" != "$status_typed" ] && [ "$now" != "$status_reset" ]' \
+  "macro 2 did not add its difference round after round"
 until_shown '[ "$(record_sum "$shot")" != "$record_idle" ]' "the Record button did not blink while playing"
-echo "looping: the status line changed $changes times, the Record button blinks"
+echo "looping: the gain went past the value typed, the Record button blinks"
 xdotool mousemove "$(mx 50)" "$(my $(($(row 2) + 7)))" click 1
 stopped() {
   local a
@@ -174,6 +197,14 @@ stopped() {
 }
 until_shown 'stopped' "the Record button did not stop the playback" 20
 echo "stopped: the status line holds and the Record button reads Record again"
+
+# The close box (right in the caption, above the client area's top right corner) hides the
+# buttons; Windows > Macro Buttons shows them again.
+xdotool mousemove $(($(mx 200) - 11)) $(($(my 0) - 11)) click 1
+until_shown '[ "$(record_sum "$shot")" != "$record_idle" ]' "the close box did not hide the buttons"
+choose_with_mouse 5 2
+until_shown '[ "$(record_sum "$shot")" = "$record_idle" ]' "the buttons did not show again"
+echo "close box: the buttons were hidden and shown again"
 
 quit_with_key ctrl+q "quitting"
 echo "PASS: macros recorded on Kestrin's dialog, stored, named and played back, a looping one stopped; exit code 0"
