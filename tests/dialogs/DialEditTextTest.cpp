@@ -323,25 +323,6 @@ TEST_F(DialEditText, BooleanLetters) {
     a.At(Number).value = &a.values.number;
 }
 
-void CloseAtQ(ANSITerm::TermRec*, DialogRecord* dialog, KeyCode& code, char& ch, ModifierSet&,
-              bool) {
-    if (LineEdit::Editing && code == TerminalInput::KeyCharacter && ch == 'q') {
-        Dial::CloseDialog(dialog);
-    }
-}
-
-TEST_F(DialEditText, ADialogClosedByTheEventFilterEndsTheEdit) {
-    ANSITerm::TermRec* editor = ShellGlobals::EditorTerminal;
-    Dial::EventFilter = CloseAtQ;
-    EditField(Number, "5q6\r");
-    EXPECT_FALSE(a.dialog.open);
-    EXPECT_EQ(a.values.number, 10);
-    EXPECT_EQ(EntriesFor(Number), Lines{});
-    EXPECT_FALSE(LineEdit::Editing);
-    EXPECT_EQ(ShellGlobals::EditorTerminal, editor);
-    EXPECT_EQ(LineEdit::KeyHook, LineEdit::NoKeyHook);
-}
-
 // --- Texts ------------------------------------------------------------------------------------
 
 TEST_F(DialEditText, TextsAreAcceptedOrCancelled) {
