@@ -131,7 +131,6 @@ bool Open() {
     items[Record]->Draw = DrawRecord;
     Dial::SetDialogProcs(dialog, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                          nullptr, HideOnClose, nullptr, nullptr, 'M');
-    dialog.current = 0;
     if (!Macros::Setup(&dialog, MacroFileVersion, MacroButtons, Wait, WaitShown, 0, Relative,
                        Record, FirstButton, LastButton)) {
         Dial::CloseDialog(&dialog);
