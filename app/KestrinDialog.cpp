@@ -237,6 +237,16 @@ void ReportGain() {
     Dial::RedrawItem(&dialog, Scope);
 }
 
+// An offset with two decimals and its unit. The field is wide enough for every offset (width
+// 0 would show only stars), its leading blanks dropped.
+void AppendVolts(double volts, CharArray text) {
+    char number[16] = "";
+    NumberText::AppendFixed(volts, number, 5, 2);
+    Strings::StripLeading(number, ' ');
+    Strings::Append(text, number);
+    Strings::Append(text, " V");
+}
+
 // The offset is dragged with the mouse: the scope follows every step, and the status line
 // reports the value where the drag ended.
 void OffsetDragged() {
@@ -244,13 +254,8 @@ void OffsetDragged() {
     if (Dial::EventState() == 1) {
         return; // still dragging
     }
-    // A field of width 0 would show only stars.
-    char number[16] = "";
-    NumberText::AppendFixed(offset, number, 5, 2);
-    Strings::StripLeading(number, ' ');
     char text[40] = "Offset ";
-    Strings::Append(text, number);
-    Strings::Append(text, " V");
+    AppendVolts(offset, text);
     Say(text);
 }
 
@@ -359,8 +364,7 @@ void AskGainOffset() {
     char text[60] = "Gain ";
     NumberText::AppendInt(gain, text, 0);
     Strings::Append(text, " dB, offset ");
-    NumberText::AppendFixed(offset, text, 0, 2);
-    Strings::Append(text, " V");
+    AppendVolts(offset, text);
     Say(text);
     Dial::RedrawItem(&dialog, Gain);
     Dial::RedrawItem(&dialog, Level);
