@@ -307,3 +307,28 @@ about_red() {
   offset=${area#*+}
   shot_colour about "$size+$((fx + ${offset%%+*}))+$((fy + bar + ${offset#*+}))" "255,0,0"
 }
+
+# Kestrin's dialog, in layout units of 1.2 pixels: its client area lies at (556, 365) of the
+# frame's client area, rows 16 units apart from y 8. Call dialog_units after open_kestrin.
+scaled() { echo $((($1 * 12 + 5) / 10)); }
+row() { echo $((8 + $1 * 16)); }
+dialog_units() {
+  dx=$((fx + 556))
+  dy=$((fy + bar + 365))
+}
+ux() { echo $((dx + $(scaled "$1"))); }
+uy() { echo $((dy + $(scaled "$1"))); }
+# Writes the area of w x h units at unit (x, y) of screenshot $1 to $1.part.png.
+crop_units() {
+  crop_shot "$1" "$(scaled "$4")x$(scaled "$5")+$(ux "$2")+$(uy "$3")" "$1.part.png"
+}
+dark_units() { crop_units "$@" && count_dark "$1.part.png"; }
+white_units() { crop_units "$@" && count_colour "$1.part.png" "255,255,255"; }
+red_units() { crop_units "$@" && count_colour "$1.part.png" "255,0,0"; }
+# A digest of the area's pixels: it changes whenever anything drawn there changes.
+area_sum() { crop_units "$@" && convert "$1.part.png" rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+# Waits until the check $1 (a shell test on a fresh screenshot in $shot) holds, in at most $3
+# tries (50 by default); fails with $2 otherwise.
+until_shown() {
+  wait_until "screenshot \"\$shot\" && { $1; }" "${3:-50}" || fail "$2"
+}

@@ -12,20 +12,7 @@ exe=$1
 e2e_begin
 open_kestrin "$exe"
 
-# The dialog's client area lies at (556, 365) of the frame's client area; its items are laid
-# out in units of 1.2 pixels, rows 16 units apart from y 8.
-dx=$((fx + 556))
-dy=$((fy + bar + 365))
-scaled() { echo $((($1 * 12 + 5) / 10)); }
-ux() { echo $((dx + $(scaled "$1"))); }
-uy() { echo $((dy + $(scaled "$1"))); }
-row() { echo $((8 + $1 * 16)); }
-
-crop_units() {
-  crop_shot "$1" "$(scaled "$4")x$(scaled "$5")+$(ux "$2")+$(uy "$3")" "$1.part.png"
-}
-dark_units() { crop_units "$@" && count_dark "$1.part.png"; }
-area_sum() { crop_units "$@" && convert "$1.part.png" rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+dialog_units
 
 shot="$E2E_OUT/dialog-drag.png"
 offset_area="47 $(row 7) 50 14"

@@ -13,25 +13,9 @@ exe=$1
 e2e_begin
 open_kestrin "$exe"
 
-# The dialog's client area lies at (556, 365) of the frame's client area; its items are laid
-# out in units of 1.2 pixels, rows 16 units apart from y 8, each 14 high.
-dx=$((fx + 556))
-dy=$((fy + bar + 365))
-scaled() { echo $((($1 * 12 + 5) / 10)); }
-ux() { echo $((dx + $(scaled "$1"))); }
-uy() { echo $((dy + $(scaled "$1"))); }
-row() { echo $((8 + $1 * 16)); }
-crop_units() {
-  crop_shot "$1" "$(scaled "$4")x$(scaled "$5")+$(ux "$2")+$(uy "$3")" "$1.part.png"
-}
-dark_units() { crop_units "$@" && count_dark "$1.part.png"; }
-red_units() { crop_units "$@" && count_colour "$1.part.png" "255,0,0"; }
-area_sum() { crop_units "$@" && convert "$1.part.png" rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+dialog_units
 
 shot="$E2E_OUT/dialog-edit.png"
-until_shown() {
-  wait_until "screenshot \"\$shot\" && { $1; }" || fail "$2"
-}
 
 # The gain's field, the name's field (in the "Settings" pane, shown at start) and the status
 # line; each field with the frame around it.

@@ -18,28 +18,9 @@ open_kestrin "$exe"
 # The dialog's client area lies at (556, 365) of the frame's client area; its items are laid
 # out in units of 1.2 pixels: the left column from x 5, the right one (the pane) from x 104,
 # rows 16 units apart from y 8, each 14 high.
-dx=$((fx + 556))
-dy=$((fy + bar + 365))
-scaled() { echo $((($1 * 12 + 5) / 10)); }
-ux() { echo $((dx + $(scaled "$1"))); }
-uy() { echo $((dy + $(scaled "$1"))); }
-row() { echo $((8 + $1 * 16)); }
-
-# Writes the area of w x h units at unit (x, y) of screenshot $1 to $1.part.png.
-crop_units() {
-  crop_shot "$1" "$(scaled "$4")x$(scaled "$5")+$(ux "$2")+$(uy "$3")" "$1.part.png"
-}
-dark_units() { crop_units "$@" && count_dark "$1.part.png"; }
-white_units() { crop_units "$@" && count_colour "$1.part.png" "255,255,255"; }
-# A digest of the area's pixels: it changes whenever anything drawn there changes.
-area_sum() { crop_units "$@" && convert "$1.part.png" rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+dialog_units
 
 shot="$E2E_OUT/dialog.png"
-# Waits (at most 5 s) until the check $1 (a shell test on a fresh screenshot in $shot) holds;
-# fails with $2 otherwise.
-until_shown() {
-  wait_until "screenshot \"\$shot\" && { $1; }" || fail "$2"
-}
 
 # The radio dots: the circle spans units 2 to 12 from the item's left.
 linear_dot() { dark_units "$1" 9 $(($(row 2) + 4)) 6 6; }

@@ -20,25 +20,16 @@ open_kestrin "$exe" focus
 
 # Layout units are 1.2 pixels. Kestrin's dialog has its client area at (556, 365) of the frame's
 # client area, the macro buttons theirs at (556, 19).
-scaled() { echo $((($1 * 12 + 5) / 10)); }
 kx() { echo $((fx + 556 + $(scaled "$1"))); }
 ky() { echo $((fy + bar + 365 + $(scaled "$1"))); }
 mx() { echo $((fx + 556 + $(scaled "$1"))); }
 my() { echo $((fy + bar + 19 + $(scaled "$1"))); }
-row() { echo $((8 + $1 * 16)); }
 
 shot="$E2E_OUT/macros.png"
 # Crops the area of w x h units at unit (x, y) of the screenshot $1, in the window whose unit
 # functions are $2 (k or m), to $1.part.png.
 crop_units() {
   crop_shot "$1" "$(scaled "$5")x$(scaled "$6")+$("$2x" "$3")+$("$2y" "$4")" "$1.part.png"
-}
-dark_units() { crop_units "$@" && count_dark "$1.part.png"; }
-red_units() { crop_units "$@" && count_colour "$1.part.png" "255,0,0"; }
-white_units() { crop_units "$@" && count_colour "$1.part.png" "255,255,255"; }
-area_sum() { crop_units "$@" && convert "$1.part.png" rgb:- 2>/dev/null | md5sum | cut -c1-32; }
-until_shown() {
-  wait_until "screenshot \"\$shot\" && { $1; }" "${3:-50}" || fail "$2"
 }
 
 # Kestrin's dialog: the radio dots, the "Hold" switch's coloured pixels and the status line.
