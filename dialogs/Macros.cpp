@@ -770,26 +770,34 @@ void PlayNextStep() {
     Dial::PlayItemEvent(dialog, step, true);
 }
 
+namespace {
+
+// The first macro named exactly so; 0 when none.
+std::int32_t MacroNamed(ConstCharArray name) {
+    for (std::int32_t k = 1; k <= count; ++k) {
+        if (Strings::Equal(ConstCharArray(slots[k]->name), name)) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 bool ExecuteByName(ConstCharArray name) {
     if (Strings::Length(name) == 0) {
         return true;
     }
-    for (std::int32_t k = 1; k <= count; ++k) {
-        if (Strings::Equal(ConstCharArray(slots[k]->name), name)) {
-            ExecuteMacro(k);
-            return true;
-        }
+    const std::int32_t k = MacroNamed(name);
+    if (k == 0) {
+        return false;
     }
-    return false;
+    ExecuteMacro(k);
+    return true;
 }
 
 bool MacroExists(ConstCharArray name) {
-    for (std::int32_t k = 1; k <= count; ++k) {
-        if (Strings::Equal(ConstCharArray(slots[k]->name), name)) {
-            return true;
-        }
-    }
-    return false;
+    return MacroNamed(name) != 0;
 }
 
 void ExecuteCurrentButton() {

@@ -19,7 +19,6 @@
 #include "shell/ShellGlobals.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
-#include "toolkit/GraphicsHeap.h"
 #include "toolkit/GraphicsSetup.h"
 
 namespace Settings {
@@ -197,10 +196,27 @@ void CheckValues(PrefRecord& record) {
     }
 }
 
-// The application's name and the extension, cut to 40 characters.
+constexpr char SettingsExtension[] = ".Settings";
+constexpr char MacroKeysExtension[] = ".mac";
+
+// The application's file with the extension (its name cut to 40 characters): read from the
+// current directory, else the start-up one, up to count bytes (count := bytes read); written
+// into the start-up directory.
 void FileName(ConstCharArray extension, char (&name)[40]) {
     Strings::Assign(name, Application::AppName);
     Strings::Append(name, extension);
+}
+
+bool ReadBlockFile(ConstCharArray extension, std::int32_t& count, std::uint8_t* image) {
+    char name[40];
+    FileName(extension, name);
+    return Files::ReadFileBlock(name, count, image);
+}
+
+bool WriteBlockFile(ConstCharArray extension, std::int32_t count, const std::uint8_t* image) {
+    char name[40];
+    FileName(extension, name);
+    return Files::WriteFileBlock(name, count, image);
 }
 
 void FrameworkDefaults(PrefRecord& r) {
@@ -245,17 +261,6 @@ void FrameworkDefaults(PrefRecord& r) {
                     static_cast<std::int16_t>(r.textSize)};
     r.otherBounds[0] = r.listBounds;
     r.otherBounds[1] = r.listBounds;
-}
-
-// The client area of the current window port in frame-client coordinates.
-Host::Rect ClientInFrame(Host::PortRecord* window) {
-    Host::Rect r;
-    GraphicsHeap::PortRect(window, r);
-    Host::Point topLeft = {r.left, r.top};
-    Host::Point bottomRight = {r.right, r.bottom};
-    Host::LocalToGlobal(topLeft);
-    Host::LocalToGlobal(bottomRight);
-    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 bool MainWindowIsCurrent() {
@@ -335,10 +340,9 @@ bool ReadSettingsImage(const std::uint8_t* image, std::int32_t count, PrefRecord
 
 bool ReadSettingsFile(PrefRecord& record) {
     std::uint8_t image[SettingsSize];
-    char name[40];
-    FileName(".Settings", name);
     std::int32_t count = SettingsSize;
-    return Files::ReadFileBlock(name, count, image) && ReadSettingsImage(image, count, record);
+    return ReadBlockFile(SettingsExtension, count, image) &&
+           ReadSettingsImage(image, count, record);
 }
 
 void ApplySettings(const PrefRecord& record, bool applyFont) {
@@ -370,7 +374,7 @@ void GatherSettings(PrefRecord& record) {
     Host::GetPort(saved);
     if (Application::MainWindow != nullptr) {
         Host::SetPort(Application::MainWindow);
-        const Host::Rect client = ClientInFrame(Application::MainWindow);
+        const Host::Rect client = Wind::ClientInFrame(Application::MainWindow);
         record.mainLeft = client.left;
         record.mainTop = client.top;
         record.mainRight = client.right;
@@ -401,10 +405,7 @@ bool SaveSettings() {
     }
     std::uint8_t image[SettingsSize];
     WriteSettingsImage(Prefs, image);
-    char name[40];
-    FileName(".Settings", name);
-    std::int32_t count = SettingsSize;
-    return Files::WriteFileBlock(name, count, image);
+    return WriteBlockFile(SettingsExtension, SettingsSize, image);
 }
 
 void ReloadSettings() {
@@ -421,7 +422,7 @@ void ApplyMainRect(std::int32_t left, std::int32_t top, std::int32_t right, std:
         return;
     }
     Host::WindowRecord* window = Application::MainWindow;
-    const Host::Rect now = ClientInFrame(window);
+    const Host::Rect now = Wind::ClientInFrame(window);
     if (now.left == left && now.top == top && now.right == right && now.bottom == bottom) {
         return;
     }
@@ -468,10 +469,8 @@ void LoadMacroKeys() {
         return;
     }
     std::uint8_t image[MacroKeysSize];
-    char name[40];
-    FileName(".mac", name);
     std::int32_t count = MacroKeysSize;
-    const bool read = Files::ReadFileBlock(name, count, image);
+    const bool read = ReadBlockFile(MacroKeysExtension, count, image);
     if (!read && count == 0) {
         return;
     }
@@ -486,10 +485,7 @@ bool SaveMacroKeys() {
     }
     std::uint8_t image[MacroKeysSize];
     WriteMacroKeysImage(MacroKeys, image);
-    char name[40];
-    FileName(".mac", name);
-    std::int32_t count = MacroKeysSize;
-    return Files::WriteFileBlock(name, count, image);
+    return WriteBlockFile(MacroKeysExtension, MacroKeysSize, image);
 }
 
 std::int32_t StringDialog(CharArray search, CharArray replacement, std::int32_t templateId,

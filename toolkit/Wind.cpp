@@ -37,17 +37,6 @@ void Normalise(WindowBounds& b) {
     }
 }
 
-// The client area of the current window port in frame-client coordinates.
-Host::Rect ClientInFrame(Host::PortRecord* hostPort) {
-    Host::Rect r;
-    GraphicsHeap::PortRect(hostPort, r);
-    Host::Point topLeft = {r.left, r.top};
-    Host::Point bottomRight = {r.right, r.bottom};
-    Host::LocalToGlobal(topLeft);
-    Host::LocalToGlobal(bottomRight);
-    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-}
-
 // Writes the client area into bounds and makes it the root port's pixel rectangle.
 void Measure(Graf::GrafPort* port, WindowBounds& bounds) {
     Host::SetPort(port->hostPort);
@@ -141,6 +130,17 @@ void ZoomAndLayOut(Graf::GrafPort* port, bool zoom) {
 }
 
 } // namespace
+
+// The client area of the current window port in frame-client coordinates.
+Host::Rect ClientInFrame(Host::PortRecord* hostPort) {
+    Host::Rect r;
+    GraphicsHeap::PortRect(hostPort, r);
+    Host::Point topLeft = {r.left, r.top};
+    Host::Point bottomRight = {r.right, r.bottom};
+    Host::LocalToGlobal(topLeft);
+    Host::LocalToGlobal(bottomRight);
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
 
 Graf::GrafPort* OpenWind(std::int32_t titleAgain, WindowBounds& bounds, std::int32_t kind,
                          ConstCharArray title, bool inFront, bool closeBox, bool visible) {

@@ -58,6 +58,8 @@ void SetWindBounds(Graf::GrafPort* port, WindowBounds& bounds);
 // Size to 6..48; the window kept inside the frame with its title bar, at least 20 x 10.
 void ClampWindBounds(WindowBounds& bounds);
 void ClampBounds(WindowBounds& bounds);
+// The client area of a window port, which must be the current port, in frame-client pixels.
+Host::Rect ClientInFrame(Host::PortRecord* hostPort);
 // The height kept free above a window when clamping.
 std::int32_t TitleBarHeight();
 
