@@ -101,7 +101,8 @@ bool Track(std::int16_t k) {
     DialogRecord* dialog = Engine.dialog;
     const double start = Clock::Now();
     for (;;) {
-        DialogItem* item = CurrentDialogItem(k);
+        // A window procedure run by the pump may have closed the dialog.
+        DialogItem* item = StillCurrent(dialog) ? CurrentDialogItem(k) : nullptr;
         if (item == nullptr) {
             return false;
         }
@@ -184,8 +185,9 @@ ItemRect Dragged(const ItemRect& old, std::int32_t dx, std::int32_t dy, bool res
 } // namespace
 
 bool BeforeClickDeadline(std::uint32_t time) {
-    // Unsigned differences: the window ends at the deadline whatever the counter's wrap.
-    return static_cast<std::uint32_t>(ClickDeadline - time) <= Host::DoubleClickTime();
+    // The deadline's own tick is not later than the deadline.
+    return time == ClickDeadline ||
+           Host::BeforeDeadline(time, ClickDeadline, Host::DoubleClickTime());
 }
 
 bool Click(char, ModifierSet modifiers, bool configClicks, bool isDouble, RedrawProc redrawOther) {
@@ -264,8 +266,13 @@ bool TrackClick(std::int16_t k, bool layoutClick) {
 }
 
 bool WaitSecondClick(ModifierSet& modifiers) {
-    ANSITerm::TermRec* term = Engine.dialog->terminal;
+    DialogRecord* dialog = Engine.dialog;
+    ANSITerm::TermRec* term = dialog->terminal;
     for (;;) {
+        // Reading pumps messages, whose window procedures may close the dialog.
+        if (!StillCurrent(dialog)) {
+            return false;
+        }
         KeyCode code = 0;
         char ch = '\0';
         ModifierSet read = 0;
@@ -347,6 +354,9 @@ void DragNumbers(std::int16_t k, std::int16_t itemX, std::int16_t itemY) {
             return;
         }
         held = Host::PumpOneMessage();
+        if (!StillCurrent(dialog)) {
+            return;
+        }
     }
     Engine.eventState = 3;
     EndDrag(x);
@@ -530,7 +540,8 @@ void MoveItemByMouse(std::int16_t k, Host::Point& point, bool withContents) {
     ItemRect r = old;
     FrameOutline(r);
     Host::Point last = point;
-    while (Host::PumpOneMessage()) {
+    // A window procedure run by the pump may close the dialog.
+    while (Host::PumpOneMessage() && StillCurrent(dialog)) {
         const Host::Point p = MousePoint();
         if (p.x == last.x && p.y == last.y) {
             continue;
@@ -540,6 +551,9 @@ void MoveItemByMouse(std::int16_t k, Host::Point& point, bool withContents) {
         r = Dragged(old, p.x - point.x, p.y - point.y, resize, maxRight, maxBottom);
         FrameOutline(r);
         ClearRedrawPending(dialog);
+    }
+    if (!StillCurrent(dialog)) {
+        return;
     }
     FrameOutline(r);
     Host::SetForeColorRGB(fore);

@@ -32,6 +32,11 @@ extern TickSource ReadTicks;
 std::uint32_t DoubleClickTime();
 std::uint32_t CaretBlinkTime();
 
+// TRUE when `time` lies before `deadline`, at most `span` ticks before it (a deadline set
+// `span` ahead of a time on the counter). Unsigned differences: the counter's wrap changes
+// nothing, and a deadline long past, such as a reset 0, is not before any later time.
+bool BeforeDeadline(std::uint32_t time, std::uint32_t deadline, std::uint32_t span);
+
 // Caps Lock, Num Lock, Scroll Lock: TRUE while toggled on; any other key: TRUE while held.
 bool KeyIsDown(std::int32_t virtualKey);
 

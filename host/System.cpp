@@ -70,6 +70,11 @@ std::uint32_t CaretBlinkTime() {
     return GetCaretBlinkTime();
 }
 
+bool BeforeDeadline(std::uint32_t time, std::uint32_t deadline, std::uint32_t span) {
+    const std::uint32_t ahead = deadline - time;
+    return ahead != 0 && ahead <= span;
+}
+
 bool KeyIsDown(std::int32_t virtualKey) {
     SHORT state = GetKeyState(virtualKey);
     if (virtualKey == VK_CAPITAL || virtualKey == VK_NUMLOCK || virtualKey == VK_SCROLL) {

@@ -357,14 +357,10 @@ void DrawCaret(bool show) {
     graphics.caretShown = show;
 }
 
-// TRUE when a is before b on the host's millisecond counter, also across its wrap.
-bool Before(std::uint32_t a, std::uint32_t b) {
-    return static_cast<std::int32_t>(a - b) < 0;
-}
-
 void GrafMouseClick() {
     const Host::HostEventRecord& event = TerminalInput::HostEvent;
-    if (graphics.clicked && Before(event.when, graphics.clickDeadline) &&
+    if (graphics.clicked &&
+        Host::BeforeDeadline(event.when, graphics.clickDeadline, Host::DoubleClickTime()) &&
         std::abs(event.x - graphics.clickX) < 4 && std::abs(event.y - graphics.clickY) < 4) {
         Selected = true;
         MoveCursor(length);
@@ -635,7 +631,7 @@ void WaitForKey(ANSITerm::TermRec* term) {
     for (;;) {
         const bool read = PollKey(term);
         const std::uint32_t now = Host::TickCount();
-        if (!Before(now, graphics.nextBlink)) {
+        if (!Host::BeforeDeadline(now, graphics.nextBlink, Host::CaretBlinkTime())) {
             DrawCaret(!graphics.caretShown);
             graphics.nextBlink = now + Host::CaretBlinkTime();
         }

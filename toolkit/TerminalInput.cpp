@@ -505,7 +505,7 @@ bool GetTerminalKey(TermRec* term, KeyCode& code, char& ch, ModifierSet& modifie
             ANSITerm::HideCaret(term);
         }
         if (code == KeyMouse && HostEvent.window == Host::GetFrontWindow() &&
-            term->clickDeadline > HostEvent.when) {
+            Host::BeforeDeadline(HostEvent.when, term->clickDeadline, Host::DoubleClickTime())) {
             std::int32_t distance =
                 (term->lastMouseY - HostEvent.y) + (term->lastMouseX - HostEvent.x);
             if (distance < 6 && distance > -6) {

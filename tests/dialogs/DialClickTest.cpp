@@ -770,6 +770,65 @@ TEST_F(DialClick, OptionControlMovesAnItemWithItsContents) {
     ExpectRect(At(Check).rect, check);
 }
 
+// A window procedure that closes the dialog while its button is held ends the tracking loops at
+// once; the dialog that becomes current is not touched.
+TEST_F(DialClick, TrackingLoopsEndWhenTheDialogCloses) {
+    ItemDialog::TestDialog other;
+    ASSERT_TRUE(ItemDialog::Open(other, "Other", 'O', 400));
+    const struct {
+        const char* name;
+        std::int16_t k;
+        bool option;
+        std::function<void(POINT)> track;
+    } cases[] = {
+        {"a pressed button", Button, false,
+         [](POINT) { EXPECT_FALSE(Dial::TrackClick(Button, false)); }},
+        {"a layout move", Check, true,
+         [](POINT at) {
+             Host::Point p = {at.x, at.y};
+             Dial::MoveItemByMouse(Check, p, false);
+         }},
+    };
+    static bool released = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!dialog.open) {
+            ASSERT_TRUE(OpenMouseDialog(true));
+        }
+        released = false;
+        const POINT at = Centre(c.k);
+        PointTo(at);
+        Send(c.option ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+        const DWORD start = GetTickCount();
+        while (!Host::ButtonDown && GetTickCount() - start < 1000) {
+            Host::PumpOneMessage();
+        }
+        ASSERT_TRUE(Host::ButtonDown);
+        const UINT_PTR closer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            Dial::CloseDialog(&dialog);
+        });
+        // Ends the wait should the loop outlast the dialog.
+        const UINT_PTR releaser = SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            released = true;
+            Send(MOUSEEVENTF_LEFTUP);
+            Send(MOUSEEVENTF_RIGHTUP);
+        });
+        Dial::Engine.dialog = &dialog;
+        c.track(at);
+        KillTimer(nullptr, closer);
+        KillTimer(nullptr, releaser);
+        EXPECT_FALSE(dialog.open);
+        EXPECT_FALSE(released) << "the loop waited for the release";
+        EXPECT_FALSE(other.At(c.k).hilited);
+        Send(c.option ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+        TestSupport::PumpUntilIdle(20);
+    }
+    ItemDialog::Close(other);
+    Open(true); // the event loop reads the closed dialog's terminal no more
+}
+
 // Plain clicks find the lowest-numbered item under the point, layout clicks the topmost.
 TEST_F(DialClick, OverlappingItemsAreFoundInTheLayoutOrder) {
     const ItemRect a = At(Button).rect;

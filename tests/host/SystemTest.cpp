@@ -115,6 +115,32 @@ TEST(HostDelay, RunsItsTimeAcrossTheTickWrap) {
     EXPECT_LT(static_cast<std::uint32_t>(end - 0xFFFFFFF0u), 110u);
 }
 
+TEST(HostTicks, DeadlinesAreComparedAcrossTheWrap) {
+    const struct {
+        std::uint32_t time;
+        std::uint32_t deadline;
+        std::uint32_t span;
+        bool before;
+    } cases[] = {
+        {99999, 100000, 500, true},
+        {100000, 100000, 500, false}, // the deadline itself is not before it
+        {100001, 100000, 500, false},
+        {99500, 100000, 500, true},                    // the whole span
+        {99499, 100000, 500, false},                   // beyond the span
+        {0xFFFFFF00u, 100, 500, true},                 // the deadline wrapped past 2^32
+        {5, 0xFFFFFFF0u, 500, false},                  // the time wrapped past the deadline
+        {0xFFFFFFF0u, 0xFFFFFFFFu, 500, true},         // both before the wrap
+        {0x90000000u, 0, 500, false},                  // a reset deadline, late in the run
+        {0x90000000u, 0x10000000u, 500, false},        // half a run away
+        {0x90000000u, 0x10000000u, 0xFFFFFFFFu, true}, // a span of the whole counter
+        {7, 7, 0xFFFFFFFFu, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Host::BeforeDeadline(c.time, c.deadline, c.span), c.before)
+            << c.time << " " << c.deadline << " " << c.span;
+    }
+}
+
 int appMessages = 0;
 LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_APP) {
