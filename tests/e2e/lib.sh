@@ -332,3 +332,18 @@ area_sum() { crop_units "$@" && convert "$1.part.png" rgb:- 2>/dev/null | md5sum
 until_shown() {
   wait_until "screenshot \"\$shot\" && { $1; }" "${3:-50}" || fail "$2"
 }
+
+# Saves the Notebook as the file $1 through Notebook > Save As... (the seventh menu title, its
+# second item) and waits until the file exists; fails otherwise.
+save_notebook_as() {
+  local dialog="" notebook_file=$1
+  choose_with_mouse 7 2
+  wait_until 'dialog=$(xdotool search --onlyvisible --name "^SAVE Notebook AS:\$" 2>/dev/null | head -n 1); [ -n "$dialog" ]' 100 ||
+    fail "Notebook > Save As... showed no save dialog"
+  xdotool windowfocus "$dialog" 2>/dev/null
+  sleep 0.3
+  xdotool key --clearmodifiers End shift+Home
+  xdotool type --clearmodifiers --delay 10 "$(echo "Z:$1" | tr / '\\')"
+  xdotool key --clearmodifiers Return
+  wait_until '[ -f "$notebook_file" ]' 100 || fail "the Notebook was not saved"
+}

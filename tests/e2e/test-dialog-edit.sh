@@ -77,19 +77,9 @@ start_typing() {
   echo "ESC: the gain's field shows 30 again and the status line is unchanged"
 }
 
-# The Notebook is the seventh menu title; Save As... is its second item.
-windows_path() { echo "Z:$1" | tr / '\\'; }
+# The status lines, seen in the Notebook saved through Notebook > Save As...
 saved="$E2E_OUT/notes.txt"
-choose_with_mouse 7 2
-dialog=""
-wait_until 'dialog=$(xdotool search --onlyvisible --name "^SAVE Notebook AS:\$" 2>/dev/null | head -n 1); [ -n "$dialog" ]' 100 ||
-  fail "Save As... showed no save dialog"
-xdotool windowfocus "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers End shift+Home
-xdotool type --clearmodifiers --delay 10 "$(windows_path "$saved")"
-xdotool key --clearmodifiers Return
-wait_until '[ -f "$saved" ]' 100 || fail "the Notebook was not saved"
+save_notebook_as "$saved"
 tr -d '\r' <"$saved" >"$E2E_OUT/notes-lines.txt"
 grep -qxF "Gain 30 dB" "$E2E_OUT/notes-lines.txt" || fail "no status line \"Gain 30 dB\" in the Notebook"
 grep -qxF "Name Probe" "$E2E_OUT/notes-lines.txt" || fail "no status line \"Name Probe\" in the Notebook"

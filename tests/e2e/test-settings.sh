@@ -40,16 +40,7 @@ echo "save: Kestrin.Settings holds PREF, 855 and the rectangle $left $top $right
 
 # The log line, seen in the Notebook's text saved through Notebook > Save As...
 log="$E2E_OUT/log.txt"
-choose_with_mouse 7 2
-dialog=""
-wait_until 'dialog=$(xdotool search --onlyvisible --name "^SAVE Notebook AS:\$" 2>/dev/null | head -n 1); [ -n "$dialog" ]' 100 ||
-  fail "Notebook > Save As... showed no save dialog"
-xdotool windowfocus "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers End shift+Home
-xdotool type --clearmodifiers --delay 10 "$(echo "Z:$log" | tr / '\\')"
-xdotool key --clearmodifiers Return
-wait_until '[ -f "$log" ]' 100 || fail "the Notebook was not saved"
+save_notebook_as "$log"
 tr -d '\r' <"$log" | grep -qx "Settings saved" || fail "the log does not say \"Settings saved\""
 echo "log: Settings saved"
 
