@@ -1,10 +1,11 @@
-// The macro text language, macro files and function-key macros. The text forms of steps and
-// the macro files are not built yet: a step is not written, no file is saved or loaded and a
-// listing writes nothing.
+// Finding dialogs by ID character, the word rules of macro text and the function-key table.
 #include "dialogs/MacroDefs.h"
+
+#include <cstring>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialShared.h"
+#include "runtime/Strings.h"
 
 namespace MacroDefs {
 
@@ -12,9 +13,16 @@ namespace {
 
 bool initialised = false;
 
+constexpr std::int32_t PadWidth = 21;
+constexpr std::int32_t PadThreshold = 19;
+
 } // namespace
 
-void ClearFunctionKeys() {}
+std::int32_t FunctionKeyTable[32] = {};
+
+void ClearFunctionKeys() {
+    std::memset(FunctionKeyTable, 0, sizeof FunctionKeyTable);
+}
 
 bool FindDialogByID(char id, DialDef::DialogRecord*& dialog) {
     dialog = Dial::EmptyDialog.next;
@@ -34,29 +42,57 @@ bool FindDialogByID(char id, DialDef::DialogRecord*& dialog) {
     return false;
 }
 
-bool WriteStepOfMacro(std::int32_t i, const DialDef::MacroEntry* steps, std::int32_t high,
-                      std::int32_t stepCount, DialogFinder) {
-    if (steps == nullptr || i < 0 || i > high || i >= stepCount) {
+bool KeywordAt(ConstCharArray text, std::int32_t index, ConstCharArray keyword) {
+    const std::int32_t length = Strings::Length(text);
+    const std::int32_t n = Strings::Length(keyword);
+    if (index < 0 || n == 0 || index + n > length) {
         return false;
     }
-    for (std::int32_t s = 0; s <= i; ++s) {
-        if (steps[s].item == 0 || steps[s].item < -2) {
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (Strings::Cap(text[index + i]) != Strings::Cap(keyword[i])) {
             return false;
         }
     }
     return true;
 }
 
-bool SaveMacroFile(ConstCharArray, std::int32_t, void*, std::int32_t, std::int32_t, std::int32_t,
-                   DialogFinder) {
-    return false;
+bool NextWord(ConstCharArray text, std::int32_t& index) {
+    const std::int32_t length = Strings::Length(text);
+    if (index >= length) {
+        return false;
+    }
+    ++index;
+    while (index < length && text[index] != ' ') {
+        ++index;
+    }
+    while (index < length && text[index] == ' ') {
+        ++index;
+    }
+    return index < length;
 }
 
-void ListMacros(std::int32_t, void*, std::int32_t, std::int32_t, std::int32_t, DialogFinder) {}
+bool IsDefinitionWord(ConstCharArray line, ConstCharArray keyword) {
+    const std::int32_t length = Strings::Length(line);
+    std::int32_t i = 0;
+    while (i < length && line[i] == ' ') {
+        ++i;
+    }
+    if (!KeywordAt(line, i, keyword)) {
+        return false;
+    }
+    const std::int32_t after = i + Strings::Length(keyword);
+    return after >= length || line[after] == ' ';
+}
 
-bool LoadMacroFile(ConstCharArray, std::int32_t, bool, void*, std::int32_t, std::int32_t,
-                   std::int32_t, DialogFinder, bool) {
-    return false;
+void PadColumn(CharArray text) {
+    std::int32_t length = Strings::Length(text);
+    const std::int32_t target = length < PadThreshold ? PadWidth : length + 2;
+    while (length < target && length < text.high) {
+        text[length++] = ' ';
+    }
+    if (length <= text.high) {
+        text[length] = '\0';
+    }
 }
 
 void Init() {
@@ -64,6 +100,7 @@ void Init() {
         return;
     }
     initialised = true;
+    Strings::Init();
     Dial::Init();
 }
 

@@ -1,24 +1,58 @@
-// The macro editor window.
+// The macro editor window: macro text in the Text buffer "Macros.mac", edited with the keypad
+// editor; ENTER executes the selected lines or the cursor line, one line per
+// ExecuteMacroSelection (a whole BEGIN..END definition counts as one), ESC aborts.
 #pragma once
 
 #include <cstdint>
 
+#include "runtime/Buffer.h"
+#include "runtime/OpenArray.h"
 #include "toolkit/ANSITerm.h"
+#include "toolkit/Graf.h"
+#include "toolkit/Wind.h"
 
 namespace MacroEditor {
 
 void Init();
 
-// The editor window's terminal; NIL while closed.
+// The macro text buffer; NIL while closed. (Inside this namespace the buffer module is
+// ::Buffer.)
+extern ::Buffer::Handle Buffer;
+// The window and terminal of the buffer's own edit window; NIL while closed.
+extern Graf::GrafPort* Window;
 extern ANSITerm::TermRec* Terminal;
+extern bool Shown;
+// The window is the active one.
+extern bool Active;
+// The file last saved to ("Macros.mac" when empty) and the file last merged.
+extern char SaveName[260];
+extern char MergeName[260];
 
-// Start-chain reset: no window, terminal or buffer.
-void Reset();
-void Close();
+// Opens the editor on "Macros.mac" at bounds (found or made, filled from the merge file or the
+// help lines); connects the Macros menu's editor entries. FALSE when the buffer or window
+// cannot be made.
+bool OpenMacroEditor(Wind::WindowBounds& bounds, bool shown, bool readOnly, bool protocol);
 // One event of the editor's window.
 void HandleEvent(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
-void Deactivate();
+// Runs the next line of a running execution; FALSE when none runs.
+bool ExecuteMacroSelection();
 void Redraw();
 void Hide();
+void Deactivate();
+// Quit chain: puts back the Shell's last buffer and deletes the buffer the editor made.
+void Close();
+// Start chain: closed, nothing interpreted, names empty.
+void Reset();
+
+// Merges a macro text file into the buffer, or replaces the buffer's text with it.
+bool MergeFile(ConstCharArray fileName, bool replace);
+
+// The Macros menu's editor procedures.
+void ShowCommand();
+void MergeCommand();
+void SaveText();
+void Abort();
+// Replaces the text by a file chosen by the user.
+void LoadCommand();
 
 } // namespace MacroEditor

@@ -6,6 +6,7 @@
 #include "dialogs/Dial.h"
 #include "dialogs/DialShared.h"
 #include "dialogs/MacroDefs.h"
+#include "dialogs/MacroState.h"
 #include "runtime/Buffer.h"
 #include "runtime/Clock.h"
 #include "runtime/FileSelect.h"
@@ -58,11 +59,6 @@ std::int32_t current = 0;
 std::int32_t stepIndex = 0;
 bool active[MaxMacros + 1] = {};
 CallEntry stack[MaxMacros + 1] = {};
-
-// The macro text interpreter's state: a definition running, the TARGET character. Starting
-// and stopping playback ends a definition.
-bool defining = false;
-char targetChar = 0;
 
 bool waitRunning = false;
 double waitDeadline = 0.0;
@@ -160,11 +156,6 @@ void PutBackRecordText() {
     stopShown = false;
     SetRecordText("Record");
     RedrawControlItem(recordItem);
-}
-
-void SetStopItem(bool on) {
-    Menus::SetMenuEntryEnabled(menu, items.stopExecuting, on || Interpreting);
-    defining = false;
 }
 
 void EchoStep(std::int32_t i) {
@@ -399,6 +390,15 @@ bool Interpreting = false;
 
 MacroSlot* Slot(std::int32_t k) {
     return k >= 0 && k <= count ? slots[k] : nullptr;
+}
+
+void SetStopItem(bool on) {
+    Menus::SetMenuEntryEnabled(menu, items.stopExecuting, on || Interpreting);
+    Interpreter::Defining = false;
+}
+
+std::int16_t Interpreter::WaitItem() {
+    return waitItem;
 }
 
 std::int32_t MacroCount() {
@@ -1076,8 +1076,10 @@ void ClearState() {
     std::memset(slots, 0, sizeof slots);
     ClearPlayer();
     stopShown = false;
-    defining = false;
-    targetChar = 0;
+    Interpreter::Defining = false;
+    Interpreter::DefineIndex = 0;
+    Interpreter::DefineCount = 0;
+    Interpreter::Target = 0;
     menu = 0;
     nextPlaybackBlink = 0.0;
     nextRecordingBlink = 0.0;

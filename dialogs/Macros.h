@@ -81,6 +81,16 @@ void RecordingBlink();
 void StopMenuFlash();
 void PlaybackBlink();
 
+// "Stop Executing" enabled while on or while macro text is interpreted; ends a definition.
+void SetStopItem(bool on);
+
+// One line of macro text: executed at once, or collected into a macro between "BEGIN" and
+// "END" inside a selection. Callers make a begin call, feed the lines while the result is
+// TRUE, then make an end call (the line's text does not matter in those two calls).
+bool InterpretLine(CharArray line, bool begin, bool end, bool insideSelection, bool allItems);
+// Runs a macro file's lines through the interpreter; FALSE when the file does not open.
+bool ExecuteMacroText(ConstCharArray fileName, bool interactive);
+
 void SetEditorProcs(Procedure open, Procedure merge, Procedure save, Procedure abort);
 void SetRecordingHook(Procedure hook);
 
