@@ -105,6 +105,9 @@ void ListMacros(std::int32_t version, void* firstSlot, std::int32_t count,
 // version accepted (or loaded anyway). FALSE with the file closed.
 bool OpenMacroFile(ConstCharArray fileName, std::int32_t version, bool interactive,
                    bool reportOnOutput, CharArray line, Files::FileRec& file);
+// Reads the next line of an open macro file into line. A line longer than line can hold is read
+// to its end, its start kept and tooLong set. FALSE at the end of the file or on an error.
+bool ReadMacroLine(Files::FileRec& file, CharArray line, bool& tooLong);
 // allItems: items without the macro flag are taken too.
 bool LoadMacroFile(ConstCharArray fileName, std::int32_t version, bool interactive, void* firstSlot,
                    std::int32_t count, std::int32_t stepsPerMacro, std::int32_t slotSize,

@@ -17,6 +17,14 @@ bool OpenMacroFile(ConstCharArray, std::int32_t, bool, bool, CharArray line, Fil
     return false;
 }
 
+bool ReadMacroLine(Files::FileRec&, CharArray line, bool& tooLong) {
+    if (line.high >= 0) {
+        line[0] = '\0';
+    }
+    tooLong = false;
+    return false;
+}
+
 bool LoadMacroFile(ConstCharArray, std::int32_t, bool, void*, std::int32_t, std::int32_t,
                    std::int32_t, DialogFinder, bool) {
     return false;
