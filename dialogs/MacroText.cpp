@@ -58,8 +58,10 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// From i (at least 0) over the blanks.
 std::int32_t SkipBlanks(ConstCharArray text, std::int32_t i) {
     const std::int32_t length = Strings::Length(text);
+    i = std::max(i, 0);
     while (i < length && text[i] == ' ') {
         ++i;
     }
