@@ -163,6 +163,29 @@ bool EndLine(ConstCharArray line) {
     return assigned;
 }
 
+// The item of a step on a hidden-text item; NIL for any other step.
+const DialDef::DialogItem* HiddenItem(const MacroEntry& step) {
+    DialogRecord* dialog = nullptr;
+    if (step.item < 1 || !MacroDefs::FindDialogByID(step.dialogId, dialog) || dialog == nullptr) {
+        return nullptr;
+    }
+    const DialDef::DialogItem* item = DialDef::Item(*dialog, step.item);
+    return item != nullptr && item->hiddenText ? item : nullptr;
+}
+
+// The echo of a step that has no text line: the line itself, or for a hidden-text item only
+// the ID character and the item's name.
+void EchoUnwritten(const MacroEntry& step, ConstCharArray shown) {
+    const DialDef::DialogItem* hidden = HiddenItem(step);
+    if (hidden == nullptr) {
+        WriteLine("## ", shown);
+        return;
+    }
+    char text[LineSize] = {step.dialogId, ' ', '\0'};
+    Strings::Append(text, ConstCharArray(hidden->name));
+    WriteLine("## ", text);
+}
+
 // A step line: collected while defining, otherwise executed at once.
 bool StepLine(CharArray line, CharArray shown, bool allItems) {
     if (!Defining && Target != 0) {
@@ -194,7 +217,7 @@ bool StepLine(CharArray line, CharArray shown, bool allItems) {
     if (ProtocolToNotebook) {
         InOut::WriteString(FromCString(Defining ? "defining: " : "MACRO: "));
         if (!MacroDefs::WriteMacroStep(step, MacroDefs::FindDialogByID)) {
-            WriteLine("## ", shown);
+            EchoUnwritten(step, shown);
         }
         wrote = true;
     }
