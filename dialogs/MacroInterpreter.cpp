@@ -209,8 +209,8 @@ bool StepLine(CharArray line, CharArray shown, bool allItems) {
         }
         if (dialog == ControlDialog() && Interpreter::WaitItem() >= 1 &&
             step.item == Interpreter::WaitItem()) {
-            InOut::WriteString("error: ");
-            Note(" ## \" Wait\" valid only in macro definition! ## ");
+            // "error: " and the note on one line.
+            Note("error:  ## \" Wait\" valid only in macro definition! ## ");
             return true;
         }
     }
