@@ -510,6 +510,17 @@ TEST_F(MacroText, StepsWithoutATextAndLinesThatStayEmpty) {
     EXPECT_TRUE(MacroDefs::WriteMacroStep(step, FindDialogByID));
     step.dialogId = 'Q';
     EXPECT_FALSE(MacroDefs::WriteMacroStep(step, FindDialogByID));
+
+    // A dialog without an ID character: its NUL would end the line after two blanks.
+    lower.dialog.idChar = '\0';
+    MacroEntry key{};
+    key.item = -1;
+    key.keyCode = 3;
+    EXPECT_EQ(Format(key), "<none>");
+    step.dialogId = '\0';
+    EXPECT_EQ(Format(step, &written), "     ");
+    EXPECT_FALSE(written);
+    lower.dialog.idChar = 'v';
     EXPECT_EQ(Output(), std::vector<std::string>{Col("  V  check") + "  FALSE"});
 }
 
