@@ -182,9 +182,12 @@ std::int16_t FindItemByName(const DialogRecord& dialog, ConstCharArray name, boo
     return 0;
 }
 
-// The kinds whose step line carries a value; the others stand by name alone.
+// The kinds whose step line carries a value; the others stand by name alone. True-false and
+// high-low items keep theirs: read back without it they would be set to their first entry.
 bool HasValueText(std::uint8_t kind) {
     switch (kind) {
+    case DialDef::TrueFalseItem:
+    case DialDef::HighLowItem:
     case DialDef::SwitchItem:
     case DialDef::RadioButtonItem:
     case DialDef::CheckBoxItem:
