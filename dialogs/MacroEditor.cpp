@@ -139,9 +139,9 @@ void ShowRunningLine(ConstCharArray text) {
 }
 
 void ReportLongLine() {
-    char text[80] = " ## Line ";
+    char text[80] = " ## Macro line ";
     NumberText::AppendInt(currentLine, text, 0);
-    Strings::Append(text, " is longer than 255 characters: not executed ## ");
+    Strings::Append(text, " longer than 255 characters: not executed ## ");
     Alerts::ShellNote(text);
 }
 

@@ -51,7 +51,8 @@ void CountToneStop() {
     ++toneStops;
 }
 
-// A dialog 'T' to run steps in: a check box "check" and an INTEGER drag number "count".
+// A dialog 'T' to run steps in, open but hidden: a check box "check" and an INTEGER drag number
+// "count".
 struct Target {
     DialDef::DialogRecord dialog = {};
     DialDef::DialogItem* items[3] = {};
@@ -81,7 +82,8 @@ bool OpenTarget(Target& t) {
         return false;
     }
     definingTarget = &t;
-    if (!Dial::OpenDialog(t.dialog, 8, DefineTarget, SetUpTarget, false, true, false, true,
+    // Hidden: the steps set its values all the same.
+    if (!Dial::OpenDialog(t.dialog, 8, DefineTarget, SetUpTarget, false, true, false, false,
                           false)) {
         return false;
     }
@@ -334,18 +336,37 @@ TEST_F(MacroEditorTest, EnterRunsTheCursorLineAndLeavesTheCursorOnTheNextLine) {
         std::int32_t line;
         Lines after;
         std::int32_t cursorLine;
+        std::int16_t count; // what the line run left in the dialog
+        bool check;
     };
     const Case cases[] = {
-        {"a middle line", {"T count 5", "T check TRUE"}, 1, {"T count 5", "T check TRUE"}, 2},
-        {"the last line", {"T count 5", "T check TRUE"}, 2, {"T count 5", "T check TRUE", ""}, 3},
-        {"an empty last line", {"T count 5", ""}, 2, {"T count 5", ""}, 2},
+        {"a middle line",
+         {"T count 5", "T check TRUE"},
+         1,
+         {"T count 5", "T check TRUE"},
+         2,
+         5,
+         false},
+        {"the last line",
+         {"T count 5", "T check TRUE"},
+         2,
+         {"T count 5", "T check TRUE", ""},
+         3,
+         0,
+         true},
+        {"an empty last line", {"T count 5", ""}, 2, {"T count 5", ""}, 2, 0, false},
     };
+    OpenTargetDialog();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        target.count = 0;
+        target.check = false;
         OpenOn(c.lines, c.line, 4);
         Enter();
         EXPECT_TRUE(Macros::Interpreting);
         EXPECT_EQ(RunToEnd(), 1);
+        EXPECT_EQ(target.count, c.count);
+        EXPECT_EQ(target.check, c.check);
         EXPECT_EQ(EditorText(), c.after);
         ExpectCursor(c.cursorLine, 1);
         EXPECT_FALSE(EditBuffers::Editor.selectActive);
@@ -354,8 +375,10 @@ TEST_F(MacroEditorTest, EnterRunsTheCursorLineAndLeavesTheCursorOnTheNextLine) {
 }
 
 TEST_F(MacroEditorTest, EscapeAndControlBAbortARunningExecutionAndBeepOtherwise) {
+    OpenTargetDialog();
     for (char key : {'\x1b', '\x02'}) {
         SCOPED_TRACE(static_cast<int>(key));
+        target.count = 0;
         OpenOn({"T count 1", "T count 2", "T count 3"});
         Select(1, 1, 3, 10);
         Enter();
@@ -370,6 +393,7 @@ TEST_F(MacroEditorTest, EscapeAndControlBAbortARunningExecutionAndBeepOtherwise)
         EXPECT_FALSE(EditBuffers::Editor.selectActive);
         ExpectCursor(2, 1);
         EXPECT_FALSE(MacroEditor::ExecuteMacroSelection());
+        EXPECT_EQ(target.count, 1);
         EXPECT_EQ(EditorText(), (Lines{"T count 1", "T count 2", "T count 3"}));
         EXPECT_EQ(toneStops, 0);
         Type(std::string(1, key));
@@ -514,14 +538,17 @@ TEST_F(MacroEditorTest, OnlyBeginAsAWordOpensADefinition) {
         EXPECT_EQ(Macros::Interpreting, !c.definition);
         EXPECT_EQ(RunToEnd(), c.definition ? 0 : 2);
         EXPECT_EQ(SaidAnywhere(FewerEnds), c.definition);
+        EXPECT_EQ(Macros::Slot(2)->steps[0].item, 0);
         MacroEditor::Close();
         TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
     }
 }
 
 TEST_F(MacroEditorTest, ALineTooLongToRunIsReportedAndEndsTheExecution) {
+    OpenTargetDialog();
     for (std::int32_t length : {255, 256, 300}) {
         SCOPED_TRACE(length);
+        target.count = 0;
         std::string line = "T count 6";
         line.resize(static_cast<std::size_t>(length), ' ');
         OpenOn({"T count 2", line, "T count 3"});
@@ -529,18 +556,120 @@ TEST_F(MacroEditorTest, ALineTooLongToRunIsReportedAndEndsTheExecution) {
         Enter();
         RunToEnd();
         const bool refused = length > 255;
-        EXPECT_EQ(SaidAnywhere(" ## Line 2 is longer than 255 characters: not executed ## "),
+        EXPECT_EQ(SaidAnywhere(" ## Macro line 2 longer than 255 characters: not executed ## "),
                   refused);
         // Refused, the execution ends there: the cursor stays behind the refused line.
         if (refused) {
             ExpectCursor(3, 1);
+            EXPECT_EQ(target.count, 2);
         } else {
             ExpectCursor(3, 10);
+            EXPECT_EQ(target.count, 3);
         }
         EXPECT_EQ(TextLines::LineLength(MacroEditor::Buffer, 2), length);
         MacroEditor::Close();
         TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
     }
+}
+
+TEST_F(MacroEditorTest, ASelectionRunsFromItsStartColumnToItsEndColumnOneLinePerStep) {
+    OpenTargetDialog();
+    struct Case {
+        const char* name;
+        Lines lines;
+        std::int32_t line1, col1, line2, col2;
+        std::vector<std::int16_t> counts; // after each step
+        std::int32_t cursorLine, cursorColumn;
+    };
+    const Case cases[] = {
+        {"within one line", {"xx T count 73 yy"}, 1, 4, 1, 13, {7}, 1, 13},
+        {"over three lines",
+         {"ab T count 1", "T count 2", "T count 34 z"},
+         1,
+         4,
+         3,
+         10,
+         {1, 2, 3},
+         3,
+         10},
+        {"whole lines", {"T count 1", "T count 2", "T count 3"}, 1, 1, 3, 1, {1, 2}, 3, 1},
+        {"selected backwards", {"T count 1", "T count 2", "T count 3"}, 3, 1, 1, 1, {1, 2}, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.count = 0;
+        OpenOn(c.lines);
+        Select(c.line1, c.col1, c.line2, c.col2);
+        Enter();
+        std::vector<std::int16_t> counts;
+        while (Macros::Interpreting && counts.size() < 10) {
+            MacroEditor::ExecuteMacroSelection();
+            counts.push_back(target.count);
+        }
+        EXPECT_EQ(counts, c.counts);
+        ExpectCursor(c.cursorLine, c.cursorColumn);
+        EXPECT_EQ(EditorText(), c.lines);
+        MacroEditor::Close();
+    }
+}
+
+TEST_F(MacroEditorTest, ADefinitionRunsAsOneStepAndDefinesTheMacro) {
+    OpenTargetDialog();
+    OpenOn({"BEGIN 2 Fast;quick test", "T count 4", "T check TRUE", "T count 9", "END", ""});
+    Select(1, 1, 6, 1);
+    Enter();
+    MacroEditor::ExecuteMacroSelection();
+    EXPECT_FALSE(Macros::Interpreting);
+    const Macros::MacroSlot* slot = Macros::Slot(2);
+    EXPECT_STREQ(slot->name, "Fast");
+    EXPECT_STREQ(slot->comment, "quick test");
+    const std::int16_t items[] = {2, 1, 2, 0};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(slot->steps[i].item, items[i]) << i;
+        EXPECT_EQ(slot->steps[i].dialogId, i < 3 ? 'T' : '\0') << i;
+    }
+    // Collected, not run.
+    EXPECT_EQ(target.count, 0);
+    EXPECT_FALSE(target.check);
+    EXPECT_FALSE(SaidAnywhere(FewerEnds));
+    ExpectCursor(6, 1);
+}
+
+TEST_F(MacroEditorTest, AFailingLineEndsTheExecutionThere) {
+    OpenTargetDialog();
+    OpenOn({"T count 1", "TARGET ?", "T count 2"});
+    Select(1, 1, 3, 10);
+    Enter();
+    EXPECT_EQ(RunToEnd(), 2);
+    EXPECT_EQ(target.count, 1);
+    EXPECT_TRUE(SaidAnywhere("TARGET: missing or wrong target character"));
+    // The cursor stays where the failing line's selection ended.
+    ExpectCursor(3, 1);
+    EXPECT_FALSE(EditBuffers::Editor.selectActive);
+}
+
+TEST_F(MacroEditorTest, ARunGoesOnWhileAnotherBufferIsEdited) {
+    OpenTargetDialog();
+    OpenOn({"T count 1", "T count 2", "T count 3"});
+    Select(1, 1, 3, 10);
+    Enter();
+    MacroEditor::ExecuteMacroSelection();
+    Buffer::Handle other = Make("Other", {"x"});
+    Edit(other, 1, 1);
+    ASSERT_EQ(ShellGlobals::EditorTerminal, ShellGlobals::ShellTerminal);
+    MacroEditor::ExecuteMacroSelection();
+    EXPECT_EQ(target.count, 2);
+    // The macro window's running line is no longer selected; the other buffer stays edited.
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(MacroEditor::Buffer, state);
+    EXPECT_FALSE(state.position.selectActive);
+    EXPECT_EQ(EditBuffers::EditedBuffer, other);
+    RunToEnd();
+    EXPECT_EQ(target.count, 3);
+    EXPECT_EQ(EditBuffers::EditedBuffer, other);
+    EditBuffers::GetEditState(MacroEditor::Buffer, state);
+    EXPECT_EQ(state.position.cursorLine, 3);
+    EXPECT_EQ(state.position.cursorColumn, 10);
 }
 
 // --- Merging, loading and saving ----------------------------------------------------------------
