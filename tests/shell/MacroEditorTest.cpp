@@ -20,6 +20,7 @@
 #include "runtime/TextLines.h"
 #include "runtime/Tone.h"
 #include "shell/EditBuffers.h"
+#include "shell/FunctionKeys.h"
 #include "shell/KeypadEditor.h"
 #include "shell/ShellGlobals.h"
 #include "tests/shell/ShellFixture.h"
@@ -502,6 +503,50 @@ TEST_F(MacroEditorTest, TheCloseBoxAndTheWMenuCommandHideUnlessInterpreting) {
             MacroEditor::Close();
         }
     }
+}
+
+TEST_F(MacroEditorTest, F5ToF12GoToTheApplicationsFilterOnlyAndOtherFunctionKeysToTheEditor) {
+    static int filtered = 0;
+    static int ran = 0;
+    for (auto& proc : FunctionKeys::FunctionKeyProcs) {
+        proc = [](std::int32_t, bool) { ++ran; };
+    }
+    const Dial::EventFilterProc former = Dial::EventFilter;
+    Dial::EventFilter = [](ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code,
+                           char&, TerminalInput::ModifierSet&,
+                           bool) { filtered += code >= TerminalInput::KeyF1 ? 1 : 0; };
+    Open();
+    for (std::uint8_t f = 1; f <= 15; ++f) {
+        SCOPED_TRACE(f);
+        filtered = 0;
+        ran = 0;
+        std::uint8_t code = static_cast<std::uint8_t>(TerminalInput::KeyF1 + f - 1);
+        char ch = '\0';
+        std::uint8_t modifiers = 0;
+        MacroEditor::HandleEvent(code, ch, modifiers);
+        const bool application = f >= 5 && f <= 12;
+        EXPECT_EQ(filtered, application ? 1 : 0);
+        EXPECT_EQ(ran, application ? 0 : 1);
+    }
+    Dial::EventFilter = former;
+    FunctionKeys::ClearFunctionKeyProcs();
+}
+
+TEST_F(MacroEditorTest, MergeProposesTheMacroFileAndAddsTheChosenFile) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("more.mac", "T count 8\r\n"));
+    Strings::Assign(Macros::FileName, Text(folder.File("more.mac")));
+    OpenOn({"T count 1"});
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{TestSupport::PressButton("Open")});
+        MacroEditor::MergeCommand();
+        ASSERT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(answerer.Caption(), "Merge to macros text:");
+    }
+    // Opened as proposed: the macro file.
+    EXPECT_EQ(EditorText(), (Lines{"T count 1", "T count 8"}));
+    EXPECT_EQ(std::string(MacroEditor::MergeName), folder.File("more.mac"));
+    EXPECT_STREQ(MacroEditor::SaveName, "Macros.mac");
 }
 
 TEST_F(MacroEditorTest, OpenMacrosEditorShowsTheMacroBufferWhateverWasEditedLast) {
