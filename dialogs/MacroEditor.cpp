@@ -7,6 +7,7 @@
 
 #include "dialogs/MacroDefs.h"
 #include "dialogs/Macros.h"
+#include "host/HostWindows.h"
 #include "runtime/BufferLoad.h"
 #include "runtime/BufferStore.h"
 #include "runtime/FileSelect.h"
@@ -266,6 +267,8 @@ bool OpenMacroEditor(Wind::WindowBounds& bounds, bool shown, bool readOnly, bool
         TextLines::SetModified(Buffer, false);
     }
 
+    // A buffer window opens in front: opened hidden, the editor gives the front back.
+    Host::WindowRecord* front = Host::GetFrontWindow();
     if (!EditBuffers::HasOwnWindow(Buffer)) {
         EditBuffers::OpenWindow(Buffer, bounds, 8, false, false, shown);
         if (!EditBuffers::HasOwnWindow(Buffer)) {
@@ -281,6 +284,9 @@ bool OpenMacroEditor(Wind::WindowBounds& bounds, bool shown, bool readOnly, bool
     ANSITerm::DisableCaret(Terminal);
     if (!shown) {
         Wind::HideWind(Window);
+        if (front != nullptr && front != Wind::WindHost(Window)) {
+            Host::SelectWindow(front);
+        }
     }
 
     interpret = Macros::InterpretLine;

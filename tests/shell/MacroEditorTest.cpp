@@ -245,8 +245,16 @@ class MacroEditorTest : public ShellFixture::ShellEditorTest {
 TEST_F(MacroEditorTest, OpensOnANewBufferWithTheHelpLinesShownOrHidden) {
     for (bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "shown" : "hidden");
+        Wind::SelectWind(ShellGlobals::ShellWindow);
+        Host::WindowRecord* front = Host::GetFrontWindow();
         Wind::WindowBounds bounds = openBounds;
         ASSERT_TRUE(MacroEditor::OpenMacroEditor(bounds, shown, shown, !shown));
+        // Opened hidden, the window in front before stays in front.
+        if (!shown) {
+            EXPECT_EQ(Host::GetFrontWindow(), front);
+        } else {
+            EXPECT_EQ(Host::GetFrontWindow(), Wind::WindHost(MacroEditor::Window));
+        }
         EXPECT_EQ(EditorText(), (Lines{HelpLine1, HelpLine2, ""}));
         EXPECT_FALSE(TextLines::IsModified(MacroEditor::Buffer));
         EXPECT_EQ(ShellFixture::NameOf(MacroEditor::Buffer), "Macros.mac");
