@@ -302,6 +302,9 @@ TEST_F(MacroText, RecordedValuesComeBackThroughTheirLines) {
 TEST_F(MacroText, ParsedStepsCarryTheirFields) {
     MacroEntry step{};
     ASSERT_TRUE(Parse("a CursorUp shift", step)); // 'a' finds the dialog 'A' too
+    EXPECT_EQ(step.item, -1);
+    EXPECT_EQ(step.dialogId, 'a');
+    EXPECT_EQ(Format(step), "  A  CursorUp shift"); // the dialog's own character
     ASSERT_TRUE(Parse("v CursorUp shift", step));
     EXPECT_EQ(step.item, -1);
     EXPECT_EQ(step.dialogId, 'v');
