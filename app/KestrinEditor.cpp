@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "dialogs/MacroEditor.h"
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "runtime/Buffer.h"
@@ -30,12 +31,12 @@ Buffer::Handle buffer = nullptr;
 bool blinking = true;
 
 // The terminal of the Shell window or of a buffer window of the editor's own; NIL for other
-// windows, the Notebook's among them: the Notebook takes its own events.
+// windows, the Notebook's and the macro editor's among them: they take their own events.
 TermRec* EditorTerminalOf(Host::WindowRecord* window) {
     Buffer::Handle shown = nullptr;
     TermRec* term = nullptr;
     if (window == nullptr || !EditBuffers::BufferOfHostWindow(window, shown, term) ||
-        term == Notebook::Terminal) {
+        term == Notebook::Terminal || term == MacroEditor::Terminal) {
         return nullptr;
     }
     return term;

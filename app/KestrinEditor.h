@@ -16,11 +16,12 @@ bool Open(ANSITerm::TermRec* term);
 ANSITerm::TermRec* Terminal();
 
 // Hands the event just read to the keypad editor when it is one of the editor's: a key while
-// an editor window (the Shell window or a buffer window of its own, not the Notebook's) is in
-// front, a mouse or window code of an editor window. A key is read again through the editor's
-// key reader, so that a macro being learned records it, and a macro that starts executing runs
-// to its end; mouse and window codes go to the editor as read. TRUE when the editor took it;
-// `result` is the editor's (FALSE for the window codes the caller must also see).
+// an editor window (the Shell window or a buffer window of its own, not the Notebook's or the
+// macro editor's) is in front, a mouse or window code of an editor window. A key is read again
+// through the editor's key reader, so that a macro being learned records it, and a macro that
+// starts executing runs to its end; mouse and window codes go to the editor as read. TRUE when
+// the editor took it; `result` is the editor's (FALSE for the window codes the caller must also
+// see).
 bool Event(TerminalInput::KeyCode code, bool& result);
 // Empties the buffer; while it is the edited one, redraws it with the cursor at line 1, column 1
 // and no undo left.

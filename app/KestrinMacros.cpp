@@ -1,6 +1,6 @@
 // Kestrin's macros: the control dialog with a button per macro, the Record button, the wait and
-// the Relative box; the "Macros" menu; and the player, the wait and the blinkers, which run from
-// Kestrin's idle time.
+// the Relative box; the macro editor; the "Macros" menu; and the player, the macro text's
+// execution, the wait and the blinkers, which run from Kestrin's idle time.
 #include "app/KestrinMacros.h"
 
 #include <cstdint>
@@ -8,8 +8,13 @@
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
 #include "dialogs/DialDraw.h"
+#include "dialogs/MacroEditor.h"
 #include "dialogs/Macros.h"
+#include "runtime/Buffer.h"
+#include "runtime/FileUtil.h"
+#include "shell/EditBuffers.h"
 #include "toolkit/Graf.h"
+#include "toolkit/Wind.h"
 
 namespace KestrinMacros {
 
@@ -107,6 +112,19 @@ bool HideOnClose(std::int16_t) {
     return false;
 }
 
+// The macro editor opens hidden over the lower part of the Shell window, left of Kestrin's
+// dialog; "Open Macros Editor" shows it. Opening makes its buffer the edited one: Kestrin's own
+// is edited again afterwards.
+void OpenEditor() {
+    Wind::WindowBounds bounds = {40, 200, 536, 472, 22, 12};
+    Buffer::Handle edited = EditBuffers::EditedBuffer;
+    if (MacroEditor::OpenMacroEditor(bounds, false, Macros::ReadOnlyText,
+                                     Macros::ProtocolToNotebook) &&
+        edited != nullptr) {
+        EditBuffers::EditBuffer(edited, false, false, false);
+    }
+}
+
 } // namespace
 
 bool Open() {
@@ -136,8 +154,14 @@ bool Open() {
         Dial::CloseDialog(&dialog);
         return false;
     }
-    // Load, Save and the macro editor's entries come with macro files and the editor.
-    Macros::MakeMenu(false, false, false);
+    // The menu takes the editor's procedures as they are when it is made.
+    OpenEditor();
+    Macros::MakeMenu(true, true, true);
+    // The macros saved under the file name offered come back at the next start; a file that is
+    // missing or not a macro file is passed over without a word.
+    if (FileUtil::Exists(Macros::FileName)) {
+        Macros::LoadMacros(false);
+    }
     return true;
 }
 
@@ -153,6 +177,10 @@ void ShowButtons() {
 void Idle() {
     if (!Macros::Waiting()) {
         Macros::PlayNextStep();
+    }
+    // Macro text runs one line at a time, and not while a macro it started plays or waits.
+    if (!Macros::Executing && !Macros::Waiting()) {
+        MacroEditor::ExecuteMacroSelection();
     }
     if (Dial::Recording) {
         Macros::RecordingBlink();

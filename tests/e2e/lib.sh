@@ -221,14 +221,26 @@ title_x() {
       }'
 }
 
-# Clicks title $1, then its item $2 (items are a bar height apart below the bar).
+# A dropped menu's items are 16 pixels high from 3 pixels below the bar, its separators 8.
+MenuItemHeight=16
+MenuSeparatorHeight=8
+
+# Clicks the menu title whose middle is at x $1, then its item $2 (counting separators), below
+# which $3 separators stand (0 unless given).
+choose_at() {
+  local x=$1 item=$2 separators=${3:-0}
+  xdotool mousemove "$x" $((fy + bar / 2)) click 1
+  sleep 0.5
+  xdotool mousemove $((x + 10)) $((fy + bar + 3 + MenuItemHeight * (item - 1) + MenuItemHeight / 2 -
+    (MenuItemHeight - MenuSeparatorHeight) * separators)) click 1
+}
+
+# Clicks title $1, then its item $2 (counting separators), below which $3 separators stand.
 choose_with_mouse() {
   local x
   x=$(title_x "$1")
   [ -n "$x" ] || fail "menu title $1 not found in the bar"
-  xdotool mousemove "$x" $((fy + bar / 2)) click 1
-  sleep 0.5
-  xdotool mousemove $((x + 10)) $((fy + bar + bar * ($2 - 1) + bar / 2 + 2)) click 1
+  choose_at "$x" "$2" "${3:-0}"
 }
 
 # The colour a window's caption shows while it is the front window, as "r,g,b".
@@ -333,17 +345,48 @@ until_shown() {
   wait_until "screenshot \"\$shot\" && { $1; }" "${3:-50}" || fail "$2"
 }
 
-# Saves the Notebook as the file $1 through Notebook > Save As... (the seventh menu title, its
-# second item) and waits until the file exists; fails otherwise.
-save_notebook_as() {
-  local dialog="" notebook_file=$1
-  choose_with_mouse 7 2
-  wait_until 'dialog=$(xdotool search --onlyvisible --name "^SAVE Notebook AS:\$" 2>/dev/null | head -n 1); [ -n "$dialog" ]' 100 ||
-    fail "Notebook > Save As... showed no save dialog"
+# A file's path as Wine's programs see it: the Unix root is drive Z:.
+windows_path() { echo "Z:$1" | tr / '\\'; }
+
+# Waits for the file dialog titled $1, types the path $2 into its name field (over the name it
+# proposes) and confirms it; fails with $3 when the dialog does not show or does not close.
+answer_file_dialog() {
+  local title=$1 dialog=""
+  wait_until 'dialog=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1); [ -n "$dialog" ]' 100 ||
+    fail "$3 showed no file dialog \"$title\""
   xdotool windowfocus "$dialog" 2>/dev/null
   sleep 0.3
   xdotool key --clearmodifiers End shift+Home
-  xdotool type --clearmodifiers --delay 10 "$(echo "Z:$1" | tr / '\\')"
+  xdotool type --clearmodifiers --delay 10 "$(windows_path "$2")"
   xdotool key --clearmodifiers Return
+  wait_until '! xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1' 100 ||
+    fail "$3: the file dialog \"$title\" did not close"
+}
+
+# Saves the Notebook as the file $1 through Notebook > Save As... (the seventh menu title, its
+# second item) and waits until the file exists; fails otherwise.
+save_notebook_as() {
+  local notebook_file=$1
+  choose_with_mouse 7 2
+  answer_file_dialog "SAVE Notebook AS:" "$1" "Notebook > Save As..."
   wait_until '[ -f "$notebook_file" ]' 100 || fail "the Notebook was not saved"
+}
+
+# The framework's questions (the value, string and choice boxes) are windows without a title.
+untitled_boxes() { xdotool search --onlyvisible --name '^$' 2>/dev/null | sort; }
+# Notes the boxes showing now: answer_box answers the next one that is not among them.
+note_boxes() { boxes_before=$(untitled_boxes); }
+# Answers the next new box: the keys $3 (none unless given), then the text $1 typed, then
+# Return unless the keys pressed a button (they end with space); $2 names the box in the
+# messages. Call note_boxes before what brings the box up.
+answer_box() {
+  local box=""
+  wait_until 'box=$(comm -13 <(echo "$boxes_before") <(untitled_boxes) | head -n 1); [ -n "$box" ]' 100 ||
+    fail "$2 was not asked"
+  sleep 0.3
+  # shellcheck disable=SC2086
+  [ -n "${3:-}" ] && xdotool key --clearmodifiers ${3}
+  [ -n "$1" ] && xdotool type --clearmodifiers --delay 20 "$1"
+  case "${3:-}" in *space) ;; *) xdotool key --clearmodifiers Return ;; esac
+  wait_until '! untitled_boxes | grep -qx "$box"' 100 || fail "$2 did not close"
 }

@@ -44,7 +44,7 @@ button_text() { dark_units "$1" m 20 $(($(row 0) + 3)) 62 8; }
 record_red() { red_units "$1" m 5 "$(row 2)" 92 14; }
 
 # The Macros menu is the eighth title; its title is found now, before the recording flashes
-# the bar. "Start Recording" is its second item.
+# the bar. "Start Recording" is its fourth item.
 macros_x=$(title_x 8)
 [ -n "$macros_x" ] || fail "no Macros menu on the bar"
 choose_with_mouse 5 2
@@ -68,9 +68,7 @@ until_shown '[ "$(indicator "$shot")" -le $((indicator_empty + 5)) ]' \
   "the wait's indicator was not emptied after its time" 60
 echo "wait: the indicator was filled for the 2 s typed"
 
-xdotool mousemove "$macros_x" $((fy + bar / 2)) click 1
-sleep 0.5
-xdotool mousemove $((macros_x + 10)) $((fy + bar + bar + bar / 2 + 2)) click 1
+choose_at "$macros_x" 4
 until_shown '[ "$(record_red "$shot")" -ge 200 ]' "the Record button did not turn red while recording"
 echo "recording: the Record button blinks red"
 
@@ -90,22 +88,8 @@ recorded=$(status_sum "$shot")
 cp "$shot" "$E2E_OUT/recorded.png"
 echo "recorded: Hold, Log and Apply acted while recording"
 
-# The questions are boxes without a title: the store question (macro 1 offered) and the name.
-untitled() { xdotool search --onlyvisible --name '^$' 2>/dev/null | sort; }
-before=$(untitled)
-new_box() { comm -13 <(echo "$before") <(untitled) | head -n 1; }
-# Answers the next new box: the keys $3 (none unless given), then the text $1 typed, then Return
-# unless the keys pressed a button.
-answer_box() {
-  local box=""
-  wait_until 'box=$(new_box); [ -n "$box" ]' 100 || fail "$2 was not asked"
-  sleep 0.3
-  # shellcheck disable=SC2086
-  [ -n "${3:-}" ] && xdotool key --clearmodifiers ${3}
-  [ -n "$1" ] && xdotool type --clearmodifiers --delay 20 "$1"
-  case "${3:-}" in *space) ;; *) xdotool key --clearmodifiers Return ;; esac
-  wait_until '! untitled | grep -qx "$box"' 100 || fail "$2 did not close"
-}
+# The questions: the store question (macro 1 offered) and the name.
+note_boxes
 xdotool mousemove "$(mx 50)" "$(my $(($(row 2) + 7)))" click 1
 answer_box "" "the store question"
 answer_box Demo "the name question"
@@ -137,9 +121,7 @@ record_sum() { area_sum "$1" m 5 "$(row 2)" 92 14; }
 screenshot "$shot"
 record_idle=$(record_sum "$shot")
 second_empty=$(dark_units "$shot" m 119 $(($(row 0) + 3)) 62 8)
-xdotool mousemove "$macros_x" $((fy + bar / 2)) click 1
-sleep 0.5
-xdotool mousemove $((macros_x + 10)) $((fy + bar + bar + bar / 2 + 2)) click 1
+choose_at "$macros_x" 4
 until_shown '[ "$(record_red "$shot")" -ge 200 ]' "the second recording did not start"
 # The gain's field with the frame that marks it while it is typed into.
 gain_frame="4 $(($(row 5) - 1)) 58 16"
@@ -157,7 +139,7 @@ xdotool key --clearmodifiers Return
 until_shown '[ "$(red_units "$shot" k $gain_frame)" -eq 0 ] &&
   [ "$(status_sum "$shot")" != "$status_before" ]' "the gain typed while recording did not act"
 status_typed=$(status_sum "$shot")
-before=$(untitled)
+note_boxes
 xdotool mousemove "$(mx 150)" "$(my $(($(row 0) + 7)))" click 1
 answer_box "" "the macro choice" "Tab Tab Tab space"
 xdotool mousemove "$(mx 50)" "$(my $(($(row 2) + 7)))" click 1
