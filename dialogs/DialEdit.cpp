@@ -45,16 +45,6 @@ using DialDef::DialogItem;
 constexpr std::int32_t TraceLineSize = 80;
 constexpr double EngineeringZero = 1e-18;
 
-// The value rounded half away from zero, when it is a whole number of 32 bits.
-bool RoundedInt(double v, std::int32_t& result) {
-    const double r = std::round(v);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
-        return false;
-    }
-    result = static_cast<std::int32_t>(r);
-    return true;
-}
-
 // The zero text of the item: "Off" for 1, "---" for every other setting.
 void WriteZeroText(DialogItem& item) {
     Strings::Append(item.text, item.zeroText == 1 ? "Off" : "---");
@@ -247,14 +237,14 @@ bool FormatReal(std::int16_t k, double value, std::int32_t width) {
     std::int32_t whole = 0;
     switch (item->format) {
     case DialDef::IntegerFormat:
-        if (RoundedInt(v, whole)) {
+        if (DialDef::RoundedInt(v, whole)) {
             NumberText::AppendInt(whole, text, digits);
         } else {
             NumberText::AppendFixed(v, text, digits, 0);
         }
         break;
     case DialDef::HexFormat:
-        if (RoundedInt(v, whole)) {
+        if (DialDef::RoundedInt(v, whole)) {
             NumberText::AppendHex(static_cast<std::uint32_t>(whole), text, digits);
         } else {
             NumberText::AppendFixed(v, text, digits, 0);

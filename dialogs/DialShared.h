@@ -2,6 +2,7 @@
 // walk over the open dialogs, that several of them share.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "dialogs/Dial.h"
@@ -42,6 +43,16 @@ inline void ToLocal(ItemRect& r) {
 
 // An ASCII letter in upper case; any other character as it is.
 using Strings::Cap;
+
+// v rounded half away from zero, when that is a whole number of 32 bits (not for NaN).
+inline bool RoundedInt(double v, std::int32_t& result) {
+    const double r = std::round(v);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
+        return false;
+    }
+    result = static_cast<std::int32_t>(r);
+    return true;
+}
 
 // The value behind the item's pointer read as a number, by type; 0 for set and string values.
 double ReadNumber(const DialogItem& item);

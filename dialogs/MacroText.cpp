@@ -182,9 +182,12 @@ std::int16_t FindItemByName(const DialogRecord& dialog, ConstCharArray name, boo
     return 0;
 }
 
-// The kinds whose step line carries a value; the others stand by name alone.
+// The kinds whose step line carries a value; the others stand by name alone. True-false and
+// high-low items keep theirs: read back without it they would be set to their first entry.
 bool HasValueText(std::uint8_t kind) {
     switch (kind) {
+    case DialDef::TrueFalseItem:
+    case DialDef::HighLowItem:
     case DialDef::SwitchItem:
     case DialDef::RadioButtonItem:
     case DialDef::CheckBoxItem:
@@ -354,29 +357,19 @@ void ReadValue(const DialogItem& item, CharArray text, MacroEntry& step) {
 
 // --- Writing values ---------------------------------------------------------------------------
 
-// v rounded half away from zero, when it is a whole number of 32 bits.
-bool RoundedWhole(double v, std::int32_t& whole) {
-    const double r = std::round(v);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
-        return false;
-    }
-    whole = static_cast<std::int32_t>(r);
-    return true;
-}
-
 void AppendRealValue(const DialogItem& item, double value, CharArray text) {
     const double scaled = value * item.scale;
     std::int32_t whole = 0;
     switch (item.format) {
     case DialDef::IntegerFormat:
-        if (RoundedWhole(scaled, whole)) {
+        if (DialDef::RoundedInt(scaled, whole)) {
             NumberText::AppendInt(whole, text, item.digits);
         } else {
             NumberText::AppendFixed(scaled, text, item.digits, 0);
         }
         break;
     case DialDef::HexFormat:
-        if (RoundedWhole(scaled, whole)) {
+        if (DialDef::RoundedInt(scaled, whole)) {
             NumberText::AppendHex(static_cast<std::uint32_t>(whole), text, item.digits);
         } else {
             NumberText::AppendFixed(scaled, text, item.digits, 0);
@@ -856,7 +849,9 @@ void ParseItemStep(DialogRecord* dialog, CharArray line, MacroEntry& step, std::
         step.keyAssignment = understood;
         return;
     }
-    ReadValue(*item, line, step);
+    char value[LineSize];
+    Strings::Assign(value, line); // the unit is cut off a copy: the line keeps the value text
+    ReadValue(*item, value, step);
 }
 
 bool AppendItemValue(DialogRecord* dialog, const MacroEntry& step, CharArray text) {

@@ -185,6 +185,8 @@ TEST_F(MacroText, LinesParseAndWriteBackCharacterForCharacter) {
         {"list index with its entry", "V list 2", Col("  V  list") + "  2; three"},
         {"list index written", Col("  V  list") + "  3; four", Col("  V  list") + "  3; four"},
         {"list with marks", "V marks 1(5)", Col("  V  marks") + "  1(    5); b"},
+        {"true-false", "V tf 1", Col("  V  tf") + "  1; TRUE"},
+        {"high-low", "V hl 0", Col("  V  hl") + "  0; LOW"},
         {"pane", "V pane TRUE", Col("  V  pane") + "  TRUE"},
         {"string in double quotes", "V edit \"hello world\"", Col("  V  edit") + "\"hello world\""},
         {"string unquoted", "V edit plain text", Col("  V  edit") + "\"plain text\""},
@@ -240,6 +242,60 @@ TEST_F(MacroText, LinesParseAndWriteBackCharacterForCharacter) {
             EXPECT_EQ(again.modifiers, step.modifiers);
         }
     }
+}
+
+// A step made from an item's value, written as a line and read back, sets the value again when
+// replayed: a true-false item too (by name alone it would be set to FALSE).
+TEST_F(MacroText, RecordedValuesComeBackThroughTheirLines) {
+    auto bytes = [&](std::int16_t k) { return static_cast<std::uint8_t*>(lower.At(k).value); };
+    auto set = [&](std::int16_t k, const void* value, std::size_t size) {
+        std::memcpy(lower.At(k).value, value, size);
+    };
+    const double real = -2.25;
+    const double eng = 0.002;
+    const std::int32_t count = -42;
+    const std::uint16_t multi = 5;
+    set(SD::Real, &real, sizeof real);
+    set(SD::Eng, &eng, sizeof eng);
+    set(SD::Count, &count, sizeof count);
+    set(SD::Multi, &multi, sizeof multi);
+    *bytes(SD::TrueFalse) = 1;
+    *bytes(SD::HighLow) = 1;
+    *bytes(SD::List) = 3;
+    *bytes(SD::Check) = 1;
+    std::strcpy(lower.values.edit, "it's \"quoted\"");
+    const std::int16_t items[] = {SD::Real,    SD::Eng,  SD::Count, SD::Multi, SD::TrueFalse,
+                                  SD::HighLow, SD::List, SD::Check, SD::Edit};
+    std::vector<std::string> lines;
+    for (std::int16_t k : items) {
+        MacroEntry step{};
+        Dial::MakeItemEvent(&lower.dialog, k, step, false);
+        lines.push_back(Format(step));
+    }
+    for (std::int16_t k : items) {
+        std::memset(lower.At(k).value, 0, k == SD::Edit ? 1 : 8);
+    }
+    for (const std::string& line : lines) {
+        MacroEntry step{};
+        ASSERT_TRUE(Parse(line, step)) << line;
+        Dial::PlayItemEvent(&lower.dialog, step, false);
+    }
+    double d = 0;
+    std::memcpy(&d, lower.At(SD::Real).value, sizeof d);
+    EXPECT_DOUBLE_EQ(d, real);
+    std::memcpy(&d, lower.At(SD::Eng).value, sizeof d);
+    EXPECT_DOUBLE_EQ(d, eng);
+    std::int32_t i = 0;
+    std::memcpy(&i, lower.At(SD::Count).value, sizeof i);
+    EXPECT_EQ(i, count);
+    std::uint16_t set16 = 0;
+    std::memcpy(&set16, lower.At(SD::Multi).value, sizeof set16);
+    EXPECT_EQ(set16, multi);
+    EXPECT_EQ(*bytes(SD::TrueFalse), 1);
+    EXPECT_EQ(*bytes(SD::HighLow), 1);
+    EXPECT_EQ(*bytes(SD::List), 3);
+    EXPECT_EQ(*bytes(SD::Check), 1);
+    EXPECT_STREQ(lower.values.edit, "it's \"quoted\"");
 }
 
 // What the parsed steps hold, beyond their text.
@@ -419,20 +475,20 @@ TEST_F(MacroText, KeyTextsFromAnIndex) {
 // --- Lines that make no step ------------------------------------------------------------------
 
 TEST_F(MacroText, LinesThatMakeNoStep) {
-    const char* lines[] = {
+    const std::string lines[] = {
         "",
         "     ",
-        "q CursorUp",           // no dialog q
-        "Q ok",                 // no dialog Q
-        "V nothing 1",          // no such item
-        "V two words TRUE",     // a name with a blank cannot be named
-        "V plain TRUE",         // no macro flag
-        "V 0 TRUE",             // item numbers start at 1
-        "V 27 TRUE",            // beyond the items
-        "@Tools",               // no item reference
-        "@Tools ",              // an empty reference
-        "@Nope \"Copy\"",       // no such menu
-        "@Tools \"Nothing\"",   // no such item
+        "q CursorUp",                                       // no dialog q
+        "Q ok",                                             // no dialog Q
+        "V nothing 1",                                      // no such item
+        "V two words TRUE",                                 // a name with a blank cannot be named
+        "V plain TRUE",                                     // no macro flag
+        "V 0 TRUE",                                         // item numbers start at 1
+        "V " + std::to_string(SD::ItemCount + 1) + " TRUE", // beyond the items
+        "@Tools",                                           // no item reference
+        "@Tools ",                                          // an empty reference
+        "@Nope \"Copy\"",                                   // no such menu
+        "@Tools \"Nothing\"",                               // no such item
         "@Tools Zoom",          // unquoted references are not cut at brackets
         "@My Menu \"Run\"",     // a title with a blank
         "@Tools \"Copy\" junk", // after the item only KEY
@@ -440,7 +496,7 @@ TEST_F(MacroText, LinesThatMakeNoStep) {
         "@Tools \"Copy\" KEY \"CC\"",
         "@Tools \"Copy\" KEY F4",
     };
-    for (const char* text : lines) {
+    for (const std::string& text : lines) {
         MacroEntry step{};
         step.item = 5;
         EXPECT_FALSE(Parse(text, step)) << text;
@@ -510,6 +566,17 @@ TEST_F(MacroText, StepsWithoutATextAndLinesThatStayEmpty) {
     EXPECT_TRUE(MacroDefs::WriteMacroStep(step, FindDialogByID));
     step.dialogId = 'Q';
     EXPECT_FALSE(MacroDefs::WriteMacroStep(step, FindDialogByID));
+
+    // A dialog without an ID character: its NUL would end the line after two blanks.
+    lower.dialog.idChar = '\0';
+    MacroEntry key{};
+    key.item = -1;
+    key.keyCode = 3;
+    EXPECT_EQ(Format(key), "<none>");
+    step.dialogId = '\0';
+    EXPECT_EQ(Format(step, &written), "     ");
+    EXPECT_FALSE(written);
+    lower.dialog.idChar = 'v';
     EXPECT_EQ(Output(), std::vector<std::string>{Col("  V  check") + "  FALSE"});
 }
 

@@ -13,33 +13,35 @@
 namespace StepLineDialog {
 
 enum : std::int16_t {
-    Ok = 1,   // button: stands by name alone
-    Switch,   // BOOLEAN
-    Radio,    // BOOLEAN
-    Check,    // BOOLEAN
-    Multi,    // 16-bit set in binary, three boxes
-    HexSet,   // 16-bit set in hexadecimal
-    Real,     // LONGREAL fixed, unit " V"
-    Scaled,   // LONGREAL fixed, scale 1000, unit " mV"
-    Float,    // REAL fixed
-    Sci,      // LONGREAL scientific
-    Eng,      // LONGREAL engineering, unit " m" (the milli prefix letter too)
-    Whole,    // LONGREAL integer format, scale 10
-    HexReal,  // LONGREAL hexadecimal
-    Count,    // LONGINT
-    HexInt,   // LONGINT hexadecimal
-    Short,    // INTEGER, unit " dB"
-    Byte,     // byte drag number
-    Edit,     // string
-    Secret,   // string, hidden text
-    List,     // "one", a separator, "three", "four"
-    Marks,    // list keeping marks from entry 3 on
-    Pane,     // BOOLEAN
-    Label,    // framed text: stands by name alone
-    TwoWords, // "two words": a check box named with a blank
-    Plain,    // a check box without the macro flag
-    CursorUp, // a check box named like a key
-    ItemCount = CursorUp
+    Ok = 1,    // button: stands by name alone
+    Switch,    // BOOLEAN
+    Radio,     // BOOLEAN
+    Check,     // BOOLEAN
+    Multi,     // 16-bit set in binary, three boxes
+    HexSet,    // 16-bit set in hexadecimal
+    Real,      // LONGREAL fixed, unit " V"
+    Scaled,    // LONGREAL fixed, scale 1000, unit " mV"
+    Float,     // REAL fixed
+    Sci,       // LONGREAL scientific
+    Eng,       // LONGREAL engineering, unit " m" (the milli prefix letter too)
+    Whole,     // LONGREAL integer format, scale 10
+    HexReal,   // LONGREAL hexadecimal
+    Count,     // LONGINT
+    HexInt,    // LONGINT hexadecimal
+    Short,     // INTEGER, unit " dB"
+    Byte,      // byte drag number
+    Edit,      // string
+    Secret,    // string, hidden text
+    List,      // "one", a separator, "three", "four"
+    Marks,     // list keeping marks from entry 3 on
+    Pane,      // BOOLEAN
+    Label,     // framed text: stands by name alone
+    TwoWords,  // "two words": a check box named with a blank
+    Plain,     // a check box without the macro flag
+    CursorUp,  // a check box named like a key
+    TrueFalse, // byte: "FALSE" and "TRUE"
+    HighLow,   // byte: "LOW" and "HIGH"
+    ItemCount = HighLow
 };
 
 struct Values {
@@ -94,6 +96,8 @@ inline void Define() {
         {TwoWords, CheckBoxItem, "two words"},
         {Plain, CheckBoxItem, "plain"},
         {CursorUp, CheckBoxItem, "CursorUp"},
+        {TrueFalse, TrueFalseItem, "tf"},
+        {HighLow, HighLowItem, "hl"},
     };
     for (const Def& def : defs) {
         const std::int32_t row = (def.k - 1) / 4;

@@ -122,6 +122,8 @@ TEST_F(MacroLineFuzz, MutatedStepLinesStayInTheirArraysAndEveryStepFormats) {
         "  V  list                   2; three",
         "  V  marks                  1(    5); b",
         "  V  pane                   TRUE",
+        "V tf 1",
+        "V hl KEY2 Char L",
         "  V  edit                 'say \"hi\"'",
         "  V  edit                 \"" + std::string(79, 'e') + "\"",
         "  V  secret               \"x\"",
