@@ -1,0 +1,818 @@
+// The macro editor window on "Macros.mac": opening and closing, keys sent to its window and
+// read through the event step (ENTER, ESC, control-B, read-only mode, the close box), the
+// execution one line per step with definitions in one step, merging, loading and saving.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogs/Dial.h"
+#include "dialogs/DialDef.h"
+#include "dialogs/MacroEditor.h"
+#include "dialogs/Macros.h"
+#include "host/HostEvents.h"
+#include "host/HostWindows.h"
+#include "host/Win32.h"
+#include "runtime/Buffer.h"
+#include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "runtime/Tone.h"
+#include "shell/EditBuffers.h"
+#include "shell/FunctionKeys.h"
+#include "shell/KeypadEditor.h"
+#include "shell/ShellGlobals.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/ANSITerm.h"
+#include "toolkit/EventLoop.h"
+#include "toolkit/InOut.h"
+#include "toolkit/Menus.h"
+#include "toolkit/TerminalInput.h"
+#include "toolkit/Wind.h"
+
+namespace {
+
+using ShellFixture::Lines;
+using ShellFixture::LinesOf;
+using ShellFixture::Text;
+using ShellFixture::TitleOf;
+using TestSupport::BoxAnswer;
+using TestSupport::ModalAnswerer;
+
+const std::string HelpLine1 = "; ENTER -> Execute (selection or line)";
+const std::string HelpLine2 = ";   ESC -> Abort execution";
+const std::string FewerEnds = " ## Fewer \"END\" than \"BEGIN\" statements! ## ";
+constexpr int NameField = 0x47c; // the file dialog's name field
+
+int toneStops = 0;
+void CountToneStop() {
+    ++toneStops;
+}
+
+// A dialog 'T' to run steps in, open but hidden: a check box "check" and an INTEGER drag number
+// "count".
+struct Target {
+    DialDef::DialogRecord dialog = {};
+    DialDef::DialogItem* items[3] = {};
+    bool check = false;
+    std::int16_t count = 0;
+};
+
+Target* definingTarget = nullptr;
+
+void DefineTarget() {
+    using namespace DialDef;
+    DialogRecord& d = definingTarget->dialog;
+    DefineItem(d, 1, CheckBoxItem, "check", true, "Check", 10, 30, 80, 20);
+    DefineItem(d, 2, DragItem, "count", true, "", 100, 30, 80, 20);
+}
+
+void SetUpTarget() {
+    DialDef::SetItemNumber(definingTarget->dialog, 2, "", DialDef::IntegerFormat,
+                           DialDef::IntegerValue, 5, 0, 1, -1000, 1000, 1, false, 0);
+}
+
+bool OpenTarget(Target& t) {
+    using namespace DialDef;
+    InitDialogRecord(t.dialog);
+    if (!NewDialog(t.dialog, t.items, false, false, "Target", "Target", 0, 12, 2, 600, 400, 200, 60,
+                   1)) {
+        return false;
+    }
+    definingTarget = &t;
+    // Hidden: the steps set its values all the same.
+    if (!Dial::OpenDialog(t.dialog, 8, DefineTarget, SetUpTarget, false, true, false, false,
+                          false)) {
+        return false;
+    }
+    SetItemProcs(t.dialog, 1, &t.check, nullptr, nullptr);
+    SetItemProcs(t.dialog, 2, &t.count, nullptr, nullptr);
+    Dial::SetDialogProcs(t.dialog, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, 'T');
+    return true;
+}
+
+HWND EditorHwnd() {
+    return Host::ToHwnd(Host::WindowHandleOf(Wind::WindHost(MacroEditor::Window)));
+}
+
+bool Visible() {
+    return IsWindowVisible(EditorHwnd()) != FALSE;
+}
+
+class MacroEditorTest : public ShellFixture::ShellEditorTest {
+  protected:
+    static void SetUpTestSuite() {
+        ShellEditorTest::SetUpTestSuite();
+        Dial::Init();
+        Dial::Reset();
+    }
+    void SetUp() override {
+        ShellEditorTest::SetUp();
+        Macros::Reset();
+        ASSERT_TRUE(Macros::Setup(nullptr, 1, 3, 0, 0, 0, 0, 0, 0, 0));
+        for (std::int32_t k = 0; k <= 3; ++k) {
+            Macros::MacroSlot* slot = Macros::Slot(k);
+            std::memset(slot, 0, sizeof *slot);
+            std::strcpy(slot->name, "empty");
+        }
+        MacroEditor::Reset();
+        DeleteAfterTest(std::string(ShellFixture::UserDir) + "/Macros.mac");
+        list = ShellGlobals::ListBuffer;
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+        InOut::Buffered = true;
+        savedStop = Tone::StopProc;
+        Tone::StopProc = CountToneStop;
+        toneStops = 0;
+    }
+    void TearDown() override {
+        MacroEditor::Close();
+        Macros::Close();
+        if (target.dialog.open) {
+            Dial::CloseDialog(&target.dialog);
+        }
+        InOut::FlushOutput();
+        InOut::Buffered = false;
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+        Tone::StopProc = savedStop;
+        EventLoop::CurrentWindow = nullptr;
+        EventLoop::CurrentDialog = &Dial::EmptyDialog;
+        ShellEditorTest::TearDown();
+    }
+
+    void Open(bool shown = true, bool readOnly = false) {
+        Wind::WindowBounds bounds = openBounds;
+        ASSERT_TRUE(MacroEditor::OpenMacroEditor(bounds, shown, readOnly, false));
+        ASSERT_NE(MacroEditor::Terminal, nullptr);
+        Run();
+    }
+    // The editor open on these lines, the cursor at (line, column), the window active.
+    void OpenOn(const Lines& lines, std::int32_t line = 1, std::int32_t column = 1) {
+        Open();
+        Buffer::Handle buffer = MacroEditor::Buffer;
+        TextLines::DeleteLines(buffer, 1, TextLines::LineCount(buffer));
+        for (const std::string& text : lines) {
+            TextLines::AppendLine(buffer, Text(text));
+        }
+        Edit(buffer, line, column);
+        SendActivate();
+    }
+    void OpenTargetDialog() {
+        ASSERT_TRUE(OpenTarget(target));
+        Run();
+    }
+    // The window brought to the front: its activation reaches the editor.
+    void SendActivate() {
+        std::uint8_t code = TerminalInput::KeyActivate;
+        char ch = '\0';
+        std::uint8_t modifiers = 0;
+        MacroEditor::HandleEvent(code, ch, modifiers);
+    }
+
+    // The posted input read and routed by the event step for the editor's window.
+    void Run() {
+        TestSupport::PumpUntilIdle();
+        for (int reads = 0; reads < 2000; ++reads) {
+            Host::HostEventRecord event;
+            if (!Host::EventAvail(event) && !TerminalInput::PushedBack) {
+                return;
+            }
+            EventLoop::CurrentWindow = MacroEditor::Terminal;
+            EventLoop::CurrentDialog = &Dial::EmptyDialog;
+            EventLoop::DoEvent(false);
+        }
+        ADD_FAILURE() << "events kept coming";
+    }
+    void Press(UINT virtualKey, bool extended = false) {
+        TestSupport::SendKeyDown(EditorHwnd(), virtualKey, extended);
+        TestSupport::SendKeyUp(EditorHwnd(), virtualKey, extended);
+        Run();
+    }
+    void Type(const std::string& text) {
+        for (char ch : text) {
+            TestSupport::SendChar(EditorHwnd(), ch);
+        }
+        Run();
+    }
+    void Enter() { Press(VK_RETURN, true); }
+    // Steps until the execution ends; the number of steps it took.
+    int RunToEnd() {
+        int steps = 0;
+        while (Macros::Interpreting && steps < 100) {
+            MacroEditor::ExecuteMacroSelection();
+            ++steps;
+        }
+        EXPECT_FALSE(Macros::Interpreting);
+        return steps;
+    }
+    // The macro buffer's lines, whole.
+    static Lines EditorText() {
+        Lines lines;
+        for (std::int32_t n = 1; n <= TextLines::LineCount(MacroEditor::Buffer); ++n) {
+            const char* text = TextLines::LineText(MacroEditor::Buffer, n);
+            lines.push_back(text != nullptr ? text : "");
+        }
+        return lines;
+    }
+    Lines Output() {
+        InOut::FlushOutput();
+        return LinesOf(list);
+    }
+    bool SaidAnywhere(const std::string& text) {
+        for (const std::string& line : Output()) {
+            if (line.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static void ExpectCursor(std::int32_t line, std::int32_t column) {
+        EXPECT_EQ(EditBuffers::Editor.cursorLine, line);
+        EXPECT_EQ(EditBuffers::Editor.cursorColumn, column);
+    }
+
+    Wind::WindowBounds openBounds = {60, 90, 560, 390, 0, 10};
+    Target target;
+    Buffer::Handle list = nullptr;
+    Tone::StopProcedure savedStop = nullptr;
+};
+
+// --- Opening and closing ------------------------------------------------------------------------
+
+TEST_F(MacroEditorTest, OpensOnANewBufferWithTheHelpLinesShownOrHidden) {
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        Wind::WindowBounds bounds = openBounds;
+        ASSERT_TRUE(MacroEditor::OpenMacroEditor(bounds, shown, shown, !shown));
+        EXPECT_EQ(EditorText(), (Lines{HelpLine1, HelpLine2, ""}));
+        EXPECT_FALSE(TextLines::IsModified(MacroEditor::Buffer));
+        EXPECT_EQ(ShellFixture::NameOf(MacroEditor::Buffer), "Macros.mac");
+        EXPECT_EQ(EditBuffers::EditedBuffer, MacroEditor::Buffer);
+        EXPECT_EQ(ShellGlobals::EditorTerminal, MacroEditor::Terminal);
+        EXPECT_EQ(ShellGlobals::EditorWindow, MacroEditor::Window);
+        EXPECT_NE(MacroEditor::Window, ShellGlobals::ShellWindow);
+        EXPECT_FALSE(MacroEditor::Terminal->caretEnabled);
+        EXPECT_EQ(MacroEditor::Shown, shown);
+        EXPECT_EQ(Visible(), shown);
+        EXPECT_EQ(Macros::ReadOnlyText, shown);
+        EXPECT_EQ(Macros::ProtocolToNotebook, !shown);
+        Wind::WindowBounds placed;
+        Wind::GetWindBounds(MacroEditor::Window, placed);
+        EXPECT_EQ(placed.left, openBounds.left);
+        EXPECT_EQ(placed.top, openBounds.top);
+        Run();
+        // Active, the caret comes back with the first key.
+        if (shown) {
+            EXPECT_TRUE(MacroEditor::Active);
+            EXPECT_TRUE(MacroEditor::Terminal->caretEnabled);
+        }
+        MacroEditor::Close();
+        EXPECT_EQ(MacroEditor::Terminal, nullptr);
+    }
+}
+
+TEST_F(MacroEditorTest, OpeningConnectsTheMacrosMenu) {
+    Open();
+    Macros::MakeMenu(false, false, true);
+    const Menus::MenuRec& menu = Menus::MenuTable[Macros::MenuNumber()];
+    EXPECT_EQ(menu.procedures[10], MacroEditor::ShowCommand);
+    EXPECT_EQ(menu.procedures[11], MacroEditor::MergeCommand);
+    EXPECT_EQ(menu.procedures[12], MacroEditor::SaveText);
+}
+
+TEST_F(MacroEditorTest, OpeningMergesTheLastMergedFile) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("last.mac", "T count 4\r\nT check TRUE\r\n"));
+    Strings::Assign(MacroEditor::MergeName, Text(folder.File("last.mac")));
+    Open();
+    EXPECT_EQ(EditorText(), (Lines{"T count 4", "T check TRUE"}));
+    EXPECT_FALSE(TextLines::IsModified(MacroEditor::Buffer));
+    MacroEditor::Close();
+
+    // A merge name that names no file is forgotten.
+    Strings::Assign(MacroEditor::MergeName, Text(folder.File("gone.mac")));
+    Open();
+    EXPECT_EQ(EditorText(), (Lines{HelpLine1, HelpLine2, ""}));
+    EXPECT_STREQ(MacroEditor::MergeName, "");
+}
+
+TEST_F(MacroEditorTest, ClosingDeletesOnlyTheBufferTheEditorMade) {
+    for (bool users : {false, true}) {
+        SCOPED_TRACE(users ? "the user's buffer" : "the editor's buffer");
+        Buffer::Handle mine = users ? Make("Macros.mac", {"T count 1"}) : nullptr;
+        Buffer::Handle last = Make("Other", {"x"});
+        EditBuffers::LastBuffer = last;
+        Open();
+        if (users) {
+            EXPECT_EQ(MacroEditor::Buffer, mine);
+            EXPECT_EQ(EditorText(), (Lines{"T count 1"}));
+        }
+        EXPECT_EQ(EditBuffers::LastBuffer, MacroEditor::Buffer);
+        MacroEditor::Close();
+        Buffer::Handle found = Buffer::Find("Macros.mac");
+        EXPECT_EQ(found != nullptr, users);
+        if (users) {
+            EXPECT_EQ(LinesOf(found), (Lines{"T count 1"}));
+        }
+        EXPECT_EQ(EditBuffers::LastBuffer, last);
+        EXPECT_EQ(MacroEditor::Terminal, nullptr);
+        if (found != nullptr) {
+            EditBuffers::CloseBufferWindow(found);
+            Buffer::Delete(found);
+        }
+        Buffer::Handle other = Buffer::Find("Other");
+        Buffer::Delete(other);
+    }
+}
+
+// --- Keys ---------------------------------------------------------------------------------------
+
+TEST_F(MacroEditorTest, EnterRunsTheCursorLineAndLeavesTheCursorOnTheNextLine) {
+    struct Case {
+        const char* name;
+        Lines lines;
+        std::int32_t line;
+        Lines after;
+        std::int32_t cursorLine;
+        std::int16_t count; // what the line run left in the dialog
+        bool check;
+    };
+    const Case cases[] = {
+        {"a middle line",
+         {"T count 5", "T check TRUE"},
+         1,
+         {"T count 5", "T check TRUE"},
+         2,
+         5,
+         false},
+        {"the last line",
+         {"T count 5", "T check TRUE"},
+         2,
+         {"T count 5", "T check TRUE", ""},
+         3,
+         0,
+         true},
+        {"an empty last line", {"T count 5", ""}, 2, {"T count 5", ""}, 2, 0, false},
+    };
+    OpenTargetDialog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.count = 0;
+        target.check = false;
+        OpenOn(c.lines, c.line, 4);
+        Enter();
+        EXPECT_TRUE(Macros::Interpreting);
+        EXPECT_EQ(RunToEnd(), 1);
+        EXPECT_EQ(target.count, c.count);
+        EXPECT_EQ(target.check, c.check);
+        EXPECT_EQ(EditorText(), c.after);
+        ExpectCursor(c.cursorLine, 1);
+        EXPECT_FALSE(EditBuffers::Editor.selectActive);
+        MacroEditor::Close();
+    }
+}
+
+TEST_F(MacroEditorTest, EscapeAndControlBAbortARunningExecutionAndBeepOtherwise) {
+    OpenTargetDialog();
+    for (char key : {'\x1b', '\x02'}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        target.count = 0;
+        OpenOn({"T count 1", "T count 2", "T count 3"});
+        Select(1, 1, 3, 10);
+        Enter();
+        MacroEditor::ExecuteMacroSelection();
+        ASSERT_TRUE(Macros::Interpreting);
+        // The running line is selected.
+        EXPECT_TRUE(EditBuffers::Editor.selectActive);
+        EXPECT_EQ(EditBuffers::Editor.anchorLine, 1);
+        ExpectCursor(2, 1);
+        Type(std::string(1, key));
+        EXPECT_FALSE(Macros::Interpreting);
+        EXPECT_FALSE(EditBuffers::Editor.selectActive);
+        ExpectCursor(2, 1);
+        EXPECT_FALSE(MacroEditor::ExecuteMacroSelection());
+        EXPECT_EQ(target.count, 1);
+        EXPECT_EQ(EditorText(), (Lines{"T count 1", "T count 2", "T count 3"}));
+        EXPECT_EQ(toneStops, 0);
+        Type(std::string(1, key));
+        EXPECT_EQ(toneStops, 1);
+        EXPECT_EQ(EditorText(), (Lines{"T count 1", "T count 2", "T count 3"}));
+        MacroEditor::Close();
+        toneStops = 0;
+    }
+}
+
+TEST_F(MacroEditorTest, EnterWhileRunningBeepsAndChangesNothing) {
+    OpenOn({"T count 1", "T count 2", "T count 3"});
+    Select(1, 1, 3, 10);
+    Enter();
+    MacroEditor::ExecuteMacroSelection();
+    Enter();
+    EXPECT_EQ(toneStops, 1);
+    EXPECT_TRUE(Macros::Interpreting);
+    EXPECT_EQ(RunToEnd(), 2);
+    ExpectCursor(3, 10);
+}
+
+TEST_F(MacroEditorTest, ReadOnlyTextTakesOnlyTheKeysThatMove) {
+    OpenOn({"one", "two", "three", "four", "five"}, 1, 1);
+    Macros::ReadOnlyText = true;
+    const Lines text = EditorText();
+    struct Case {
+        const char* name;
+        UINT key; // 0: the character instead
+        bool extended;
+        char ch;
+        bool beeps;
+    };
+    const Case cases[] = {
+        {"a letter", 0, false, 'x', true},
+        {"a digit without GOLD", 0, false, '3', true},
+        {"RETURN", 0, false, '\r', true},
+        {"Backspace", VK_BACK, false, 0, true},
+        {"Delete", VK_DELETE, true, 0, true},
+        {"GOLD", VK_INSERT, true, 0, true},
+        {"F3", VK_F3, false, 0, true},
+        {"keypad minus", VK_SUBTRACT, false, 0, true},
+        {"Down", VK_DOWN, true, 0, false},
+        {"Right", VK_RIGHT, true, 0, false},
+        {"keypad 0", VK_NUMPAD0, false, 0, false},
+        {"End", VK_END, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toneStops = 0;
+        if (c.key == 0) {
+            Type(std::string(1, c.ch));
+        } else {
+            Press(c.key, c.extended);
+        }
+        EXPECT_EQ(toneStops, c.beeps ? 1 : 0);
+        EXPECT_EQ(EditorText(), text);
+        EXPECT_FALSE(KeypadEditor::GoldPending());
+    }
+    Edit(MacroEditor::Buffer, 1, 1);
+    Press(VK_DOWN, true);
+    ExpectCursor(2, 1);
+}
+
+TEST_F(MacroEditorTest, ReadOnlyTextTakesARepeatCountAfterAPendingGold) {
+    OpenOn({"one", "two", "three", "four", "five"}, 1, 1);
+    Press(VK_INSERT, true);
+    ASSERT_TRUE(KeypadEditor::GoldPending());
+    Macros::ReadOnlyText = true;
+    // Keypad 1 under GOLD would edit.
+    Press(VK_NUMPAD1);
+    EXPECT_EQ(toneStops, 1);
+    Type("3");
+    EXPECT_EQ(toneStops, 1);
+    EXPECT_EQ(KeypadEditor::RepeatCount, 3);
+    Press(VK_DOWN, true);
+    ExpectCursor(4, 1);
+    EXPECT_EQ(EditorText(), (Lines{"one", "two", "three", "four", "five"}));
+}
+
+TEST_F(MacroEditorTest, TheCloseBoxAndTheWMenuCommandHideUnlessInterpreting) {
+    for (bool closeBox : {true, false}) {
+        for (bool interpreting : {false, true}) {
+            SCOPED_TRACE(std::string(closeBox ? "close box" : "menu command W") +
+                         (interpreting ? ", interpreting" : ""));
+            OpenOn({"T count 1", "T count 2"});
+            if (interpreting) {
+                Select(1, 1, 2, 5);
+                Enter();
+            }
+            toneStops = 0;
+            if (closeBox) {
+                PostMessageA(EditorHwnd(), WM_CLOSE, 0, 0);
+                Run();
+            } else {
+                std::uint8_t code = TerminalInput::KeyMenuCommand;
+                char ch = 'w';
+                std::uint8_t modifiers = 0;
+                MacroEditor::HandleEvent(code, ch, modifiers);
+            }
+            EXPECT_EQ(toneStops, interpreting ? 1 : 0);
+            EXPECT_EQ(MacroEditor::Shown, interpreting);
+            EXPECT_EQ(Visible(), interpreting);
+            EXPECT_NE(MacroEditor::Terminal, nullptr);
+            MacroEditor::Abort();
+            MacroEditor::Close();
+        }
+    }
+}
+
+TEST_F(MacroEditorTest, F5ToF12GoToTheApplicationsFilterOnlyAndOtherFunctionKeysToTheEditor) {
+    static int filtered = 0;
+    static int ran = 0;
+    for (auto& proc : FunctionKeys::FunctionKeyProcs) {
+        proc = [](std::int32_t, bool) { ++ran; };
+    }
+    const Dial::EventFilterProc former = Dial::EventFilter;
+    Dial::EventFilter = [](ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code,
+                           char&, TerminalInput::ModifierSet&,
+                           bool) { filtered += code >= TerminalInput::KeyF1 ? 1 : 0; };
+    Open();
+    for (std::uint8_t f = 1; f <= 15; ++f) {
+        SCOPED_TRACE(f);
+        filtered = 0;
+        ran = 0;
+        std::uint8_t code = static_cast<std::uint8_t>(TerminalInput::KeyF1 + f - 1);
+        char ch = '\0';
+        std::uint8_t modifiers = 0;
+        MacroEditor::HandleEvent(code, ch, modifiers);
+        const bool application = f >= 5 && f <= 12;
+        EXPECT_EQ(filtered, application ? 1 : 0);
+        EXPECT_EQ(ran, application ? 0 : 1);
+    }
+    Dial::EventFilter = former;
+    FunctionKeys::ClearFunctionKeyProcs();
+}
+
+TEST_F(MacroEditorTest, MergeProposesTheMacroFileAndAddsTheChosenFile) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("more.mac", "T count 8\r\n"));
+    Strings::Assign(Macros::FileName, Text(folder.File("more.mac")));
+    OpenOn({"T count 1"});
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{TestSupport::PressButton("Open")});
+        MacroEditor::MergeCommand();
+        ASSERT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(answerer.Caption(), "Merge to macros text:");
+    }
+    // Opened as proposed: the macro file.
+    EXPECT_EQ(EditorText(), (Lines{"T count 1", "T count 8"}));
+    EXPECT_EQ(std::string(MacroEditor::MergeName), folder.File("more.mac"));
+    EXPECT_STREQ(MacroEditor::SaveName, "Macros.mac");
+}
+
+TEST_F(MacroEditorTest, OpenMacrosEditorShowsTheMacroBufferWhateverWasEditedLast) {
+    Open(false);
+    Buffer::Handle other = Make("Other", {"x"});
+    ASSERT_TRUE(EditBuffers::ShowBufferWindow(other, false));
+    EditBuffers::EditBuffer(other, true, false, false);
+    ASSERT_EQ(EditBuffers::LastBuffer, other);
+    MacroEditor::ShowCommand();
+    EXPECT_EQ(EditBuffers::EditedBuffer, MacroEditor::Buffer);
+    EXPECT_EQ(ShellGlobals::EditorTerminal, MacroEditor::Terminal);
+    EXPECT_TRUE(MacroEditor::Shown);
+    EXPECT_TRUE(Visible());
+}
+
+// --- Execution ----------------------------------------------------------------------------------
+
+TEST_F(MacroEditorTest, OnlyBeginAsAWordOpensADefinition) {
+    struct Case {
+        const char* first;
+        bool definition;
+    };
+    const Case cases[] = {
+        {"BEGIN 2 name", true}, {"begin 2", true},       {"  Begin", true},
+        {"BEGINNER 2", false},  {"BEGIN:2 name", false}, {"; BEGIN 2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        OpenOn({c.first, "T count 1", "T count 2", ""});
+        Select(1, 1, 4, 1);
+        Enter();
+        MacroEditor::ExecuteMacroSelection();
+        // A definition runs whole in one step (here without its END).
+        EXPECT_EQ(Macros::Interpreting, !c.definition);
+        EXPECT_EQ(RunToEnd(), c.definition ? 0 : 2);
+        EXPECT_EQ(SaidAnywhere(FewerEnds), c.definition);
+        EXPECT_EQ(Macros::Slot(2)->steps[0].item, 0);
+        MacroEditor::Close();
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+    }
+}
+
+TEST_F(MacroEditorTest, ALineTooLongToRunIsReportedAndEndsTheExecution) {
+    OpenTargetDialog();
+    for (std::int32_t length : {255, 256, 300}) {
+        SCOPED_TRACE(length);
+        target.count = 0;
+        std::string line = "T count 6";
+        line.resize(static_cast<std::size_t>(length), ' ');
+        OpenOn({"T count 2", line, "T count 3"});
+        Select(1, 1, 3, 10);
+        Enter();
+        RunToEnd();
+        const bool refused = length > 255;
+        EXPECT_EQ(SaidAnywhere(" ## Macro line 2 longer than 255 characters: not executed ## "),
+                  refused);
+        // Refused, the execution ends there: the cursor stays behind the refused line.
+        if (refused) {
+            ExpectCursor(3, 1);
+            EXPECT_EQ(target.count, 2);
+        } else {
+            ExpectCursor(3, 10);
+            EXPECT_EQ(target.count, 3);
+        }
+        EXPECT_EQ(TextLines::LineLength(MacroEditor::Buffer, 2), length);
+        MacroEditor::Close();
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+    }
+}
+
+TEST_F(MacroEditorTest, ASelectionRunsFromItsStartColumnToItsEndColumnOneLinePerStep) {
+    OpenTargetDialog();
+    struct Case {
+        const char* name;
+        Lines lines;
+        std::int32_t line1, col1, line2, col2;
+        std::vector<std::int16_t> counts; // after each step
+        std::int32_t cursorLine, cursorColumn;
+    };
+    const Case cases[] = {
+        {"within one line", {"xx T count 73 yy"}, 1, 4, 1, 13, {7}, 1, 13},
+        {"over three lines",
+         {"ab T count 1", "T count 2", "T count 34 z"},
+         1,
+         4,
+         3,
+         10,
+         {1, 2, 3},
+         3,
+         10},
+        {"whole lines", {"T count 1", "T count 2", "T count 3"}, 1, 1, 3, 1, {1, 2}, 3, 1},
+        {"selected backwards", {"T count 1", "T count 2", "T count 3"}, 3, 1, 1, 1, {1, 2}, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.count = 0;
+        OpenOn(c.lines);
+        Select(c.line1, c.col1, c.line2, c.col2);
+        Enter();
+        std::vector<std::int16_t> counts;
+        while (Macros::Interpreting && counts.size() < 10) {
+            MacroEditor::ExecuteMacroSelection();
+            counts.push_back(target.count);
+        }
+        EXPECT_EQ(counts, c.counts);
+        ExpectCursor(c.cursorLine, c.cursorColumn);
+        EXPECT_EQ(EditorText(), c.lines);
+        MacroEditor::Close();
+    }
+}
+
+TEST_F(MacroEditorTest, ADefinitionRunsAsOneStepAndDefinesTheMacro) {
+    OpenTargetDialog();
+    OpenOn({"BEGIN 2 Fast;quick test", "T count 4", "T check TRUE", "T count 9", "END", ""});
+    Select(1, 1, 6, 1);
+    Enter();
+    MacroEditor::ExecuteMacroSelection();
+    EXPECT_FALSE(Macros::Interpreting);
+    const Macros::MacroSlot* slot = Macros::Slot(2);
+    EXPECT_STREQ(slot->name, "Fast");
+    EXPECT_STREQ(slot->comment, "quick test");
+    const std::int16_t items[] = {2, 1, 2, 0};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(slot->steps[i].item, items[i]) << i;
+        EXPECT_EQ(slot->steps[i].dialogId, i < 3 ? 'T' : '\0') << i;
+    }
+    // Collected, not run.
+    EXPECT_EQ(target.count, 0);
+    EXPECT_FALSE(target.check);
+    EXPECT_FALSE(SaidAnywhere(FewerEnds));
+    ExpectCursor(6, 1);
+}
+
+TEST_F(MacroEditorTest, AFailingLineEndsTheExecutionThere) {
+    OpenTargetDialog();
+    OpenOn({"T count 1", "TARGET ?", "T count 2"});
+    Select(1, 1, 3, 10);
+    Enter();
+    EXPECT_EQ(RunToEnd(), 2);
+    EXPECT_EQ(target.count, 1);
+    EXPECT_TRUE(SaidAnywhere("TARGET: missing or wrong target character"));
+    // The cursor stays where the failing line's selection ended.
+    ExpectCursor(3, 1);
+    EXPECT_FALSE(EditBuffers::Editor.selectActive);
+}
+
+TEST_F(MacroEditorTest, ARunGoesOnWhileAnotherBufferIsEdited) {
+    OpenTargetDialog();
+    OpenOn({"T count 1", "T count 2", "T count 3"});
+    Select(1, 1, 3, 10);
+    Enter();
+    MacroEditor::ExecuteMacroSelection();
+    Buffer::Handle other = Make("Other", {"x"});
+    Edit(other, 1, 1);
+    ASSERT_EQ(ShellGlobals::EditorTerminal, ShellGlobals::ShellTerminal);
+    MacroEditor::ExecuteMacroSelection();
+    EXPECT_EQ(target.count, 2);
+    // The macro window's running line is no longer selected; the other buffer stays edited.
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(MacroEditor::Buffer, state);
+    EXPECT_FALSE(state.position.selectActive);
+    EXPECT_EQ(EditBuffers::EditedBuffer, other);
+    RunToEnd();
+    EXPECT_EQ(target.count, 3);
+    EXPECT_EQ(EditBuffers::EditedBuffer, other);
+    EditBuffers::GetEditState(MacroEditor::Buffer, state);
+    EXPECT_EQ(state.position.cursorLine, 3);
+    EXPECT_EQ(state.position.cursorColumn, 10);
+}
+
+// --- Merging, loading and saving ----------------------------------------------------------------
+
+TEST_F(MacroEditorTest, MergingAppendsOrReplacesAndFillsALoneEmptyLine) {
+    TestSupport::TempFolder folder;
+    const std::string longLine(300, 'x');
+    ASSERT_TRUE(folder.Write("in.mac", "T count 8\r\n" + longLine + "\r\n"));
+    struct Case {
+        const char* name;
+        Lines before;
+        bool replace;
+        Lines after;
+    };
+    const Case cases[] = {
+        {"into a lone empty line", {""}, false, {"T count 8", longLine}},
+        {"into an empty buffer", {}, false, {"T count 8", longLine}},
+        {"after text", {"T check TRUE"}, false, {"T check TRUE", "T count 8", longLine}},
+        {"after an empty line and more", {"", ""}, false, {"", "", "T count 8", longLine}},
+        {"replacing", {"a", "b", "c"}, true, {"T count 8", longLine}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenOn(c.before);
+        EXPECT_TRUE(MacroEditor::MergeFile(Text(folder.File("in.mac")), c.replace));
+        EXPECT_EQ(EditorText(), c.after);
+        EXPECT_EQ(TitleOf(MacroEditor::Window), folder.File("in.mac"));
+        EXPECT_EQ(Buffer::Find("MacroMerge"), nullptr);
+        MacroEditor::Close();
+    }
+    OpenOn({"kept"});
+    EXPECT_FALSE(MacroEditor::MergeFile(Text(folder.File("missing.mac")), true));
+    EXPECT_EQ(EditorText(), (Lines{"kept"}));
+    EXPECT_EQ(Buffer::Find("MacroMerge"), nullptr);
+}
+
+TEST_F(MacroEditorTest, LoadReplacesTheTextWithTheChosenFile) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("in.mac", "T count 8\r\n"));
+    OpenOn({"a", "b"});
+    BoxAnswer chosen = TestSupport::PressButton("Open");
+    chosen.fields = {{NameField, folder.File("in.mac")}};
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{chosen});
+        MacroEditor::LoadCommand();
+        ASSERT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(answerer.Caption(), "Load macros text:");
+    }
+    EXPECT_EQ(EditorText(), (Lines{"T count 8"}));
+    EXPECT_EQ(std::string(MacroEditor::SaveName), folder.File("in.mac"));
+
+    // Cancelled, the text stays.
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{TestSupport::PressButton("Cancel")});
+        MacroEditor::LoadCommand();
+    }
+    EXPECT_EQ(EditorText(), (Lines{"T count 8"}));
+}
+
+TEST_F(MacroEditorTest, SavingRemovesLeadingEmptyAndHelpLinesAndWritesTheFile) {
+    TestSupport::TempFolder folder;
+    OpenOn({"", HelpLine1, HelpLine2, "", "T count 5", "", "; " + HelpLine2});
+    BoxAnswer named = TestSupport::PressButton("Save");
+    named.fields = {{NameField, folder.File("out.txt")}};
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{named});
+        MacroEditor::SaveText();
+        ASSERT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(answerer.Caption(), "Save macros text as:");
+    }
+    EXPECT_EQ(EditorText(), (Lines{"T count 5", "", "; " + HelpLine2}));
+    EXPECT_EQ(std::string(MacroEditor::SaveName), folder.File("out.mac"));
+    EXPECT_EQ(folder.Read("out.mac"), "T count 5\r\n\r\n; " + HelpLine2 + "\r\n");
+    EXPECT_FALSE(folder.Exists("out.txt"));
+}
+
+TEST_F(MacroEditorTest, SavingOnlyHelpLinesSaysTheMacroIsEmpty) {
+    TestSupport::TempFolder folder;
+    Open();
+    BoxAnswer named = TestSupport::PressButton("Save");
+    named.fields = {{NameField, folder.File("empty.mac")}};
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{named, TestSupport::PressButton("OK")});
+        MacroEditor::SaveText();
+        ASSERT_EQ(answerer.Count(), 2);
+        EXPECT_EQ(answerer.Texts()[1].rfind("Macro is empty!", 0), 0U);
+    }
+    EXPECT_EQ(EditorText(), Lines{});
+    EXPECT_FALSE(folder.Exists("empty.mac"));
+
+    // Cancelled, nothing is removed.
+    MacroEditor::Close();
+    Open();
+    {
+        ModalAnswerer answerer(std::vector<BoxAnswer>{TestSupport::PressButton("Cancel")});
+        MacroEditor::SaveText();
+    }
+    EXPECT_EQ(EditorText(), (Lines{HelpLine1, HelpLine2, ""}));
+}
+
+} // namespace
