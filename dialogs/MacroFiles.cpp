@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 #include "runtime/Buffer.h"
 #include "runtime/FileReplacement.h"
@@ -74,15 +73,6 @@ class SlotArray {
     void Clear(std::int32_t k) const { Buffer::Fill(Slot(k), slotSize, 0); }
     // Its first step ends it (or it has no room for one).
     bool Empty(std::int32_t k) const { return steps == 0 || EndsMacro(Step(k, 0)); }
-    // Steps 0..Steps-1 copied out.
-    std::vector<MacroEntry> CopySteps(std::int32_t k) const {
-        std::vector<MacroEntry> copy(static_cast<std::size_t>(steps));
-        for (std::int32_t i = 0; i < steps; ++i) {
-            copy[static_cast<std::size_t>(i)] = Step(k, i);
-        }
-        return copy;
-    }
-
     static bool EndsMacro(const MacroEntry& step) { return step.item == 0 || step.item < -2; }
 
   private:
@@ -175,25 +165,56 @@ void ClosedDialogError(ConstCharArray fileName, std::int32_t k, std::int32_t i, 
 
 enum class Written { Done, ClosedDialog, Failed };
 
-// Writes the file's lines into rec; stops at the first line that cannot be written or the
-// first key step whose dialog is not open (k and i tell where).
-Written WriteMacroLines(Files::FileRec& rec, std::int32_t version, const SlotArray& slots,
-                        DialogFinder finder, std::int32_t& k, std::int32_t& i) {
-    char line[256];
-    auto write = [&rec](const char* text) {
+// Where the lines of a macro file go: a file, or the sequential output as a listing, which has
+// an empty line before the version line and before each macro, and lists what it can of a key
+// step whose dialog is not open instead of stopping there.
+class LineSink {
+  public:
+    virtual ~LineSink() = default;
+    virtual bool Line(const char* text) = 0;
+    virtual void Gap() {}
+    virtual bool StopsAtClosedDialog() const { return true; }
+};
+
+class FileSink : public LineSink {
+  public:
+    explicit FileSink(Files::FileRec& rec) : rec(rec) {}
+    bool Line(const char* text) override {
         std::int32_t length = Strings::Length(FromCString(text));
         return TextFiles::WriteLine(rec, length, text);
-    };
+    }
+
+  private:
+    Files::FileRec& rec;
+};
+
+class OutputSink : public LineSink {
+  public:
+    bool Line(const char* text) override {
+        InOut::WriteStringLn(FromCString(text));
+        return true;
+    }
+    void Gap() override { InOut::WriteLn(); }
+    bool StopsAtClosedDialog() const override { return false; }
+};
+
+// Writes the file's lines; stops at the first line that cannot be written, or, for a file, at
+// the first key step whose dialog is not open (k and i tell where).
+Written WriteMacroLines(LineSink& sink, std::int32_t version, const SlotArray& slots,
+                        DialogFinder finder, std::int32_t& k, std::int32_t& i) {
+    char line[256];
+    sink.Gap();
     VersionLine(version, line);
-    if (!write(line)) {
+    if (!sink.Line(line)) {
         return Written::Failed;
     }
     for (k = 1; k <= slots.Count(); ++k) {
         if (slots.Empty(k)) {
             continue;
         }
+        sink.Gap();
         IndexLine(slots, k, line);
-        if (!write(line)) {
+        if (!sink.Line(line)) {
             return Written::Failed;
         }
         for (i = 0; i < slots.Steps(); ++i) {
@@ -202,11 +223,12 @@ Written WriteMacroLines(Files::FileRec& rec, std::int32_t version, const SlotArr
                 break;
             }
             DialDef::DialogRecord* dialog = nullptr;
-            if (step.item == -1 && (finder == nullptr || !finder(step.dialogId, dialog))) {
+            if (step.item == -1 && sink.StopsAtClosedDialog() &&
+                (finder == nullptr || !finder(step.dialogId, dialog))) {
                 return Written::ClosedDialog;
             }
             bool hasText = false;
-            if (FormatStep(step, line, hasText, finder) && hasText && !write(line)) {
+            if (FormatStep(step, line, hasText, finder) && hasText && !sink.Line(line)) {
                 return Written::Failed;
             }
         }
@@ -317,7 +339,8 @@ bool SaveMacroFile(ConstCharArray fileName, std::int32_t version, void* firstSlo
     }
     std::int32_t k = 0;
     std::int32_t i = 0;
-    const Written written = WriteMacroLines(rec, version, slots, finder, k, i);
+    FileSink sink(rec);
+    const Written written = WriteMacroLines(sink, version, slots, finder, k, i);
     const char id = written == Written::ClosedDialog ? slots.Step(k, i).dialogId : '\0';
     result = written == Written::Failed ? Files::LastResult : 0;
     if (!TextFiles::CloseText(rec) && result == 0) {
@@ -342,22 +365,10 @@ void ListMacros(std::int32_t version, void* firstSlot, std::int32_t count,
     if (!slots.Valid()) {
         return;
     }
-    char line[256];
-    InOut::WriteLn();
-    VersionLine(version, line);
-    InOut::WriteStringLn(line);
-    for (std::int32_t k = 1; k <= slots.Count(); ++k) {
-        if (slots.Empty(k)) {
-            continue;
-        }
-        InOut::WriteLn();
-        IndexLine(slots, k, line);
-        InOut::WriteStringLn(line);
-        const std::vector<MacroEntry> steps = slots.CopySteps(k);
-        for (std::int32_t i = 0;
-             WriteStepOfMacro(i, steps.data(), slots.Steps() - 1, slots.Steps(), finder); ++i) {
-        }
-    }
+    OutputSink sink;
+    std::int32_t k = 0;
+    std::int32_t i = 0;
+    WriteMacroLines(sink, version, slots, finder, k, i);
 }
 
 bool OpenMacroFile(ConstCharArray fileName, std::int32_t version, bool interactive,

@@ -289,7 +289,7 @@ cells_same() {
 # Unticks Terminal > Blinking Caret: the caret then stays drawn, so that every screenshot shows
 # it at the cursor and nowhere else.
 steady_caret() {
-  choose_with_mouse 4 2
+  choose_with_mouse 4 3 1
   sleep 0.5
 }
 
