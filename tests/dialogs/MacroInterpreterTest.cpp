@@ -18,6 +18,7 @@
 #include "runtime/TextLines.h"
 #include "shell/ShellGlobals.h"
 #include "tests/dialogs/DialogEngine.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/InOut.h"
 #include "toolkit/Menus.h"
@@ -516,6 +517,68 @@ TEST_F(Interpreter, AMenuStepRunsTheMenuCommand) {
     EXPECT_TRUE(Line("@Macros \"Protocol to Notebook\"", false));
     EXPECT_TRUE(Macros::ProtocolToNotebook);
     EXPECT_TRUE(Menus::MenuTable[menu].mark[7]);
+}
+
+// --- Macro files --------------------------------------------------------------------------------
+
+TEST_F(Interpreter, AMacroFileRunsLineByLineWithTheProtocolOff) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("run.mac", FileHead + "\r\n"
+                                                   "  1 : ignored;index lines are no steps\r\n"
+                                                   "  A  check  TRUE\r\n"
+                                                   "\r\n"
+                                                   "; a comment\r\n"
+                                                   "BEGIN 2\r\n"
+                                                   "  A  number  33\r\n"
+                                                   "END\r\n"));
+    Macros::ProtocolToNotebook = true;
+    const std::string name = folder.File("run.mac");
+    EXPECT_TRUE(Macros::ExecuteMacroText(FromCString(name.c_str()), false));
+    EXPECT_TRUE(a.values.check);
+    EXPECT_EQ(a.values.number, 33) << "no definition: the steps ran";
+    EXPECT_EQ(Macros::Slot(2)->steps[0].item, 0);
+    EXPECT_TRUE(Macros::ProtocolToNotebook);
+    EXPECT_FALSE(WroteAnywhere("comment")) << "no protocol while the file runs";
+    EXPECT_FALSE(StopItemEnabled());
+}
+
+TEST_F(Interpreter, AMacroFileStopsAtALineTooLongAndAtAnError) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("long.mac", FileHead +
+                                             "\r\n"
+                                             "  A  check  TRUE\r\n"
+                                             "  A  edit  " +
+                                             std::string(300, 'x') +
+                                             "\r\n"
+                                             "  A  number  33\r\n"));
+    ASSERT_TRUE(folder.Write("error.mac", FileHead + "\r\n"
+                                                     "TARGET Z\r\n"
+                                                     "  A  number  44\r\n"));
+    EXPECT_TRUE(Macros::ExecuteMacroText(FromCString(folder.File("long.mac").c_str()), false));
+    EXPECT_TRUE(a.values.check);
+    EXPECT_STREQ(a.values.edit, "abc") << "no piece of the long line ran";
+    EXPECT_EQ(a.values.number, 10) << "the run stopped";
+    EXPECT_TRUE(Wrote(" ## Macro line longer than 255 characters: not executed ## "));
+
+    EXPECT_TRUE(Macros::ExecuteMacroText(FromCString(folder.File("error.mac").c_str()), false));
+    EXPECT_EQ(a.values.number, 10);
+}
+
+TEST_F(Interpreter, AMacroFileThatDoesNotOpenRunsNothing) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("other.mac",
+                             "MACRO-FILE" + std::string(10, ' ') + "8\r\n  A  check  TRUE\r\n"));
+    {
+        TestSupport::ModalAnswerer answerer("OK");
+        EXPECT_FALSE(
+            Macros::ExecuteMacroText(FromCString(folder.File("missing.mac").c_str()), false));
+    }
+    {
+        TestSupport::ModalAnswerer answerer("Cancel");
+        EXPECT_FALSE(Macros::ExecuteMacroText(FromCString(folder.File("other.mac").c_str()), true));
+        EXPECT_EQ(answerer.Count(), 1);
+    }
+    EXPECT_FALSE(a.values.check);
 }
 
 // --- Listings ----------------------------------------------------------------------------------
