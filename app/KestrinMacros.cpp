@@ -116,7 +116,7 @@ bool HideOnClose(std::int16_t) {
 // dialog; "Open Macros Editor" shows it. Opening makes its buffer the edited one: Kestrin's own
 // is edited again afterwards.
 void OpenEditor() {
-    Wind::WindowBounds bounds = {40, 200, 536, 472, 22, 12};
+    Wind::WindowBounds bounds = {40, 180, 516, 440, 22, 12};
     Buffer::Handle edited = EditBuffers::EditedBuffer;
     if (MacroEditor::OpenMacroEditor(bounds, false, Macros::ReadOnlyText,
                                      Macros::ProtocolToNotebook) &&

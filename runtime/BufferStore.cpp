@@ -1,13 +1,12 @@
 // Storing buffers into files.
 #include "runtime/BufferStore.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "host/HostFiles.h"
 #include "runtime/BinaryFiles.h"
 #include "runtime/BufferLoad.h"
+#include "runtime/FileReplacement.h"
 #include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "runtime/TextFiles.h"
@@ -21,13 +20,6 @@ namespace {
 
 bool initialised = false;
 
-// Host errors of a name that is taken.
-constexpr std::int32_t FileExists = -80;
-constexpr std::int32_t AlreadyExists = -183;
-constexpr std::uint32_t TemporaryAttempts = 1000;
-
-std::uint32_t nextTemporary = 1;
-
 // The type code of new files is set for one store and put back afterwards.
 void SwapTypeCode(char (&code)[4]) {
     char previous[4];
@@ -35,56 +27,6 @@ void SwapTypeCode(char (&code)[4]) {
     std::memcpy(Files::TypeCode, code, sizeof previous);
     std::memcpy(code, previous, sizeof previous);
 }
-
-// The new contents go to a temporary file beside the target, which replaces the target only
-// once it has been written whole: a failed store leaves the previous file as it was.
-class Replacement {
-  public:
-    // Makes the target's full path and reserves a temporary name in its folder by creating the
-    // file (a file of that name is never replaced). The result code.
-    std::int32_t Begin(ConstCharArray name) {
-        if (!Files::MakeFullPath(name, target)) {
-            return Files::LastResult;
-        }
-        char folder[256] = "";
-        Files::GetDirectory(target, folder);
-        for (std::uint32_t attempt = 0; attempt < TemporaryAttempts; ++attempt) {
-            const int length = std::snprintf(temporary, sizeof temporary, "%s~Store%u.tmp", folder,
-                                             nextTemporary++);
-            if (length < 0 || length >= static_cast<int>(sizeof temporary)) {
-                return Files::BadName;
-            }
-            const std::int32_t result = Host::CreateFileByName(temporary, false);
-            if (result == 0) {
-                return 0;
-            }
-            if (result != FileExists && result != AlreadyExists) {
-                return result;
-            }
-        }
-        return FileExists;
-    }
-
-    // The name the contents are written to.
-    ConstCharArray Name() const { return FromCString(temporary); }
-
-    // After a successful write the temporary file replaces the target; otherwise, or when the
-    // replacement fails, it is deleted. The result code.
-    std::int32_t End(std::int32_t written) {
-        std::int32_t result = written;
-        if (result == 0) {
-            result = Host::ReplaceFileByName(temporary, target);
-        }
-        if (result != 0) {
-            Host::DeleteFileByName(temporary);
-        }
-        return result;
-    }
-
-  private:
-    char target[256] = "";
-    char temporary[256] = "";
-};
 
 // Whether a stored line is followed by the end of line. In wrap mode a line ending in the mark
 // has the end of line in the mark's place (length loses the mark), any other non-empty line
@@ -202,7 +144,7 @@ std::int32_t StoreText(Buffer::Handle buffer, ConstCharArray name, void* cipher)
     const bool wrap = Settings::Prefs.wholeFileMode != 0 && Settings::Prefs.lineWrapMode != 0;
     char type[4] = {'T', 'E', 'X', 'T'};
     SwapTypeCode(type);
-    Replacement replacement;
+    FileReplacement::Replacement replacement;
     std::int32_t result = replacement.Begin(name);
     if (result == 0) {
         bool built = false;
@@ -240,7 +182,7 @@ std::int32_t StoreBinary(Buffer::Handle buffer, ConstCharArray name, void* ciphe
     }
     char type[4] = {'B', 'I', 'N', 'A'};
     SwapTypeCode(type);
-    Replacement replacement;
+    FileReplacement::Replacement replacement;
     std::int32_t result = replacement.Begin(name);
     if (result == 0) {
         std::int32_t count = data != nullptr ? size : 0;

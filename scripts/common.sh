@@ -52,7 +52,7 @@ MARLETT_FONTS=(/usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf
 # the fixed-pitch faces become Liberation Mono, the others Liberation Sans or Serif; "System" is
 # left to Wine's own choice. Marlett is copied into the prefix's font folder.
 make_wine_prefix() {
-  if [ -f "$WINEPREFIX/.talquin-ready-4" ]; then
+  if [ -f "$WINEPREFIX/.talquin-ready-5" ]; then
     return 0
   fi
   mkdir -p "$WINEPREFIX"
@@ -73,7 +73,7 @@ REG
   # for one at every close unless the windows are unmanaged. Kestrin's stay managed, so that
   # the end-to-end tests find them by title.
   local exe
-  for exe in runtime_tests host_tests toolkit_tests dialogs_tests shell_tests; do
+  for exe in runtime_tests host_tests toolkit_tests dialogs_tests shell_tests fuzz_tests; do
     printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s.exe\\X11 Driver]\n"Managed"="N"\n' \
       "$exe" >>"$reg"
   done
@@ -88,7 +88,7 @@ REG
     fi
   done
   [ -f "$fonts/marlett.ttf" ] || echo "make_wine_prefix: Marlett not found (package fonts-wine)" >&2
-  touch "$WINEPREFIX/.talquin-ready-4"
+  touch "$WINEPREFIX/.talquin-ready-5"
 }
 
 # Keeps the prefix's wineserver running for the whole run, so programs start quickly, and

@@ -262,6 +262,14 @@ cells_dark() {
   count_dark "$E2E_OUT/cells.png"
 }
 
+# The rows, of the first $2, whose cells in columns 1 to $3 show any dark pixel in the
+# screenshot $1, as a list ("1 2 4 "). Needs wx, wy.
+text_rows() {
+  convert "$1" -crop $(($3 * CellWidth))x$(($2 * LineHeight))+$((wx + 5))+$((wy + 3)) +repage \
+    -colorspace Gray -threshold 50% -negate -scale "1x$2!" txt:- 2>/dev/null |
+    awk -F'[:,]' '/^[0-9]/ { if ($0 !~ /#000000|black|gray\(0\)/) printf "%d ", $2 + 1 }'
+}
+
 # Writes the cells in columns $3 to $4 of row $2 of the screenshot $1 to the file $5.
 cells_crop() {
   crop_shot "$1" $((($4 - $3 + 1) * CellWidth))x$LineHeight+$((wx + 5 + ($3 - 1) * CellWidth))+$((wy + 3 + ($2 - 1) * LineHeight)) \
@@ -281,7 +289,7 @@ cells_same() {
 # Unticks Terminal > Blinking Caret: the caret then stays drawn, so that every screenshot shows
 # it at the cursor and nowhere else.
 steady_caret() {
-  choose_with_mouse 4 2
+  choose_with_mouse 4 3 1
   sleep 0.5
 }
 

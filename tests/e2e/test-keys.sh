@@ -56,9 +56,8 @@ read -r least most <<<"$(caret_range 10)"
 [ "$least" -lt 20 ] && [ "$most" -ge 150 ] || fail "the caret does not blink (dark pixels $least to $most)"
 echo "caret: blinking ($least to $most dark pixels)"
 
-# Blinking Caret is the third item, below a separator about half an item high: its middle lies
-# where a second full-height item would be.
-choose_with_mouse 4 2
+# Blinking Caret is the third item, below a separator.
+choose_with_mouse 4 3 1
 sleep 1
 read -r least most <<<"$(caret_range 12)"
 [ "$least" -ge 150 ] || fail "with Blinking Caret unticked the caret is not steady ($least to $most)"
