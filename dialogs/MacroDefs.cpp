@@ -71,12 +71,28 @@ bool NextWord(ConstCharArray text, std::int32_t& index) {
     return index < length;
 }
 
-bool IsDefinitionWord(ConstCharArray line, ConstCharArray keyword) {
-    const std::int32_t length = Strings::Length(line);
-    std::int32_t i = 0;
-    while (i < length && line[i] == ' ') {
+std::int32_t SkipBlanks(ConstCharArray text, std::int32_t index) {
+    const std::int32_t length = Strings::Length(text);
+    std::int32_t i = index < 0 ? 0 : index;
+    while (i < length && text[i] == ' ') {
         ++i;
     }
+    return i;
+}
+
+bool IsDigitWord(ConstCharArray word) {
+    const std::int32_t n = Strings::Length(word);
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (word[i] < '0' || word[i] > '9') {
+            return false;
+        }
+    }
+    return n > 0;
+}
+
+bool IsDefinitionWord(ConstCharArray line, ConstCharArray keyword) {
+    const std::int32_t length = Strings::Length(line);
+    const std::int32_t i = SkipBlanks(line, 0);
     if (!KeywordAt(line, i, keyword)) {
         return false;
     }

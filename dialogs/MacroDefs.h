@@ -25,6 +25,10 @@ bool KeywordAt(ConstCharArray text, std::int32_t index, ConstCharArray keyword);
 // Moves index over at least one character up to the next blank, then over the blanks; FALSE
 // when that reaches the end of the text.
 bool NextWord(ConstCharArray text, std::int32_t& index);
+// From index (at least 0) over the blanks.
+std::int32_t SkipBlanks(ConstCharArray text, std::int32_t index);
+// The word is not empty and holds digits only.
+bool IsDigitWord(ConstCharArray word);
 // The line, after its leading blanks, is the definition word keyword ("BEGIN" or "END", any
 // case) standing alone: followed by a blank or the end of the line. The interpreter and the
 // macro editor both use this one rule.

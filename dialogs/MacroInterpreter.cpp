@@ -1,5 +1,6 @@
 // The macro text interpreter: lines executed at once or collected between BEGIN and END into a
 // macro, comments, the TARGET prefix and the protocol echo; and macro files run line by line.
+#include <algorithm>
 #include <cstring>
 
 #include "dialogs/Dial.h"
@@ -56,13 +57,14 @@ void WriteLine(ConstCharArray head, ConstCharArray text) {
     wrote = true;
 }
 
-// dst := the characters of src from `from` up to the first `stop` (none: 0) or the end.
+// dst := the characters of src from `from` up to the first `stop` (none: 0) or the end, at
+// most HIGH of them and a NUL.
 std::int32_t CopyUpTo(CharArray dst, ConstCharArray src, std::int32_t from, char stop) {
     std::int32_t to = from;
     while (At(src, to) != '\0' && At(src, to) != stop) {
         ++to;
     }
-    Strings::Copy(dst, src, from, to - from);
+    Strings::Copy(dst, src, from, std::min(to - from, dst.high));
     return to;
 }
 

@@ -156,16 +156,6 @@ void ListItems(bool macroItems) {
     }
 }
 
-bool IsDigits(ConstCharArray word) {
-    const std::int32_t n = Strings::Length(word);
-    for (std::int32_t i = 0; i < n; ++i) {
-        if (word[i] < '0' || word[i] > '9') {
-            return false;
-        }
-    }
-    return n > 0;
-}
-
 // The item named word among items 0..N, any case; -1 when none.
 std::int16_t ItemNamed(const DialogRecord& dialog, ConstCharArray word) {
     for (std::int32_t k = 0; k <= dialog.itemCount; ++k) {
@@ -195,10 +185,7 @@ bool ParseItemReference(ConstCharArray line, std::int32_t start, DialDef::Dialog
     char text[LineSize];
     Strings::Assign(text, line);
     const std::int32_t length = Strings::Length(text);
-    std::int32_t i = start < 0 ? 0 : start;
-    while (i < length && text[i] == ' ') {
-        ++i;
-    }
+    std::int32_t i = SkipBlanks(text, start);
     if (i >= length) {
         return false;
     }
@@ -212,10 +199,7 @@ bool ParseItemReference(ConstCharArray line, std::int32_t start, DialDef::Dialog
     if (!FindDialogByID(id, dialog) || !Dial::IsOpen(dialog)) {
         return false;
     }
-    i += 2;
-    while (i < length && text[i] == ' ') {
-        ++i;
-    }
+    i = SkipBlanks(text, i + 2);
     // A quoted name: the quote is dropped, and the word is a name even when it is all digits.
     char quote = '\0';
     if (i < length && (text[i] == '"' || text[i] == '\'')) {
@@ -231,7 +215,7 @@ bool ParseItemReference(ConstCharArray line, std::int32_t start, DialDef::Dialog
         return false;
     }
     std::int16_t k = -1;
-    if (quote == '\0' && IsDigits(word)) {
+    if (quote == '\0' && IsDigitWord(word)) {
         std::int32_t number = 0;
         std::int32_t pos = 0;
         if (NumberInput::StrToLongInt(word, pos, number) && number >= 1 &&

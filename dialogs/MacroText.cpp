@@ -48,16 +48,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// From i (at least 0) over the blanks.
-std::int32_t SkipBlanks(ConstCharArray text, std::int32_t i) {
-    const std::int32_t length = Strings::Length(text);
-    i = std::max(i, 0);
-    while (i < length && text[i] == ' ') {
-        ++i;
-    }
-    return i;
-}
-
 // Up to n characters of src from at (fewer where src ends first); "" when at is past its end.
 void CopyFrom(CharArray dst, ConstCharArray src, std::int32_t at, std::int32_t n) {
     Strings::Copy(dst, src, at, std::min(n, Strings::Length(src) - at));
@@ -287,7 +277,8 @@ void ReadListIndex(ConstCharArray text, const DialogItem& item, MacroEntry& step
     }
 }
 
-// The string value: the rest, a pair of enclosing quotes removed, cut to the step's text.
+// The string value: the rest, a pair of enclosing quotes removed, cut to the step's text (all
+// of its 80 characters, without a NUL when full, as the recorder stores a text).
 void ReadString(ConstCharArray text, MacroEntry& step) {
     std::int32_t from = 0;
     std::int32_t n = Strings::Length(text);
@@ -295,7 +286,7 @@ void ReadString(ConstCharArray text, MacroEntry& step) {
         from = 1;
         n -= 2;
     }
-    Strings::Copy(step.text, text, from, std::min(n, DialDef::TextSize - 1));
+    Strings::Copy(step.text, text, from, std::min(n, DialDef::TextSize));
 }
 
 void ReadValue(const DialogItem& item, CharArray text, MacroEntry& step) {
@@ -678,11 +669,7 @@ void ParseMenuStep(CharArray line, MacroEntry& step, std::int32_t& index) {
     }
     reference[n] = '\0';
     std::int32_t item = 0;
-    bool digits = !quoted;
-    for (std::int32_t d = 0; d < n && digits; ++d) {
-        digits = IsDigit(reference[d]);
-    }
-    if (digits) {
+    if (!quoted && IsDigitWord(reference)) {
         std::int32_t pos = 0;
         NumberInput::StrToLongInt(reference, pos, item);
     } else {
@@ -805,11 +792,7 @@ void ParseItemStep(DialogRecord* dialog, CharArray line, MacroEntry& step, std::
     word[n] = '\0';
     index = i;
     std::int16_t k = 0;
-    bool digits = n > 0;
-    for (std::int32_t d = 0; d < n && digits; ++d) {
-        digits = IsDigit(word[d]);
-    }
-    if (digits) {
+    if (quote == '\0' && IsDigitWord(word)) { // a quoted word is a name
         std::int32_t number = 0;
         std::int32_t pos = 0;
         if (NumberInput::StrToLongInt(word, pos, number) && number >= 1 &&
@@ -832,7 +815,7 @@ void ParseItemStep(DialogRecord* dialog, CharArray line, MacroEntry& step, std::
     Strings::Delete(line, 0, i);
     index = 0;
     if (KeywordAt(line, 0, "KEY")) {
-        step.secondKey = line[3] == '2';
+        step.secondKey = Strings::Length(line) > 3 && line[3] == '2';
         bool understood = false;
         ParseKeySpec(line, 4, step.keyCode, step.character, step.modifiers, step.anyModifier,
                      step.frontOnly, understood);

@@ -213,6 +213,15 @@ TEST_F(Interpreter, ADefinitionWithoutANameKeepsTheMacrosNameAndComment) {
 TEST_F(Interpreter, NameAndCommentAreCutToTheirFields) {
     const std::string name(40, 'n');
     const std::string comment(120, 'c');
+    // Slot 0 holds them cut while the definition runs.
+    EXPECT_TRUE(Begin());
+    EXPECT_TRUE(Line("BEGIN 2 :: " + name + ";" + comment));
+    const Macros::MacroSlot& buffer = *Macros::Slot(0);
+    EXPECT_EQ(std::string(buffer.name, strnlen(buffer.name, sizeof buffer.name)),
+              name.substr(0, Macros::NameSize - 1));
+    EXPECT_EQ(std::string(buffer.comment, strnlen(buffer.comment, sizeof buffer.comment)),
+              comment.substr(0, Macros::CommentSize - 1));
+    End();
     EXPECT_TRUE(Selection({"BEGIN 2 :: " + name + ";" + comment, "A check 1", "END"}));
     EXPECT_EQ(std::string(Macros::Slot(2)->name), name.substr(0, Macros::NameSize - 1));
     EXPECT_EQ(std::string(Macros::Slot(2)->comment), comment.substr(0, Macros::CommentSize - 1));

@@ -474,10 +474,12 @@ TEST_F(MacroText, LinesThatMakeNoStep) {
         "V plain TRUE",                                     // no macro flag
         "V 0 TRUE",                                         // item numbers start at 1
         "V " + std::to_string(SD::ItemCount + 1) + " TRUE", // beyond the items
-        "@Tools",                                           // no item reference
-        "@Tools ",                                          // an empty reference
-        "@Nope \"Copy\"",                                   // no such menu
-        "@Tools \"Nothing\"",                               // no such item
+        "V '24' TRUE",                                      // quoted digits are a name
+        "V \"24\" TRUE",
+        "@Tools",               // no item reference
+        "@Tools ",              // an empty reference
+        "@Nope \"Copy\"",       // no such menu
+        "@Tools \"Nothing\"",   // no such item
         "@Tools Zoom",          // unquoted references are not cut at brackets
         "@My Menu \"Run\"",     // a title with a blank
         "@Tools \"Copy\" junk", // after the item only KEY
@@ -703,8 +705,13 @@ TEST_F(MacroText, LinesAreReadAndWrittenWithinTheirArrays) {
     MacroEntry step{};
     ASSERT_TRUE(MacroDefs::ParseMacroStep(full.Line(), step, FindDialogByID, false));
     EXPECT_TRUE(full.Intact());
-    EXPECT_EQ(std::strlen(step.text), 79u); // a string value keeps 79 characters
+    // A string value keeps all 80 characters of the step's text, and reads back whole.
+    const std::string kept(step.text, strnlen(step.text, sizeof step.text));
+    EXPECT_EQ(kept, std::string(80, 'x'));
     EXPECT_EQ(full.Line()[255], '\0');
+    MacroEntry again{};
+    ASSERT_TRUE(Parse(Format(step), again));
+    EXPECT_EQ(std::string(again.text, strnlen(again.text, sizeof again.text)), kept);
 
     // Short arrays: the line is cut, never overrun.
     for (std::int32_t high : {0, 1, 2, 4, 5, 10, 30}) {

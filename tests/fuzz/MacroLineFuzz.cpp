@@ -48,19 +48,26 @@ class GuardedArray {
     std::int32_t high;
 };
 
-// What a produced step must hold: an item of its dialog, a key step or a menu command, and a
-// text that ends within its field.
+// What a produced step must hold: an item of its dialog, a key step or a menu command; a menu
+// title that ends within its field; a text only for a string item that is not hidden.
 std::string StepFault(const MacroEntry& step) {
-    if (std::memchr(step.text, '\0', sizeof step.text) == nullptr) {
-        return "the step's text has no end";
+    const bool textEnds = std::memchr(step.text, '\0', sizeof step.text) != nullptr;
+    if (step.item == -1) {
+        return step.text[0] == '\0' ? "" : "a key step with a text";
     }
-    if (step.item == -1 || step.item == -2) {
-        return "";
+    if (step.item == -2) {
+        return textEnds ? "" : "the menu title has no end";
     }
     DialDef::DialogRecord* dialog = nullptr;
     if (step.item < 1 || !MacroDefs::FindDialogByID(step.dialogId, dialog) || dialog == nullptr ||
         step.item > dialog->itemCount) {
         return "a step for no item";
+    }
+    const DialDef::DialogItem* item = DialDef::Item(*dialog, step.item);
+    const bool takesText =
+        item != nullptr && item->valueType == DialDef::StringValue && !item->hiddenText;
+    if (step.text[0] != '\0' && !takesText) {
+        return "a text in a step of an item that takes none";
     }
     return "";
 }
@@ -126,6 +133,7 @@ TEST_F(MacroLineFuzz, MutatedStepLinesStayInTheirArraysAndEveryStepFormats) {
         "V hl KEY2 Char L",
         "  V  edit                 'say \"hi\"'",
         "  V  edit                 \"" + std::string(79, 'e') + "\"",
+        "  V  edit                 \"" + std::string(80, 'e') + "\"",
         "  V  secret               \"x\"",
         "A CursorUp shift",
         "@Tools \"Copy\"",
