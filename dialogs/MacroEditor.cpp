@@ -91,10 +91,6 @@ struct MacroBufferEdited {
     }
 };
 
-void MoveCursor(std::int32_t line, std::int32_t column) {
-    EditView::MoveCursor(line, column, EditBuffers::Editor.lineMargin);
-}
-
 // The text of the range's part of the current line.
 std::int32_t LinePart(CharArray text) {
     const char* whole = TextLines::LineText(Buffer, currentLine);
@@ -116,12 +112,12 @@ std::int32_t LinePart(CharArray text) {
 // The running line selected in the macro window.
 void SelectRunningLine() {
     KeypadCommands::ResetSelect();
-    MoveCursor(currentLine, startColumn);
+    EditView::GotoLineCol(currentLine, startColumn);
     KeypadCommands::StartSelect();
     if (currentLine == endLine) {
-        MoveCursor(endLine, endColumn);
+        EditView::GotoLineCol(endLine, endColumn);
     } else {
-        MoveCursor(currentLine + 1, 1);
+        EditView::GotoLineCol(currentLine + 1, 1);
     }
 }
 
@@ -191,13 +187,13 @@ void EndExecution(bool moveCursor) {
         const std::int32_t count = TextLines::LineCount(Buffer);
         if (currentLine > count) {
             if (TextLines::LineLength(Buffer, count) > 0) {
-                MoveCursor(count, TextLines::LineLength(Buffer, count) + 1);
+                EditView::GotoLineCol(count, TextLines::LineLength(Buffer, count) + 1);
                 KeypadCommands::InsertLineBreaks(1);
             } else {
                 currentLine -= 1;
             }
         }
-        MoveCursor(std::max(currentLine, 1), endColumn);
+        EditView::GotoLineCol(std::max(currentLine, 1), endColumn);
     }
     EditUndo::ResetUndo();
     if (edited.previous == nullptr) {
