@@ -65,6 +65,8 @@ std::int32_t currentLine = 0;
 std::int32_t startColumn = 1;
 std::int32_t endLine = 0;
 std::int32_t endColumn = 1;
+// A line is in the interpreter: idle time inside a modal loop it opened takes no step then.
+bool lineRunning = false;
 
 bool IsMacroWindowEdited() {
     return Terminal != nullptr && ShellGlobals::EditorTerminal == Terminal;
@@ -291,7 +293,7 @@ void HandleEvent(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
         Notebook::EventFilter(code, ch, modifiers);
         break;
     case KeyPadEnter:
-        if (!Macros::Interpreting) {
+        if (!Macros::Interpreting && !lineRunning) {
             StartExecution();
         } else {
             Alerts::Beep();
@@ -346,7 +348,7 @@ void HandleEvent(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
 }
 
 bool ExecuteMacroSelection() {
-    if (!Macros::Interpreting) {
+    if (!Macros::Interpreting || lineRunning) {
         return false;
     }
     if (IsMacroWindowEdited()) {
@@ -379,7 +381,9 @@ bool ExecuteMacroSelection() {
                 defining = true;
             }
             const bool isEnd = defining && MacroDefs::IsDefinitionWord(line, "END");
+            lineRunning = true;
             const bool ok = interpret(CharArray(line), false, false, defining, false);
+            lineRunning = false;
             if (!Macros::Interpreting) {
                 // Aborted while the line ran (a key read by a dialog or an alert's loop).
                 return true;
@@ -469,6 +473,7 @@ void Reset() {
     savedLastBuffer = nullptr;
     ownBuffer = false;
     inMacroWindow = false;
+    lineRunning = false;
     currentLine = 0;
     startColumn = 1;
     endLine = 0;

@@ -693,6 +693,40 @@ TEST_F(MacroEditorTest, AFailingLineEndsTheExecutionThere) {
     EXPECT_FALSE(EditBuffers::Editor.selectActive);
 }
 
+// Idle time also comes inside the modal loops a line may open (a menu step asking a question):
+// a step asked for there runs nothing, and the line after waits for a step of its own.
+int nestedActions = 0;
+int nestedSteps = 0;
+// The check box's Action asks for a step, as idle time inside a modal loop would; bounded, so
+// that a step that runs the line again shows as a count rather than as endless recursion.
+void AskForAStep() {
+    if (++nestedActions < 5 && MacroEditor::ExecuteMacroSelection()) {
+        ++nestedSteps;
+    }
+}
+
+TEST_F(MacroEditorTest, AStepAskedForWhileALineRunsRunsNothing) {
+    OpenTargetDialog();
+    nestedActions = 0;
+    nestedSteps = 0;
+    DialDef::SetItemProcs(target.dialog, 1, &target.check, AskForAStep, nullptr);
+    OpenOn({"T check TRUE", "T count 2", "T count 3"});
+    Select(1, 1, 3, 10);
+    Enter();
+    EXPECT_TRUE(MacroEditor::ExecuteMacroSelection());
+    EXPECT_EQ(nestedActions, 1);
+    EXPECT_EQ(nestedSteps, 0);
+    EXPECT_TRUE(target.check);
+    EXPECT_EQ(target.count, 0);
+    ASSERT_TRUE(Macros::Interpreting);
+    EXPECT_TRUE(EditBuffers::Editor.selectActive);
+    ExpectCursor(2, 1);
+    EXPECT_EQ(RunToEnd(), 2);
+    EXPECT_EQ(target.count, 3);
+    EXPECT_EQ(nestedActions, 1);
+    ExpectCursor(3, 10);
+}
+
 TEST_F(MacroEditorTest, ARunGoesOnWhileAnotherBufferIsEdited) {
     OpenTargetDialog();
     OpenOn({"T count 1", "T count 2", "T count 3"});
