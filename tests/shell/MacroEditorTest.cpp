@@ -16,6 +16,7 @@
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "runtime/Tone.h"
@@ -823,6 +824,49 @@ TEST_F(MacroEditorTest, SavingRemovesLeadingEmptyAndHelpLinesAndWritesTheFile) {
     EXPECT_EQ(std::string(MacroEditor::SaveName), folder.File("out.mac"));
     EXPECT_EQ(folder.Read("out.mac"), "T count 5\r\n\r\n; " + HelpLine2 + "\r\n");
     EXPECT_FALSE(folder.Exists("out.txt"));
+}
+
+TEST_F(MacroEditorTest, AFileHeldOpenElsewhereIsReportedAndTheTextKept) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("held.mac", "T count 8\r\n"));
+    struct Case {
+        const char* name;
+        void (*command)();
+        const char* button;
+        const char* chosen; // saving writes it with the extension ".mac"
+        const char* caption;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"merge", MacroEditor::MergeCommand, "Open", "held.mac",
+         "Merge to macros text:", "Merge failed: "},
+        {"load", MacroEditor::LoadCommand, "Open", "held.mac",
+         "Load macros text:", "Revert failed: "},
+        {"save", MacroEditor::SaveText, "Save", "held.txt",
+         "Save macros text as:", "Saving Failed:: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenOn({"T count 1"});
+        Files::FileRec held;
+        ASSERT_TRUE(Files::Open(Text(folder.File("held.mac")), nullptr, "TEXT",
+                                Files::OpenRead | Files::OpenWrite, held));
+        BoxAnswer chosen = TestSupport::PressButton(c.button);
+        chosen.fields = {{NameField, folder.File(c.chosen)}};
+        {
+            ModalAnswerer answerer(std::vector<BoxAnswer>{chosen, TestSupport::PressButton("OK")});
+            c.command();
+            EXPECT_EQ(answerer.Count(), 2);
+            EXPECT_EQ(answerer.Caption(), c.caption);
+            ASSERT_EQ(answerer.Texts().size(), 2U);
+            EXPECT_EQ(answerer.Texts()[1].rfind(c.alert, 0), 0U) << answerer.Texts()[1];
+        }
+        ASSERT_TRUE(Files::Close(held));
+        EXPECT_EQ(EditorText(), (Lines{"T count 1"}));
+        EXPECT_EQ(folder.Read("held.mac"), "T count 8\r\n");
+        EXPECT_EQ(Buffer::Find("MacroMerge"), nullptr);
+        MacroEditor::Close();
+    }
 }
 
 TEST_F(MacroEditorTest, SavingOnlyHelpLinesSaysTheMacroIsEmpty) {
