@@ -35,6 +35,7 @@ namespace {
 
 using DialDef::DialogItem;
 using DialDef::DialogRecord;
+using DialDef::WriteAs;
 using namespace TerminalInput;
 
 constexpr std::int32_t WhiteIndex = 7;
@@ -69,11 +70,6 @@ struct MenuFlags {
     bool items[Menus::ItemLimit + 1] = {};
 };
 MenuFlags menuFlags;
-
-template <typename T>
-void Write(void* to, T v) {
-    std::memcpy(to, &v, sizeof v);
-}
 
 // v rounded half away from zero and held within the range of T.
 template <typename T>
@@ -156,19 +152,19 @@ void CutUnit(CharArray text, const char* unit) {
 void StoreValue(DialogItem& item, double v) {
     switch (item.valueType) {
     case DialDef::LongRealValue:
-        Write(item.value, v);
+        WriteAs(item.value, v);
         break;
     case DialDef::RealValue:
-        Write(item.value, static_cast<float>(std::clamp(v, -double{FLT_MAX}, double{FLT_MAX})));
+        WriteAs(item.value, static_cast<float>(std::clamp(v, -double{FLT_MAX}, double{FLT_MAX})));
         break;
     case DialDef::LongIntValue:
-        Write(item.value, Whole<std::int32_t>(v));
+        WriteAs(item.value, Whole<std::int32_t>(v));
         break;
     case DialDef::IntegerValue:
-        Write(item.value, Whole<std::int16_t>(v));
+        WriteAs(item.value, Whole<std::int16_t>(v));
         break;
     case DialDef::ByteValue:
-        Write(item.value, Whole<std::uint8_t>(v));
+        WriteAs(item.value, Whole<std::uint8_t>(v));
         break;
     default:
         break;
@@ -190,7 +186,7 @@ bool StoreNumber(DialogItem& item, ConstCharArray start) {
     upper[UpperSize - 1] = '\0';
     if (item.valueType == DialDef::BooleanValue) {
         if (upper[0] == 'F' || upper[0] == 'L' || upper[0] == 'H' || upper[0] == 'T') {
-            Write(item.value, static_cast<std::uint8_t>(upper[0] == 'H' || upper[0] == 'T'));
+            WriteAs(item.value, static_cast<std::uint8_t>(upper[0] == 'H' || upper[0] == 'T'));
             EditAccepted = true;
             return true;
         }

@@ -13,6 +13,8 @@ namespace Dial {
 using DialDef::DialogItem;
 using DialDef::IsListKind;
 using DialDef::MacroEntry;
+using DialDef::ReadAs;
+using DialDef::WriteAs;
 
 namespace {
 
@@ -21,18 +23,6 @@ constexpr std::int16_t MenuStep = -2;
 constexpr std::int32_t FirstMenu = 2;
 constexpr std::uint8_t ByteLimit = 255;
 constexpr std::uint8_t ByteOverflow = 173;
-
-template <typename T>
-T Read(const void* from) {
-    T v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
-
-template <typename T>
-void Write(void* to, T v) {
-    std::memcpy(to, &v, sizeof v);
-}
 
 // A secret: its text never goes into a step, and a step never overwrites it.
 bool HoldsSecret(const DialogItem& item) {
@@ -49,21 +39,22 @@ void TakeValue(const DialogItem& item, MacroEntry& step, const MacroEntry& start
     const void* v = item.value;
     switch (item.valueType) {
     case DialDef::LongRealValue:
-        Write(step.value, Read<double>(v) - (rel ? Read<double>(start.value) : 0.0));
+        WriteAs(step.value, ReadAs<double>(v) - (rel ? ReadAs<double>(start.value) : 0.0));
         break;
     case DialDef::RealValue:
-        Write(step.value, Read<float>(v) - (rel ? Read<float>(start.value) : 0.0f));
+        WriteAs(step.value, ReadAs<float>(v) - (rel ? ReadAs<float>(start.value) : 0.0f));
         break;
     case DialDef::LongIntValue: {
         const std::int64_t d =
-            std::int64_t{Read<std::int32_t>(v)} - (rel ? Read<std::int32_t>(start.value) : 0);
-        Write(step.value, static_cast<std::int32_t>(d));
+            std::int64_t{ReadAs<std::int32_t>(v)} - (rel ? ReadAs<std::int32_t>(start.value) : 0);
+        WriteAs(step.value, static_cast<std::int32_t>(d));
         break;
     }
     case DialDef::IntegerValue:
     case DialDef::Set16Value: {
-        const std::int32_t d = Read<std::int16_t>(v) - (rel ? Read<std::int16_t>(start.value) : 0);
-        Write(step.value, static_cast<std::int16_t>(d));
+        const std::int32_t d =
+            ReadAs<std::int16_t>(v) - (rel ? ReadAs<std::int16_t>(start.value) : 0);
+        WriteAs(step.value, static_cast<std::int16_t>(d));
         break;
     }
     case DialDef::BooleanValue:
@@ -71,14 +62,14 @@ void TakeValue(const DialogItem& item, MacroEntry& step, const MacroEntry& start
         break;
     case DialDef::ByteValue: {
         const std::int32_t b = *static_cast<const std::uint8_t*>(v);
-        Write(step.value,
-              static_cast<std::int16_t>(b - (rel ? Read<std::int16_t>(start.value) : 0)));
+        WriteAs(step.value,
+                static_cast<std::int16_t>(b - (rel ? ReadAs<std::int16_t>(start.value) : 0)));
         if (IsListKind(item.kind)) {
             std::uint16_t marks = Marks(item);
             if (rel) {
-                marks = static_cast<std::uint16_t>(marks & ~Read<std::uint16_t>(start.value + 2));
+                marks = static_cast<std::uint16_t>(marks & ~ReadAs<std::uint16_t>(start.value + 2));
             }
-            Write(step.value + 2, marks);
+            WriteAs(step.value + 2, marks);
         }
         break;
     }
@@ -99,8 +90,8 @@ void SetListValue(const DialogRecord& dialog, std::int16_t k, DialogItem& item,
                   const MacroEntry& step, bool relative) {
     auto* index = static_cast<std::uint8_t*>(item.value);
     std::uint16_t* marks = item.tail.list.markSetPointer;
-    const std::int16_t stepIndex = Read<std::int16_t>(step.value);
-    const std::uint16_t stepMarks = Read<std::uint16_t>(step.value + 2);
+    const std::int16_t stepIndex = ReadAs<std::int16_t>(step.value);
+    const std::uint16_t stepMarks = ReadAs<std::uint16_t>(step.value + 2);
     if (!relative) {
         if (DialDef::IsListEntryEnabled(dialog, k, stepIndex + 1)) {
             *index = static_cast<std::uint8_t>(stepIndex);
@@ -136,22 +127,22 @@ void SetValue(const DialogRecord& dialog, std::int16_t k, DialogItem& item, cons
     void* v = item.value;
     switch (item.valueType) {
     case DialDef::LongRealValue:
-        Write(v, Read<double>(step.value) + (relative ? Read<double>(v) : 0.0));
+        WriteAs(v, ReadAs<double>(step.value) + (relative ? ReadAs<double>(v) : 0.0));
         break;
     case DialDef::RealValue:
-        Write(v, Read<float>(step.value) + (relative ? Read<float>(v) : 0.0f));
+        WriteAs(v, ReadAs<float>(step.value) + (relative ? ReadAs<float>(v) : 0.0f));
         break;
     case DialDef::LongIntValue: {
-        const std::int64_t sum =
-            std::int64_t{Read<std::int32_t>(step.value)} + (relative ? Read<std::int32_t>(v) : 0);
-        Write(v, static_cast<std::int32_t>(sum));
+        const std::int64_t sum = std::int64_t{ReadAs<std::int32_t>(step.value)} +
+                                 (relative ? ReadAs<std::int32_t>(v) : 0);
+        WriteAs(v, static_cast<std::int32_t>(sum));
         break;
     }
     case DialDef::IntegerValue:
     case DialDef::Set16Value: {
         const std::int32_t sum =
-            Read<std::int16_t>(step.value) + (relative ? Read<std::int16_t>(v) : 0);
-        Write(v, static_cast<std::int16_t>(sum));
+            ReadAs<std::int16_t>(step.value) + (relative ? ReadAs<std::int16_t>(v) : 0);
+        WriteAs(v, static_cast<std::int16_t>(sum));
         break;
     }
     case DialDef::BooleanValue:
@@ -162,10 +153,10 @@ void SetValue(const DialogRecord& dialog, std::int16_t k, DialogItem& item, cons
             SetListValue(dialog, k, item, step, relative);
         } else if (!relative) {
             *static_cast<std::uint8_t*>(v) =
-                static_cast<std::uint8_t>(Read<std::int16_t>(step.value));
+                static_cast<std::uint8_t>(ReadAs<std::int16_t>(step.value));
         } else {
             const std::int32_t sum =
-                *static_cast<std::uint8_t*>(v) + Read<std::int16_t>(step.value);
+                *static_cast<std::uint8_t*>(v) + ReadAs<std::int16_t>(step.value);
             *static_cast<std::uint8_t*>(v) =
                 sum <= 0 ? 0 : (sum < ByteLimit ? static_cast<std::uint8_t>(sum) : ByteOverflow);
         }
@@ -195,7 +186,7 @@ void PlayMenuStep(const MacroEntry& step, bool execute) {
             continue;
         }
         std::int32_t number = m;
-        const std::int32_t entry = Read<std::int32_t>(step.value);
+        const std::int32_t entry = ReadAs<std::int32_t>(step.value);
         if (!step.keyAssignment && execute) {
             Menus::DoMenuCommand(number, entry);
         } else if (step.keyAssignment) {
@@ -273,7 +264,7 @@ void MakeItemEvent(DialogRecord* dialog, std::int16_t item, MacroEntry& step, bo
         if (item == MenuStep) {
             made.dialogId = '@';
             made.menuNumber = Menus::LastMenu;
-            Write(made.value, Menus::LastItem);
+            WriteAs(made.value, Menus::LastItem);
             if (Menus::LastMenu >= 0 && Menus::LastMenu <= Menus::MenuLimit) {
                 const char* title = Menus::MenuTable[Menus::LastMenu].title;
                 DialDef::CopyString(title, DialDef::TextSize - 1, made.text, DialDef::TextSize,

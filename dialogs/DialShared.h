@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
@@ -43,6 +44,19 @@ inline void ToLocal(ItemRect& r) {
 
 // An ASCII letter in upper case; any other character as it is.
 using Strings::Cap;
+
+// A T read from or written to bytes of any alignment: item values and step values.
+template <typename T>
+T ReadAs(const void* from) {
+    T v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+template <typename T>
+void WriteAs(void* to, T v) {
+    std::memcpy(to, &v, sizeof v);
+}
 
 // v rounded half away from zero, when that is a whole number of 32 bits (not for NaN).
 inline bool RoundedInt(double v, std::int32_t& result) {

@@ -21,6 +21,8 @@ namespace MacroDefs {
 using DialDef::DialogItem;
 using DialDef::DialogRecord;
 using DialDef::MacroEntry;
+using DialDef::ReadAs;
+using DialDef::WriteAs;
 
 namespace {
 
@@ -37,18 +39,6 @@ constexpr std::int32_t IntegerWidth = 11;
 constexpr std::int32_t FixedWidth = 12;
 constexpr char OptionSpace = '\xCA'; // character 202: a blank that does not break
 constexpr char KeyChar = TerminalInput::KeyCharacter;
-
-template <typename T>
-T Read(const void* from) {
-    T v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
-
-template <typename T>
-void Write(void* to, T v) {
-    std::memcpy(to, &v, sizeof v);
-}
 
 bool IsLower(char c) {
     return c >= 'a' && c <= 'z';
@@ -284,8 +274,8 @@ void ReadListIndex(ConstCharArray text, const DialogItem& item, MacroEntry& step
     std::int32_t pos = 0;
     std::int32_t index = 0;
     NumberInput::StrToLongInt(text, pos, index);
-    Write(step.value,
-          static_cast<std::int16_t>(std::clamp<std::int32_t>(index, INT16_MIN, INT16_MAX)));
+    WriteAs(step.value,
+            static_cast<std::int16_t>(std::clamp<std::int32_t>(index, INT16_MIN, INT16_MAX)));
     if (!HasMarks(item) || pos >= Strings::Length(text) || text[pos] != '(') {
         return;
     }
@@ -293,7 +283,7 @@ void ReadListIndex(ConstCharArray text, const DialogItem& item, MacroEntry& step
     std::uint32_t marks = 0;
     if (NumberInput::StrToLongCard(text, pos, marks) && pos < Strings::Length(text) &&
         text[pos] == ')') {
-        Write(step.value + 2, static_cast<std::uint16_t>(marks));
+        WriteAs(step.value + 2, static_cast<std::uint16_t>(marks));
     }
 }
 
@@ -311,20 +301,20 @@ void ReadString(ConstCharArray text, MacroEntry& step) {
 void ReadValue(const DialogItem& item, CharArray text, MacroEntry& step) {
     switch (item.valueType) {
     case DialDef::LongRealValue:
-        Write(step.value, ReadReal(text, item));
+        WriteAs(step.value, ReadReal(text, item));
         break;
     case DialDef::RealValue: {
         const double x = ReadReal(text, item);
-        Write(step.value,
-              static_cast<float>(std::isnan(x) ? x
-                                               : std::clamp(x, -double{FLT_MAX}, double{FLT_MAX})));
+        WriteAs(step.value,
+                static_cast<float>(
+                    std::isnan(x) ? x : std::clamp(x, -double{FLT_MAX}, double{FLT_MAX})));
         break;
     }
     case DialDef::LongIntValue:
-        Write(step.value, ReadWhole(text, item, INT32_MIN, INT32_MAX));
+        WriteAs(step.value, ReadWhole(text, item, INT32_MIN, INT32_MAX));
         break;
     case DialDef::IntegerValue:
-        Write(step.value, static_cast<std::int16_t>(ReadWhole(text, item, INT16_MIN, INT16_MAX)));
+        WriteAs(step.value, static_cast<std::int16_t>(ReadWhole(text, item, INT16_MIN, INT16_MAX)));
         break;
     case DialDef::Set16Value: {
         std::uint16_t set = 0;
@@ -333,7 +323,7 @@ void ReadValue(const DialogItem& item, CharArray text, MacroEntry& step) {
         } else {
             TextNumber::StrToBin(text, set);
         }
-        Write(step.value, set);
+        WriteAs(step.value, set);
         break;
     }
     case DialDef::BooleanValue: {
@@ -401,14 +391,14 @@ void AppendWholeValue(const DialogItem& item, std::int32_t value, CharArray text
 
 void AppendListValue(const DialogRecord& dialog, std::int16_t k, const DialogItem& item,
                      const MacroEntry& step, CharArray text) {
-    const std::int16_t index = Read<std::int16_t>(step.value);
+    const std::int16_t index = ReadAs<std::int16_t>(step.value);
     NumberText::AppendInt(index, text, 3);
     if (!DialDef::IsListKind(item.kind)) {
         return;
     }
     if (HasMarks(item)) {
         Strings::Append(text, "(");
-        NumberText::AppendInt(Read<std::uint16_t>(step.value + 2), text, 5);
+        NumberText::AppendInt(ReadAs<std::uint16_t>(step.value + 2), text, 5);
         Strings::Append(text, ")");
     }
     Strings::Append(text, "; ");
@@ -706,7 +696,7 @@ void ParseMenuStep(CharArray line, MacroEntry& step, std::int32_t& index) {
     MacroEntry made = step;
     made.menuNumber = menu;
     made.dialogId = '@';
-    Write(made.value, item);
+    WriteAs(made.value, item);
     Strings::Assign(made.text, ConstCharArray(Menus::MenuTable[menu].title, 79));
     made.keyAssignment = false;
     if (i >= length) {
@@ -756,7 +746,7 @@ void FormatMenuStep(const MacroEntry& step, CharArray text) {
     const ConstCharArray title(step.text, DialDef::TextSize - 1);
     Strings::Append(text, title);
     PadColumn(text);
-    const std::int32_t item = Read<std::int32_t>(step.value);
+    const std::int32_t item = ReadAs<std::int32_t>(step.value);
     const std::int32_t menu = FindMenu(title);
     char name[ReferenceSize] = "";
     char lookedUp[ReferenceSize] = "";
@@ -879,19 +869,19 @@ bool AppendItemValue(DialogRecord* dialog, const MacroEntry& step, CharArray tex
     PadColumn(text);
     switch (item->valueType) {
     case DialDef::LongRealValue:
-        AppendRealValue(*item, Read<double>(step.value), text);
+        AppendRealValue(*item, ReadAs<double>(step.value), text);
         break;
     case DialDef::RealValue:
-        AppendRealValue(*item, Read<float>(step.value), text);
+        AppendRealValue(*item, ReadAs<float>(step.value), text);
         break;
     case DialDef::LongIntValue:
-        AppendWholeValue(*item, Read<std::int32_t>(step.value), text);
+        AppendWholeValue(*item, ReadAs<std::int32_t>(step.value), text);
         break;
     case DialDef::IntegerValue:
-        AppendWholeValue(*item, Read<std::int16_t>(step.value), text);
+        AppendWholeValue(*item, ReadAs<std::int16_t>(step.value), text);
         break;
     case DialDef::Set16Value: {
-        const std::uint16_t set = Read<std::uint16_t>(step.value);
+        const std::uint16_t set = ReadAs<std::uint16_t>(step.value);
         if (item->format == DialDef::HexFormat) {
             NumberText::AppendHex(set, text, IntegerWidth);
         } else {

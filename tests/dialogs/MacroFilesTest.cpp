@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/dialogs/ItemDialog.h"
+#include "tests/dialogs/ShellOutput.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,9 +112,7 @@ class MacroFile : public testing::Test {
         Menus::DefineMenu(fileMenu, "File");
         Menus::AddMenuEntry(fileMenu, "Open");
         Menus::AddMenuEntry(fileMenu, "Close");
-        list = Buffer::Create("/Shell/MacroFilesTestList", Buffer::Text);
-        ShellGlobals::ListBuffer = list;
-        InOut::Buffered = true;
+        ASSERT_TRUE(output.Begin("/Shell/MacroFilesTestList"));
         ASSERT_TRUE(Open(a, "Alpha", 'A', 40));
         ASSERT_TRUE(Open(k, "Keys", 'k', 360));
         Settle(a, true);
@@ -126,10 +125,7 @@ class MacroFile : public testing::Test {
     void TearDown() override {
         Close(k);
         Close(a);
-        InOut::FlushOutput();
-        InOut::Buffered = false;
-        ShellGlobals::ListBuffer = nullptr;
-        Buffer::Delete(list);
+        output.End();
         Menus::DiscardAllMenus();
         Menus::InitMenus();
         RestoreEngine();
@@ -188,15 +184,7 @@ class MacroFile : public testing::Test {
     std::vector<std::string> FileLines() { return Split(TestSupport::ReadFileContents(file)); }
 
     // The lines written on the sequential output.
-    std::vector<std::string> Output() {
-        InOut::FlushOutput();
-        std::vector<std::string> lines;
-        for (std::int32_t n = 1; n <= TextLines::LineCount(list); ++n) {
-            const char* text = TextLines::LineText(list, n);
-            lines.push_back(text != nullptr ? text : "");
-        }
-        return lines;
-    }
+    std::vector<std::string> Output() { return output.Lines(); }
 
     void ExpectSameMacros(const std::vector<MacroSlot>& expected,
                           const std::vector<MacroSlot>& read) {
@@ -218,7 +206,7 @@ class MacroFile : public testing::Test {
     TestDialog a;
     TestDialog k;
     std::int32_t fileMenu = 0;
-    Buffer::Handle list = nullptr;
+    DialogTests::ShellOutput output;
     std::vector<MacroSlot> slots;
     TestSupport::TempFolder folder;
     std::string file;

@@ -18,6 +18,7 @@
 #include "runtime/TextLines.h"
 #include "shell/ShellGlobals.h"
 #include "tests/dialogs/DialogEngine.h"
+#include "tests/dialogs/ShellOutput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/InOut.h"
@@ -74,9 +75,7 @@ class Interpreter : public testing::Test {
         SetUpEngine();
         Menus::DiscardAllMenus();
         Menus::InitMenus();
-        list = Buffer::Create("/Shell/InterpreterTestList", Buffer::Text);
-        ShellGlobals::ListBuffer = list;
-        InOut::Buffered = true;
+        ASSERT_TRUE(output.Begin("/Shell/InterpreterTestList"));
         ASSERT_TRUE(OpenControl(control));
         ASSERT_TRUE(Open(a, "Alpha", 'A', 40));
         Settle(a, true);
@@ -91,39 +90,16 @@ class Interpreter : public testing::Test {
         Dial::Recording = false;
         DialogTests::CloseOrRelease(control.dialog);
         Close(a);
-        InOut::FlushOutput();
-        InOut::Buffered = false;
-        ShellGlobals::ListBuffer = nullptr;
-        Buffer::Delete(list);
+        output.End();
         Menus::DiscardAllMenus();
         Menus::InitMenus();
         RestoreEngine();
     }
 
-    void ClearOutput() {
-        InOut::FlushOutput();
-        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
-    }
+    void ClearOutput() { output.Clear(); }
     // What the sequential output wrote, one entry per line, empty lines left out.
-    std::vector<std::string> Output() {
-        InOut::FlushOutput();
-        std::vector<std::string> lines;
-        for (std::int32_t n = 1; n <= TextLines::LineCount(list); ++n) {
-            const char* text = TextLines::LineText(list, n);
-            if (text != nullptr && text[0] != '\0') {
-                lines.push_back(text);
-            }
-        }
-        return lines;
-    }
-    bool Wrote(const std::string& line) {
-        for (const std::string& l : Output()) {
-            if (l == line) {
-                return true;
-            }
-        }
-        return false;
-    }
+    std::vector<std::string> Output() { return output.Lines(true); }
+    bool Wrote(const std::string& line) { return output.Wrote(line); }
     bool WroteAnywhere(const std::string& part) {
         for (const std::string& l : Output()) {
             if (l.find(part) != std::string::npos) {
@@ -188,7 +164,7 @@ class Interpreter : public testing::Test {
 
     TestDialog a;
     ControlDialog control;
-    Buffer::Handle list = nullptr;
+    DialogTests::ShellOutput output;
 };
 
 // --- Definitions ------------------------------------------------------------------------------
@@ -589,12 +565,9 @@ std::string Row(const std::string& name, const std::string& type) {
 }
 
 // The lines from the one equal to `first` up to the next empty line.
-std::vector<std::string> Block(Buffer::Handle list, const std::string& first) {
-    InOut::FlushOutput();
+std::vector<std::string> Block(DialogTests::ShellOutput& output, const std::string& first) {
     std::vector<std::string> block;
-    for (std::int32_t n = 1; n <= TextLines::LineCount(list); ++n) {
-        const char* text = TextLines::LineText(list, n);
-        const std::string line = text != nullptr ? text : "";
+    for (const std::string& line : output.Lines()) {
         if (block.empty() && line != first) {
             continue;
         }
@@ -614,13 +587,13 @@ TEST_F(Interpreter, TheMacroItemListingGivesEachDialogItemWithItsType) {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out[0], ";    MENU items:");
     EXPECT_TRUE(Wrote(";    DIALOG macro items:"));
-    EXPECT_EQ(Block(list, ";    DIALOG: \"A\" = \"Alpha\""),
+    EXPECT_EQ(Block(output, ";    DIALOG: \"A\" = \"Alpha\""),
               (std::vector<std::string>{
                   ";    DIALOG: \"A\" = \"Alpha\"", "  A  button", Row("radioA", "boolean"),
                   Row("check", "boolean"), Row("multi", "set16"), Row("list", "list index"),
                   Row("edit", "string"), Row("secret", "string"), Row("user", "real"),
                   Row("number", "integer"), Row("byte", "char"), Row("truefalse", "list index")}));
-    EXPECT_EQ(Block(list, ";    DIALOG: \"M\" = \"Control\""),
+    EXPECT_EQ(Block(output, ";    DIALOG: \"M\" = \"Control\""),
               (std::vector<std::string>{";    DIALOG: \"M\" = \"Control\"",
                                         "  M  wait" + std::string(12, ' ') + "real"}));
     // A hidden text shows its type word only.
@@ -632,7 +605,7 @@ TEST_F(Interpreter, TheFullListingAddsItemsWithoutTheMacroFlagAndNoTypes) {
     a.At(Switch).enabled = false;
     MacroDefs::ListAllItems();
     EXPECT_TRUE(Wrote(";    DIALOG items:"));
-    EXPECT_EQ(Block(list, ";    DIALOG: \"A\" = \"Alpha\""),
+    EXPECT_EQ(Block(output, ";    DIALOG: \"A\" = \"Alpha\""),
               (std::vector<std::string>{";    DIALOG: \"A\" = \"Alpha\"", "  A  button",
                                         "  A  radioA", "  A  radioB", "  A  check", "  A  multi",
                                         "  A  list", "  A  edit", "  A  secret", "  A  user",
@@ -658,7 +631,7 @@ TEST_F(Interpreter, TheMenuListingGivesReadyMenuStepsThatRun) {
     MacroDefs::ListMacroItems();
     const std::string pad(11, ' ');
     EXPECT_EQ(
-        Block(list, "  @  Tools" + pad + "\"Open\""),
+        Block(output, "  @  Tools" + pad + "\"Open\""),
         (std::vector<std::string>{"  @  Tools" + pad + "\"Open\"", "  @  Tools" + pad + "\"Run\"",
                                   "  @  More" + std::string(12, ' ') + "\"Deeper\""}));
     EXPECT_TRUE(Wrote("  @  Macros" + std::string(10, ' ') + "\"Protocol to Notebook\""));

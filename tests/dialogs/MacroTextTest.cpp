@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/dialogs/ItemDialog.h"
+#include "tests/dialogs/ShellOutput.h"
 #include "tests/dialogs/StepLineDialog.h"
 
 #include <algorithm>
@@ -47,9 +48,7 @@ class MacroText : public testing::Test {
         ItemDialog::SetUpEngine();
         Menus::DiscardAllMenus();
         Menus::InitMenus();
-        list = Buffer::Create("/Shell/MacroTextList", Buffer::Text);
-        ShellGlobals::ListBuffer = list;
-        InOut::Buffered = true;
+        ASSERT_TRUE(output.Begin("/Shell/MacroTextList"));
         ASSERT_TRUE(SD::Open(lower, "Lower", 'v', 20));
         ASSERT_TRUE(SD::Open(upper, "Upper", 'A', 330));
         Menus::DefineMenu(tools, "Tools");
@@ -64,16 +63,12 @@ class MacroText : public testing::Test {
         Menus::AddMenuEntry(spaced, "Run");
         Menus::AddMenuToBar(spaced);
         MacroDefs::ClearFunctionKeys();
-        InOut::FlushOutput();
-        startLines = TextLines::LineCount(list);
+        output.Clear();
     }
     void TearDown() override {
         SD::Close(upper);
         SD::Close(lower);
-        InOut::FlushOutput();
-        InOut::Buffered = false;
-        ShellGlobals::ListBuffer = nullptr;
-        Buffer::Delete(list);
+        output.End();
         Menus::DiscardAllMenus();
         Menus::InitMenus();
         MacroDefs::ClearFunctionKeys();
@@ -81,15 +76,7 @@ class MacroText : public testing::Test {
     }
 
     // The lines the sequential output wrote since SetUp.
-    std::vector<std::string> Output() {
-        InOut::FlushOutput();
-        std::vector<std::string> lines;
-        for (std::int32_t n = startLines + 1; n <= TextLines::LineCount(list); ++n) {
-            const char* text = TextLines::LineText(list, n);
-            lines.push_back(text != nullptr ? text : "");
-        }
-        return lines;
-    }
+    std::vector<std::string> Output() { return output.Lines(); }
 
     bool Parse(const std::string& text, MacroEntry& step, bool allItems = false) {
         char line[256] = "";
@@ -121,8 +108,7 @@ class MacroText : public testing::Test {
     SD::Dialog upper;
     std::int32_t tools = 0;
     std::int32_t spaced = 0;
-    Buffer::Handle list = nullptr;
-    std::int32_t startLines = 0;
+    DialogTests::ShellOutput output;
 };
 
 // --- Round trips ------------------------------------------------------------------------------

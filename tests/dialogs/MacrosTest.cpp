@@ -20,6 +20,7 @@
 #include "runtime/TextLines.h"
 #include "shell/ShellGlobals.h"
 #include "tests/dialogs/DialogEngine.h"
+#include "tests/dialogs/ShellOutput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/EventLoop.h"
@@ -180,9 +181,7 @@ class Macro : public testing::Test {
         SetUpEngine();
         Menus::DiscardAllMenus();
         Menus::InitMenus();
-        list = Buffer::Create("/Shell/MacrosTestList", Buffer::Text);
-        ShellGlobals::ListBuffer = list;
-        InOut::Buffered = true;
+        ASSERT_TRUE(output.Begin("/Shell/MacrosTestList"));
         ASSERT_TRUE(OpenControl(control));
         ASSERT_TRUE(Open(a, "Alpha", 'A', 40));
         Settle(a, true);
@@ -197,33 +196,15 @@ class Macro : public testing::Test {
         Dial::Recording = false;
         DialogTests::CloseOrRelease(control.dialog);
         Close(a);
-        InOut::FlushOutput();
-        InOut::Buffered = false;
-        ShellGlobals::ListBuffer = nullptr;
-        Buffer::Delete(list);
+        output.End();
         Menus::DiscardAllMenus();
         Menus::InitMenus();
         RestoreEngine();
     }
 
     // What the sequential output wrote, one entry per line.
-    std::vector<std::string> Output() {
-        InOut::FlushOutput();
-        std::vector<std::string> lines;
-        for (std::int32_t n = 1; n <= TextLines::LineCount(list); ++n) {
-            const char* text = TextLines::LineText(list, n);
-            lines.push_back(text != nullptr ? text : "");
-        }
-        return lines;
-    }
-    bool Wrote(const std::string& line) {
-        for (const std::string& l : Output()) {
-            if (l == line) {
-                return true;
-            }
-        }
-        return false;
-    }
+    std::vector<std::string> Output() { return output.Lines(); }
+    bool Wrote(const std::string& line) { return output.Wrote(line); }
 
     // Plays until the player stops (at most `limit` steps); the steps it took.
     std::int32_t PlayAll(std::int32_t limit = 1000) {
@@ -247,7 +228,7 @@ class Macro : public testing::Test {
 
     TestDialog a;
     ControlDialog control;
-    Buffer::Handle list = nullptr;
+    DialogTests::ShellOutput output;
 };
 
 // --- Setup and the menu -------------------------------------------------------------------------
