@@ -112,9 +112,9 @@ bool HideOnClose(std::int16_t) {
     return false;
 }
 
-// The macro editor opens hidden over the lower part of the Shell window, left of Kestrin's
-// dialog; "Open Macros Editor" shows it. Opening makes its buffer the edited one: Kestrin's own
-// is edited again afterwards.
+// The macro editor opens hidden inside the Shell window, left of Kestrin's dialog; "Open Macros
+// Editor" shows it. Opening makes its buffer the edited one: Kestrin's own is edited again
+// afterwards.
 void OpenEditor() {
     Wind::WindowBounds bounds = {40, 180, 516, 440, 22, 12};
     Buffer::Handle edited = EditBuffers::EditedBuffer;

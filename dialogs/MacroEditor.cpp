@@ -66,6 +66,8 @@ std::int32_t currentLine = 0;
 std::int32_t startColumn = 1;
 std::int32_t endLine = 0;
 std::int32_t endColumn = 1;
+// A line is in the interpreter: idle time inside a modal loop it opened takes no step then.
+bool lineRunning = false;
 
 bool IsMacroWindowEdited() {
     return Terminal != nullptr && ShellGlobals::EditorTerminal == Terminal;
@@ -92,10 +94,6 @@ struct MacroBufferEdited {
     }
 };
 
-void MoveCursor(std::int32_t line, std::int32_t column) {
-    EditView::MoveCursor(line, column, EditBuffers::Editor.lineMargin);
-}
-
 // The text of the range's part of the current line.
 std::int32_t LinePart(CharArray text) {
     const char* whole = TextLines::LineText(Buffer, currentLine);
@@ -117,12 +115,12 @@ std::int32_t LinePart(CharArray text) {
 // The running line selected in the macro window.
 void SelectRunningLine() {
     KeypadCommands::ResetSelect();
-    MoveCursor(currentLine, startColumn);
+    EditView::GotoLineCol(currentLine, startColumn);
     KeypadCommands::StartSelect();
     if (currentLine == endLine) {
-        MoveCursor(endLine, endColumn);
+        EditView::GotoLineCol(endLine, endColumn);
     } else {
-        MoveCursor(currentLine + 1, 1);
+        EditView::GotoLineCol(currentLine + 1, 1);
     }
 }
 
@@ -192,13 +190,13 @@ void EndExecution(bool moveCursor) {
         const std::int32_t count = TextLines::LineCount(Buffer);
         if (currentLine > count) {
             if (TextLines::LineLength(Buffer, count) > 0) {
-                MoveCursor(count, TextLines::LineLength(Buffer, count) + 1);
+                EditView::GotoLineCol(count, TextLines::LineLength(Buffer, count) + 1);
                 KeypadCommands::InsertLineBreaks(1);
             } else {
                 currentLine -= 1;
             }
         }
-        MoveCursor(std::max(currentLine, 1), endColumn);
+        EditView::GotoLineCol(std::max(currentLine, 1), endColumn);
     }
     EditUndo::ResetUndo();
     if (edited.previous == nullptr) {
@@ -301,7 +299,7 @@ void HandleEvent(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
         Notebook::EventFilter(code, ch, modifiers);
         break;
     case KeyPadEnter:
-        if (!Macros::Interpreting) {
+        if (!Macros::Interpreting && !lineRunning) {
             StartExecution();
         } else {
             Alerts::Beep();
@@ -356,7 +354,7 @@ void HandleEvent(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
 }
 
 bool ExecuteMacroSelection() {
-    if (!Macros::Interpreting) {
+    if (!Macros::Interpreting || lineRunning) {
         return false;
     }
     if (IsMacroWindowEdited()) {
@@ -389,7 +387,9 @@ bool ExecuteMacroSelection() {
                 defining = true;
             }
             const bool isEnd = defining && MacroDefs::IsDefinitionWord(line, "END");
+            lineRunning = true;
             const bool ok = interpret(CharArray(line), false, false, defining, false);
+            lineRunning = false;
             if (!Macros::Interpreting) {
                 // Aborted while the line ran (a key read by a dialog or an alert's loop).
                 return true;
@@ -479,6 +479,7 @@ void Reset() {
     savedLastBuffer = nullptr;
     ownBuffer = false;
     inMacroWindow = false;
+    lineRunning = false;
     currentLine = 0;
     startColumn = 1;
     endLine = 0;

@@ -34,7 +34,8 @@ extern char MergeName[260];
 bool OpenMacroEditor(Wind::WindowBounds& bounds, bool shown, bool readOnly, bool protocol);
 // One event of the editor's window.
 void HandleEvent(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
-// Runs the next line of a running execution; FALSE when none runs.
+// Runs the next line of a running execution; FALSE when none runs or when called while one of
+// its lines runs (idle time inside a modal loop the line opened).
 bool ExecuteMacroSelection();
 void Redraw();
 void Hide();

@@ -16,6 +16,7 @@
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "runtime/Tone.h"
@@ -701,6 +702,40 @@ TEST_F(MacroEditorTest, AFailingLineEndsTheExecutionThere) {
     EXPECT_FALSE(EditBuffers::Editor.selectActive);
 }
 
+// Idle time also comes inside the modal loops a line may open (a menu step asking a question):
+// a step asked for there runs nothing, and the line after waits for a step of its own.
+int nestedActions = 0;
+int nestedSteps = 0;
+// The check box's Action asks for a step, as idle time inside a modal loop would; bounded, so
+// that a step that runs the line again shows as a count rather than as endless recursion.
+void AskForAStep() {
+    if (++nestedActions < 5 && MacroEditor::ExecuteMacroSelection()) {
+        ++nestedSteps;
+    }
+}
+
+TEST_F(MacroEditorTest, AStepAskedForWhileALineRunsRunsNothing) {
+    OpenTargetDialog();
+    nestedActions = 0;
+    nestedSteps = 0;
+    DialDef::SetItemProcs(target.dialog, 1, &target.check, AskForAStep, nullptr);
+    OpenOn({"T check TRUE", "T count 2", "T count 3"});
+    Select(1, 1, 3, 10);
+    Enter();
+    EXPECT_TRUE(MacroEditor::ExecuteMacroSelection());
+    EXPECT_EQ(nestedActions, 1);
+    EXPECT_EQ(nestedSteps, 0);
+    EXPECT_TRUE(target.check);
+    EXPECT_EQ(target.count, 0);
+    ASSERT_TRUE(Macros::Interpreting);
+    EXPECT_TRUE(EditBuffers::Editor.selectActive);
+    ExpectCursor(2, 1);
+    EXPECT_EQ(RunToEnd(), 2);
+    EXPECT_EQ(target.count, 3);
+    EXPECT_EQ(nestedActions, 1);
+    ExpectCursor(3, 10);
+}
+
 TEST_F(MacroEditorTest, ARunGoesOnWhileAnotherBufferIsEdited) {
     OpenTargetDialog();
     OpenOn({"T count 1", "T count 2", "T count 3"});
@@ -797,6 +832,49 @@ TEST_F(MacroEditorTest, SavingRemovesLeadingEmptyAndHelpLinesAndWritesTheFile) {
     EXPECT_EQ(std::string(MacroEditor::SaveName), folder.File("out.mac"));
     EXPECT_EQ(folder.Read("out.mac"), "T count 5\r\n\r\n; " + HelpLine2 + "\r\n");
     EXPECT_FALSE(folder.Exists("out.txt"));
+}
+
+TEST_F(MacroEditorTest, AFileHeldOpenElsewhereIsReportedAndTheTextKept) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("held.mac", "T count 8\r\n"));
+    struct Case {
+        const char* name;
+        void (*command)();
+        const char* button;
+        const char* chosen; // saving writes it with the extension ".mac"
+        const char* caption;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"merge", MacroEditor::MergeCommand, "Open", "held.mac",
+         "Merge to macros text:", "Merge failed: "},
+        {"load", MacroEditor::LoadCommand, "Open", "held.mac",
+         "Load macros text:", "Revert failed: "},
+        {"save", MacroEditor::SaveText, "Save", "held.txt",
+         "Save macros text as:", "Saving Failed:: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenOn({"T count 1"});
+        Files::FileRec held;
+        ASSERT_TRUE(Files::Open(Text(folder.File("held.mac")), nullptr, "TEXT",
+                                Files::OpenRead | Files::OpenWrite, held));
+        BoxAnswer chosen = TestSupport::PressButton(c.button);
+        chosen.fields = {{NameField, folder.File(c.chosen)}};
+        {
+            ModalAnswerer answerer(std::vector<BoxAnswer>{chosen, TestSupport::PressButton("OK")});
+            c.command();
+            EXPECT_EQ(answerer.Count(), 2);
+            EXPECT_EQ(answerer.Caption(), c.caption);
+            ASSERT_EQ(answerer.Texts().size(), 2U);
+            EXPECT_EQ(answerer.Texts()[1].rfind(c.alert, 0), 0U) << answerer.Texts()[1];
+        }
+        ASSERT_TRUE(Files::Close(held));
+        EXPECT_EQ(EditorText(), (Lines{"T count 1"}));
+        EXPECT_EQ(folder.Read("held.mac"), "T count 8\r\n");
+        EXPECT_EQ(Buffer::Find("MacroMerge"), nullptr);
+        MacroEditor::Close();
+    }
 }
 
 TEST_F(MacroEditorTest, SavingOnlyHelpLinesSaysTheMacroIsEmpty) {
