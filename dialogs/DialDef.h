@@ -93,6 +93,14 @@ struct MacroEntry {
 };
 static_assert(sizeof(MacroEntry) == 104, "a macro step is 104 bytes");
 
+// The item numbers of key and menu steps.
+constexpr std::int16_t KeyStep = -1;
+constexpr std::int16_t MenuStep = -2;
+// A macro ends at its first step whose item number is 0 or below -2.
+inline bool IsEndMark(const MacroEntry& step) {
+    return step.item == 0 || step.item < MenuStep;
+}
+
 using ActionProc = void (*)();
 using ItemProc = void (*)(std::int16_t item);
 

@@ -12,14 +12,14 @@ namespace Dial {
 
 using DialDef::DialogItem;
 using DialDef::IsListKind;
+using DialDef::KeyStep;
 using DialDef::MacroEntry;
+using DialDef::MenuStep;
 using DialDef::ReadAs;
 using DialDef::WriteAs;
 
 namespace {
 
-constexpr std::int16_t KeyStep = -1;
-constexpr std::int16_t MenuStep = -2;
 constexpr std::int32_t FirstMenu = 2;
 constexpr std::uint8_t ByteLimit = 255;
 constexpr std::uint8_t ByteOverflow = 173;

@@ -72,8 +72,7 @@ class SlotArray {
     }
     void Clear(std::int32_t k) const { Buffer::Fill(Slot(k), slotSize, 0); }
     // Its first step ends it (or it has no room for one).
-    bool Empty(std::int32_t k) const { return steps == 0 || EndsMacro(Step(k, 0)); }
-    static bool EndsMacro(const MacroEntry& step) { return step.item == 0 || step.item < -2; }
+    bool Empty(std::int32_t k) const { return steps == 0 || DialDef::IsEndMark(Step(k, 0)); }
 
   private:
     unsigned char* Slot(std::int32_t k) const {
@@ -219,11 +218,11 @@ Written WriteMacroLines(LineSink& sink, std::int32_t version, const SlotArray& s
         }
         for (i = 0; i < slots.Steps(); ++i) {
             const MacroEntry step = slots.Step(k, i);
-            if (SlotArray::EndsMacro(step)) {
+            if (DialDef::IsEndMark(step)) {
                 break;
             }
             DialDef::DialogRecord* dialog = nullptr;
-            if (step.item == -1 && sink.StopsAtClosedDialog() &&
+            if (step.item == DialDef::KeyStep && sink.StopsAtClosedDialog() &&
                 (finder == nullptr || !finder(step.dialogId, dialog))) {
                 return Written::ClosedDialog;
             }

@@ -180,7 +180,7 @@ void ListMacroItems() {
 bool ParseItemReference(ConstCharArray line, std::int32_t start, DialDef::DialogRecord*& dialog,
                         DialDef::MacroEntry& step) {
     step = {};
-    step.item = -1;
+    step.item = DialDef::KeyStep;
     dialog = nullptr;
     char text[LineSize];
     Strings::Assign(text, line);

@@ -20,14 +20,14 @@ namespace MacroDefs {
 
 using DialDef::DialogItem;
 using DialDef::DialogRecord;
+using DialDef::KeyStep;
 using DialDef::MacroEntry;
+using DialDef::MenuStep;
 using DialDef::ReadAs;
 using DialDef::WriteAs;
 
 namespace {
 
-constexpr std::int16_t KeyStep = -1;
-constexpr std::int16_t MenuStep = -2;
 constexpr std::int32_t LineSize = 256;
 constexpr std::int32_t KeyTextSize = 128;  // a key text is read from at most 127 characters
 constexpr std::int32_t WordSize = 128;     // an item word of at most 127 characters

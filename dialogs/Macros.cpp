@@ -22,12 +22,13 @@ namespace Macros {
 
 using DialDef::DialogItem;
 using DialDef::DialogRecord;
+using DialDef::IsEndMark;
+using DialDef::KeyStep;
 using DialDef::MacroEntry;
+using DialDef::MenuStep;
 
 namespace {
 
-constexpr std::int16_t KeyStep = -1;
-constexpr std::int16_t MenuStep = -2;
 // The last step index; a recording of this many steps gets its end mark there.
 constexpr std::int32_t LastStep = StepCount - 1;
 constexpr double BlinkInterval = 0.5;
@@ -129,10 +130,6 @@ std::int32_t MacroOfButton(const DialogRecord* dialog, std::int32_t item) {
 }
 
 void RecordStep(DialogRecord* dialog, std::int16_t item);
-
-bool IsEndMark(const MacroEntry& step) {
-    return step.item == 0 || step.item < MenuStep;
-}
 
 bool IsEmpty(const MacroSlot& slot) {
     return IsEndMark(slot.steps[0]);
