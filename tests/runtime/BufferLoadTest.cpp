@@ -461,42 +461,66 @@ TEST_F(BufferLoadTest, AnEmptyBufferStoresAnEmptyFile) {
     }
 }
 
-TEST_F(BufferLoadTest, AFileWithoutAFinalLineEndComesBackWithoutOne) {
+// A store once left out the last line's end when the file had none, even after every line of
+// the text was replaced.
+TEST_F(BufferLoadTest, AFileWithoutAFinalLineEndIsStoredWithOne) {
     const std::string mark(1, Mark);
-    const std::string files[] = {"x", "first\n" + std::string(200, 'q'), "\n\nlast" + mark,
-                                 std::string(128, 'r'), "a\r\n" + std::string(256, 's')};
+    struct Case {
+        std::string file;
+        Lines lines;
+    } cases[] = {
+        {"x", {"x"}},
+        {"first\n" + std::string(200, 'q'), {"first", std::string(200, 'q')}},
+        {"\n\nlast" + mark, {"", "", "last" + mark}},
+        {std::string(128, 'r'), {std::string(128, 'r')}},
+        {"a\r\n" + std::string(256, 's'), {"a", std::string(256, 's')}},
+    };
     for (const Route& route : Routes) {
-        for (const std::string& file : files) {
-            SCOPED_TRACE(std::string(route.name) + ", " + file.substr(0, 10));
-            Settings::Prefs.wholeFileMode = route.wholeFile;
-            Files::EndOfLine = file.find('\r') != std::string::npos ? 1 : 2;
-            ASSERT_EQ(LoadFile(file), 0);
-            EXPECT_TRUE(TextLines::HasOpenEnd(text));
-            EXPECT_EQ(Stored(), file);
+        for (std::int32_t setting = 0; setting <= 2; ++setting) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(route.name) + ", end of line " + std::to_string(setting) +
+                             ", " + c.file.substr(0, 10));
+                Settings::Prefs.wholeFileMode = route.wholeFile;
+                Files::EndOfLine = setting;
+                ASSERT_EQ(LoadFile(c.file), 0);
+                EXPECT_EQ(LinesOf(text), c.lines);
+                std::string stored;
+                for (const std::string& line : c.lines) {
+                    stored += line + EndOfLineText[setting];
+                }
+                EXPECT_EQ(Stored(), stored);
+            }
         }
     }
-    // A new buffer, or one from a file that ends with a line end, ends with one.
-    Renew();
-    TextLines::AppendLine(text, "new");
-    EXPECT_FALSE(TextLines::HasOpenEnd(text));
-    EXPECT_EQ(Stored(), "new\r\n");
 }
 
-TEST_F(BufferLoadTest, LinesAddedAfterAnOpenEndAreStoredWithTheOpenEndLast) {
+TEST_F(BufferLoadTest, EditsAfterAnOpenEndAreStoredWithEveryLineEnd) {
     struct Case {
-        const char* added;
+        const char* name;
+        void (*edit)(Buffer::Handle text);
         const char* stored;
-    } cases[] = {{"b", "a\r\nb"}, {"", "a\r\n"}};
+    } cases[] = {
+        {"a line added", [](Buffer::Handle t) { TextLines::AppendLine(t, "b"); }, "a\r\nb\r\n"},
+        {"an empty line added", [](Buffer::Handle t) { TextLines::AppendLine(t, ""); },
+         "a\r\n\r\n"},
+        {"every line replaced",
+         [](Buffer::Handle t) {
+             TextLines::DeleteLines(t, 1, TextLines::LineCount(t));
+             TextLines::AppendLine(t, "new");
+         },
+         "new\r\n"},
+    };
     for (const Route& route : Routes) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(route.name) + ", added \"" + c.added + "\"");
+            SCOPED_TRACE(std::string(route.name) + ", " + c.name);
             Settings::Prefs.wholeFileMode = route.wholeFile;
             ASSERT_EQ(LoadFile("a"), 0);
-            TextLines::AppendLine(text, FromCString(c.added));
+            c.edit(text);
             EXPECT_EQ(Stored(), c.stored);
         }
     }
 }
+
 TEST_F(BufferLoadTest, WrapModeComesBackByteForByte) {
     WrapAt(37);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
