@@ -13,6 +13,7 @@
 #include "runtime/Buffer.h"
 #include "runtime/BufferLoad.h"
 #include "runtime/BufferStore.h"
+#include "runtime/FileReplacement.h"
 #include "runtime/Files.h"
 #include "runtime/TextLines.h"
 #include "shell/ShellGlobals.h"
@@ -631,6 +632,68 @@ TEST_F(BufferLoadTest, AFailedStoreLeavesTheOldFileWholeAndNoTemporaryFile) {
         EXPECT_EQ(store(nullptr), 0);
         EXPECT_EQ(folder.Read("old.txt"), c.binary ? "bytes" : "new text\r\n");
         EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
+    }
+}
+
+// What the flush saw: the temporary file's contents and the target's, at the time of the flush.
+struct FlushSeen {
+    std::string temporary;
+    std::string target;
+};
+std::vector<FlushSeen> flushes;
+std::string flushTarget;
+std::int32_t flushResult = 0;
+
+std::int32_t RecordFlush(const char* name) {
+    flushes.push_back(
+        {TestSupport::ReadFileContents(name), TestSupport::ReadFileContents(flushTarget)});
+    const std::int32_t flushed = Host::FlushFileByName(name);
+    return flushResult != 0 ? flushResult : flushed;
+}
+
+// Puts RecordFlush in the store's way while it lives.
+struct FlushSpy {
+    FlushSpy() : saved(FileReplacement::FlushFile) { FileReplacement::FlushFile = RecordFlush; }
+    ~FlushSpy() { FileReplacement::FlushFile = saved; }
+    FileReplacement::FileFlusher saved;
+};
+
+// The safe store once replaced the old file with one whose contents might still be in the cache.
+TEST_F(BufferLoadTest, TheNewFileIsFlushedBeforeItReplacesTheOldOne) {
+    TextLines::AppendLine(text, "new text");
+    block = Buffer::Create("/BufferLoadTest.bin", Buffer::Block);
+    void* adr = nullptr;
+    Buffer::AllocateData(block, 5, adr);
+    ASSERT_NE(adr, nullptr);
+    std::memcpy(adr, "bytes", 5);
+    FlushSpy spy;
+    flushTarget = folder.File("old.txt");
+    struct Case {
+        const char* name;
+        std::uint8_t wholeFile;
+        bool binary;
+        const char* stored;
+    } cases[] = {{"text, whole file", 1, false, "new text\r\n"},
+                 {"text, line by line", 0, false, "new text\r\n"},
+                 {"binary", 1, true, "bytes"}};
+    for (const Case& c : cases) {
+        for (std::int32_t result : {0, -112}) {
+            SCOPED_TRACE(std::string(c.name) + ", flush result " + std::to_string(result));
+            Settings::Prefs.wholeFileMode = c.wholeFile;
+            ASSERT_TRUE(folder.Write("old.txt", "old contents\r\n"));
+            flushes.clear();
+            flushResult = result;
+            const ConstCharArray target = Name(flushTarget);
+            EXPECT_EQ(c.binary ? BufferStore::StoreBinary(block, target, nullptr)
+                               : BufferStore::StoreText(text, target, nullptr),
+                      result);
+            ASSERT_EQ(flushes.size(), 1u);
+            EXPECT_EQ(flushes[0].temporary, c.stored);
+            EXPECT_EQ(flushes[0].target, "old contents\r\n");
+            // A failed flush fails the store: the old file stays, the temporary one goes.
+            EXPECT_EQ(folder.Read("old.txt"), result == 0 ? c.stored : "old contents\r\n");
+            EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
+        }
     }
 }
 
