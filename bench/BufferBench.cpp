@@ -1,6 +1,6 @@
 // Blocks allocated and freed in a Heap buffer, against malloc and free: small blocks of mixed
 // sizes, allocations into a fragmented zone, and frees in shuffled order, the last two at two
-// sizes 10x apart.
+// sizes 10x apart. Each pattern prints its ratio; the last line gives the worst.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +15,9 @@ namespace {
 constexpr int Rounds = 1000;
 constexpr int BlocksPerRound = 1000; // a million blocks in all
 constexpr int Repeats = 3;           // each figure is the best of this many runs
+// A short pattern runs again until its runs have taken this long together, far above the
+// performance counter's resolution; its figure is the time of one run.
+constexpr double MinTimed = 0.05;
 
 // One allocator under test: the zone of a Heap buffer or the C runtime's heap.
 struct Allocator {
@@ -137,6 +140,18 @@ double ShuffledFrees(Allocator& allocator, int n) {
     return seconds;
 }
 
+// The time of one run of a pattern, from as many runs as take `MinTimed` together.
+template <typename Pattern>
+double Repeated(Pattern pattern, Allocator& allocator) {
+    double seconds = 0;
+    int runs = 0;
+    do {
+        seconds += pattern(allocator);
+        ++runs;
+    } while (seconds < MinTimed);
+    return seconds / runs;
+}
+
 double worst = 0;
 
 // Runs the pattern on both allocators, best of Repeats each, and prints the figures.
@@ -164,9 +179,13 @@ int main() {
     for (int n : {10000, 100000}) {
         char title[64];
         std::snprintf(title, sizeof title, "fragmented zone, %d blocks", n);
-        Compare(title, [n](Allocator& allocator) { return Fragmented(allocator, n); });
+        Compare(title, [n](Allocator& allocator) {
+            return Repeated([n](Allocator& a) { return Fragmented(a, n); }, allocator);
+        });
         std::snprintf(title, sizeof title, "shuffled frees, %d blocks", n);
-        Compare(title, [n](Allocator& allocator) { return ShuffledFrees(allocator, n); });
+        Compare(title, [n](Allocator& allocator) {
+            return Repeated([n](Allocator& a) { return ShuffledFrees(a, n); }, allocator);
+        });
     }
     std::printf("ratio: %.2f\n", worst);
     return 0;

@@ -55,6 +55,11 @@ DialogItem* DefinedItem(const DialogRecord& dialog, std::int32_t k) {
     return k >= 1 ? Item(dialog, k) : nullptr;
 }
 
+// Item k (1..N) when the dialog also holds its template, item 0, to define it from.
+DialogItem* DefinableItem(const DialogRecord& dialog, std::int32_t k) {
+    return Item(dialog, 0) != nullptr ? DefinedItem(dialog, k) : nullptr;
+}
+
 DialogItem* ListWithMenu(const DialogRecord& dialog, std::int32_t k) {
     DialogItem* item = DefinedItem(dialog, k);
     if (item == nullptr || !IsListKind(item->kind) || item->tail.list.menu == nullptr) {
@@ -318,7 +323,7 @@ bool NewDialog(DialogRecord& dialog, ItemArray items, bool configurable, bool st
 void DefineItem(DialogRecord& dialog, std::int32_t k, std::uint8_t kind, ConstCharArray name,
                 bool macroItem, ConstCharArray text, std::int32_t x, std::int32_t y, std::int32_t w,
                 std::int32_t h) {
-    DialogItem* item = DefinedItem(dialog, k);
+    DialogItem* item = DefinableItem(dialog, k);
     if (item == nullptr) {
         return;
     }
@@ -427,7 +432,7 @@ void DefineItemEx(DialogRecord& dialog, std::int32_t k, std::uint8_t kind, Const
                   std::int32_t w, std::int32_t h, std::int32_t hInset, std::int32_t vInset,
                   std::int32_t font, std::int32_t size, std::uint8_t style, std::uint8_t alignment,
                   bool light, std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
-    DialogItem* item = DefinedItem(dialog, k);
+    DialogItem* item = DefinableItem(dialog, k);
     if (item == nullptr) {
         return;
     }

@@ -284,7 +284,8 @@ bool NewDialog(DialogRecord& dialog, ItemArray items, bool configurable, bool st
                std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                std::int32_t version);
 
-// Items 1..N only; y is the bottom edge.
+// Items 1..N only, made from item 0; nothing when the dialog holds no item k or no item 0.
+// y is the bottom edge.
 void DefineItem(DialogRecord& dialog, std::int32_t k, std::uint8_t kind, ConstCharArray name,
                 bool macroItem, ConstCharArray text, std::int32_t x, std::int32_t y, std::int32_t w,
                 std::int32_t h);

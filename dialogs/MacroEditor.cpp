@@ -36,7 +36,8 @@ bool initialised = false;
 using namespace TerminalInput;
 
 constexpr char BufferName[] = "Macros.mac";
-constexpr char MergeBufferName[] = "MacroMerge";
+// In the Shell's own directory, where no user buffer lives.
+constexpr char MergeBufferName[] = "/Shell/MacroMerge";
 constexpr char HelpLine1[] = "; ENTER -> Execute (selection or line)";
 constexpr char HelpLine2[] = ";   ESC -> Abort execution";
 // The interpreter takes lines of at most this many characters.

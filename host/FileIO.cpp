@@ -64,6 +64,19 @@ std::int32_t CreateFileByName(const char* name, bool overwrite) {
     return ResultOf(CloseHandle(file));
 }
 
+std::int32_t FlushFileByName(const char* name) {
+    // Windows keeps one cache per file: flushing through a handle of our own writes out what
+    // every earlier handle wrote.
+    HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return LastError();
+    }
+    std::int32_t result = ResultOf(FlushFileBuffers(file));
+    const std::int32_t closed = ResultOf(CloseHandle(file));
+    return result != 0 ? result : closed;
+}
+
 std::int32_t CloseFileHandle(FileHandle handle) {
     return ResultOf(CloseHandle(ToHandle(handle)));
 }

@@ -31,6 +31,9 @@ std::int32_t OpenFileByName(const char* name, FileHandle& handle, std::int16_t f
 // one only when `overwrite`; then closes it.
 std::int32_t CreateFileByName(const char* name, bool overwrite);
 std::int32_t CloseFileHandle(FileHandle handle);
+// Writes what was written to the existing, closed file out to the disk (opening it for writing,
+// shared for reading, for the flush); the file must exist.
+std::int32_t FlushFileByName(const char* name);
 
 // Reads up to count bytes; count := the number read (0 at the end of the file, result 0).
 std::int32_t ReadFileBytes(FileHandle handle, std::int32_t& count, void* buffer);

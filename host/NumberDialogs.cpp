@@ -2,6 +2,8 @@
 #include "host/HostDialogs.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -92,7 +94,15 @@ bool ParseField(HWND dialog, int id, std::int32_t type, double& x) {
         return true;
     }
     if (!IsInteger(type)) {
-        return TextNumber::StrToReal(text, x) == -1;
+        // A REAL32 field refuses a number beyond the float range, as an INTEGER16 field does
+        // beyond its own.
+        double value = 0.0;
+        if (TextNumber::StrToReal(text, value) != -1 ||
+            (type == NumberReal32 && std::fabs(value) > FLT_MAX)) {
+            return false;
+        }
+        x = value;
+        return true;
     }
     std::int32_t value = 0;
     if (TextNumber::StrToInt(text, value) != -1) {

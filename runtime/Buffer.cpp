@@ -173,9 +173,9 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (adr == nullptr || size < 1) {
         return;
     }
-    // In a large zone each read of a header waits for memory: an indexed zone takes the
-    // neighbours' addresses and sizes from its index and only writes headers, the freed
-    // region's fetched while its place is looked for.
+    // In a large zone each read of a header waits for memory: an indexed zone finds the
+    // neighbours, their sizes and its own changes in one descent of its index and only writes
+    // headers, the freed region's fetched while its place is looked for.
     __builtin_prefetch(adr, 1);
     std::int32_t steps = 0;
     FreeRegion* previous = nullptr;
@@ -184,7 +184,16 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     std::int32_t nextSize = 0;
     bool indexed = zone->index != nullptr;
     if (indexed) {
-        ZoneIndex::Neighbours(*zone->index, adr, previous, previousSize, next, nextSize);
+        ZoneIndex::Around around;
+        indexed = ZoneIndex::Free(zone->index, adr, size, around);
+        if (!indexed) {
+            DropIndex(zone);
+            indexRefused = true;
+        }
+        previous = around.previous;
+        previousSize = around.previousSize;
+        next = around.next;
+        nextSize = around.nextSize;
     } else {
         previous = WalkBefore(zone, adr, steps);
         next = previous != nullptr ? previous->next : zone->free;
@@ -195,31 +204,18 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     if (joinsNext && !indexed) {
         nextSize = next->size;
     }
-    if (!joinsPrevious && !joinsNext) {
-        ReserveIndex(zone);
-    }
     FreeRegion* region = joinsPrevious ? previous : static_cast<FreeRegion*>(adr);
     region->size = (joinsPrevious ? previousSize : 0) + size + (joinsNext ? nextSize : 0);
     region->next = joinsNext ? next->next : next;
     if (!joinsPrevious) {
         (previous != nullptr ? previous->next : zone->free) = region;
     }
-    ZoneIndex::Index* index = zone->index;
-    if (index == nullptr) {
+    if (!indexed) {
         if (joinsNext) {
             ReplaceStart(zone, next, region);
         }
         zone->freeHint = region;
         AfterWalk(zone, steps);
-    } else if (joinsPrevious) {
-        if (joinsNext) {
-            ZoneIndex::Erase(*index, next);
-        }
-        ZoneIndex::Update(*index, region, region);
-    } else if (joinsNext) {
-        ZoneIndex::Update(*index, next, region);
-    } else {
-        ZoneIndex::Insert(*index, region);
     }
 }
 

@@ -159,8 +159,7 @@ char* Next(char* from, char* end, char c) {
 
 // Splits a whole-file image into lines: NULs are dropped; CR, LF and CR LF end a line. In
 // wrap mode (width > 0) a line with its end gets the mark, and lines break at the width.
-// TRUE when the text does not end with a line end.
-bool SplitImage(char* image, std::int32_t size, LineSink& sink, std::int32_t width) {
+void SplitImage(char* image, std::int32_t size, LineSink& sink, std::int32_t width) {
     char* const end = std::memchr(image, '\0', static_cast<std::size_t>(size)) != nullptr
                           ? std::remove(image, image + size, '\0')
                           : image + size;
@@ -195,19 +194,6 @@ bool SplitImage(char* image, std::int32_t size, LineSink& sink, std::int32_t wid
         sink.Add(text, length);
     }
     sink.Finish();
-    return end > image && end[-1] != '\n' && end[-1] != '\r';
-}
-
-// Whether the file's last byte is not a line end (CR, LF or NUL); FALSE for an empty file.
-bool EndsOpen(Files::FileRec& rec) {
-    std::int32_t length = 0;
-    if (!TextFiles::GetEOF(rec, length) || length < 1 || !TextFiles::SetPos(rec, 0, length - 1)) {
-        return false;
-    }
-    char last = '\n';
-    std::int32_t count = 1;
-    return BinaryFiles::ReadBinary(rec, count, &last) && last != '\n' && last != '\r' &&
-           last != '\0';
 }
 
 // Reads the file line by line into the buffer, joining the pieces of a line longer than a
@@ -252,7 +238,6 @@ std::int32_t LoadLines(ConstCharArray name, void* cipher, Buffer::Handle buffer)
     sink.Finish();
     if (result == 0) {
         TextLines::SetModified(buffer, false);
-        TextLines::SetOpenEnd(buffer, EndsOpen(rec));
     }
     TextFiles::CloseText(rec);
     SetBufferPath(buffer, name);
@@ -286,10 +271,8 @@ std::int32_t LoadText(ConstCharArray name, void* cipher, Buffer::Handle buffer) 
     const std::int32_t result = ReadImage(name, cipher, image, data, size);
     if (result == 0 && size > 0) {
         LineSink sink(buffer);
-        const bool openEnd =
-            SplitImage(data, size, sink,
-                       Settings::Prefs.lineWrapMode != 0 ? std::min(WrapWidth(), PieceLength) : 0);
-        TextLines::SetOpenEnd(buffer, openEnd);
+        SplitImage(data, size, sink,
+                   Settings::Prefs.lineWrapMode != 0 ? std::min(WrapWidth(), PieceLength) : 0);
         SetBufferPath(buffer, name);
         TextLines::SetModified(buffer, false);
     }

@@ -30,11 +30,11 @@ void SwapTypeCode(char (&code)[4]) {
 
 // Whether a stored line is followed by the end of line. In wrap mode a line ending in the mark
 // has the end of line in the mark's place (length loses the mark), any other non-empty line
-// runs on into the next, and an empty line is an end of line; without wrap every line has one
-// but a last line whose file had none.
-bool TakesLineEnd(const char* text, std::int32_t& length, bool wrap, bool openLast) {
+// runs on into the next, and an empty line is an end of line; without wrap every line has one,
+// the last one included.
+bool TakesLineEnd(const char* text, std::int32_t& length, bool wrap) {
     if (!wrap) {
-        return !openLast;
+        return true;
     }
     if (length == 0) {
         return true;
@@ -54,7 +54,6 @@ bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool w
     const ConstCharArray endOfLine = Files::EndOfLineText();
     const std::int32_t endLength = endOfLine.high;
     const std::int32_t count = TextLines::LineCount(buffer);
-    const bool openEnd = TextLines::HasOpenEnd(buffer);
     std::vector<std::int32_t> lengths(static_cast<std::size_t>(count));
     std::int64_t total = 0;
     for (std::int32_t n = 1; n <= count; ++n) {
@@ -84,7 +83,7 @@ bool WriteImage(Buffer::Handle buffer, ConstCharArray name, void* cipher, bool w
             if (length > 0) {
                 std::memcpy(at, TextLines::LineText(buffer, n), static_cast<std::size_t>(length));
             }
-            const bool end = TakesLineEnd(at, length, wrap, n == count && openEnd);
+            const bool end = TakesLineEnd(at, length, wrap);
             at += length;
             if (end) {
                 std::memcpy(at, endOfLine.chars, static_cast<std::size_t>(endLength));
@@ -108,13 +107,12 @@ std::int32_t WriteLines(Buffer::Handle buffer, ConstCharArray name, void* cipher
     }
     std::int32_t result = 0;
     const std::int32_t count = TextLines::LineCount(buffer);
-    const bool openEnd = TextLines::HasOpenEnd(buffer);
     for (std::int32_t n = 1; n <= count && result == 0; ++n) {
         Cursor::AnimateBusy();
         const char* text = TextLines::LineText(buffer, n);
         const char* line = text != nullptr ? text : "";
         std::int32_t length = static_cast<std::int32_t>(std::strlen(line));
-        const bool end = TakesLineEnd(line, length, wrap, n == count && openEnd);
+        const bool end = TakesLineEnd(line, length, wrap);
         const bool written = end ? TextFiles::WriteLine(rec, length, line)
                                  : BinaryFiles::WriteBinary(rec, length, line);
         if (!written) {

@@ -8,6 +8,8 @@
 
 namespace FileReplacement {
 
+FileFlusher FlushFile = Host::FlushFileByName;
+
 namespace {
 
 // Host errors of a name that is taken.
@@ -44,6 +46,11 @@ std::int32_t Replacement::Begin(ConstCharArray name) {
 
 std::int32_t Replacement::End(std::int32_t written) {
     std::int32_t result = written;
+    // Flushed first, so that the target is never replaced by a file whose contents are still
+    // only in the cache.
+    if (result == 0) {
+        result = FlushFile(temporary);
+    }
     if (result == 0) {
         result = Host::ReplaceFileByName(temporary, target);
     }

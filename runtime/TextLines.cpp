@@ -47,7 +47,6 @@ LineTable* MakeTable(Buffer::Handle buffer) {
     table->used = 0;
     table->limit = NoLimit;
     table->modified = false;
-    table->openEnd = false;
     Buffer::SetData(buffer, table, sizeof(LineTable));
     return table;
 }
@@ -100,6 +99,13 @@ void FreeText(Buffer::Handle buffer, char* text) {
         void* adr = text;
         Buffer::Deallocate(buffer, static_cast<std::int32_t>(std::strlen(text)) + 1, adr);
     }
+}
+
+// The n oldest lines leave a table at its limit; the modified flag stays as it was.
+void DropOldest(Buffer::Handle buffer, LineTable* table, std::int32_t n) {
+    const bool modified = table->modified;
+    DeleteLines(buffer, 1, n);
+    table->modified = modified;
 }
 
 } // namespace
@@ -187,7 +193,7 @@ bool InsertLines(Buffer::Handle buffer, std::int32_t before, std::int32_t n) {
         if (before - 1 <= n) {
             return false;
         }
-        DeleteLines(buffer, 1, n);
+        DropOldest(buffer, table, n);
         before -= n;
     }
     if (!Reserve(buffer, table, table->used + n)) {
@@ -228,7 +234,7 @@ void AppendLine(Buffer::Handle buffer, ConstCharArray s) {
         return;
     }
     if (table->used > table->limit - 1) {
-        DeleteLines(buffer, 1, 1);
+        DropOldest(buffer, table, 1);
     }
     if (!Reserve(buffer, table, table->used + 1)) {
         FreeText(buffer, copy);
@@ -264,18 +270,6 @@ void SetModified(Buffer::Handle buffer, bool flag) {
 bool IsModified(Buffer::Handle buffer) {
     LineTable* table = TableOf(buffer);
     return table != nullptr && table->modified;
-}
-
-void SetOpenEnd(Buffer::Handle buffer, bool flag) {
-    LineTable* table = TableOf(buffer);
-    if (table != nullptr) {
-        table->openEnd = flag;
-    }
-}
-
-bool HasOpenEnd(Buffer::Handle buffer) {
-    LineTable* table = TableOf(buffer);
-    return table != nullptr && table->openEnd;
 }
 
 } // namespace TextLines

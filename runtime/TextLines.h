@@ -20,7 +20,6 @@ struct LineTable {
     std::int32_t used;     // lines in use
     std::int32_t limit;    // the line limit; `NoLimit` when the table is made
     bool modified;         // set by array growth, SetLine and DeleteLines
-    bool openEnd;          // the last line has no line end after it in its file; set by loading
 };
 
 constexpr std::int32_t Growth = 256;
@@ -46,13 +45,13 @@ bool SetLine(Buffer::Handle buffer, std::int32_t n, ConstCharArray s);
 // the array cannot grow, or at the limit when the lines to drop would reach `before`; TRUE
 // without change for n < 1. When the new lines would pass the limit, the n oldest lines are
 // dropped first and the new lines go in before the same line as asked, now number
-// before - n. Sets modified only when the array grows (and through the dropped lines).
+// before - n. Sets modified only when the array grows: dropped lines leave the flag.
 bool InsertLines(Buffer::Handle buffer, std::int32_t before, std::int32_t n);
 // n lines from line `from`, n cut to the lines present; nothing for from < 1, n < 1 or
 // from > count. Sets modified.
 void DeleteLines(Buffer::Handle buffer, std::int32_t from, std::int32_t n);
 // A copy of s as the last line; at the limit line 1 goes first. Without memory nothing
-// changes: the line is not added and line 1 stays.
+// changes: the line is not added and line 1 stays. Sets modified only when the array grows.
 void AppendLine(Buffer::Handle buffer, ConstCharArray s);
 // n below 2 or above `NoLimit` means `NoLimit`; lines beyond the limit go at once.
 void SetMaxLines(Buffer::Handle buffer, std::int32_t n);
@@ -60,8 +59,5 @@ void SetMaxLines(Buffer::Handle buffer, std::int32_t n);
 std::int32_t GetMaxLines(Buffer::Handle buffer);
 void SetModified(Buffer::Handle buffer, bool flag);
 bool IsModified(Buffer::Handle buffer);
-// Whether the text's last line goes without a line end when stored (its file had none there).
-void SetOpenEnd(Buffer::Handle buffer, bool flag);
-bool HasOpenEnd(Buffer::Handle buffer);
 
 } // namespace TextLines

@@ -5,7 +5,7 @@
 #include "host/HostSystem.h"
 #include "host/RuntimeSupport.h"
 #include "runtime/FileUtil.h"
-#include "runtime/NumberInput.h"
+#include "runtime/NumberScan.h"
 #include "runtime/NumberText.h"
 #include "runtime/Strings.h"
 #include "runtime/TextNumber.h"
@@ -32,12 +32,20 @@ std::int32_t AskHost(ConstCharArray text, std::int32_t alertId) {
     return Host::Alert(alertId, 0);
 }
 
-// TRUE when the text is a decimal integer with nothing but blanks around it.
+// TRUE when the text is a decimal integer of the 32-bit range, -2147483648 included, with
+// nothing but blanks around it.
 bool WholeInteger(ConstCharArray text, std::int32_t& value) {
+    constexpr std::uint32_t Largest = 2147483647u;
+    std::uint32_t magnitude = 0;
+    bool positive = true;
+    bool overflow = false;
     std::int32_t pos = 0;
-    if (!NumberInput::StrToLongInt(text, pos, value)) {
+    if (!NumberScan::ScanDecimal(text, magnitude, positive, overflow, pos, Largest + 1, true) ||
+        (positive && magnitude > Largest)) {
         return false;
     }
+    value = positive ? static_cast<std::int32_t>(magnitude)
+                     : static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
     std::int32_t length = Strings::Length(text);
     while (pos < length && text[pos] == ' ') {
         ++pos;
@@ -232,7 +240,7 @@ void Init() {
     Cursor::Init();
     FileUtil::Init();
     NumberText::Init();
-    NumberInput::Init();
+    NumberScan::Init();
     TextNumber::Init();
     InOut::Init();
     ANSITerm::Init();

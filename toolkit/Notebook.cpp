@@ -389,7 +389,9 @@ void MergeItem() {
 }
 
 bool MergeFile(ConstCharArray name, bool append) {
-    Buffer::Handle merge = Buffer::Create("NotebookMerge", Buffer::Text);
+    // The Shell's own directory, where no user buffer lives: a buffer of the user's named
+    // "NotebookMerge" in the current directory is not emptied.
+    Buffer::Handle merge = Buffer::Create("/Shell/NotebookMerge", Buffer::Text);
     if (merge == nullptr) {
         Alerts::NoteAlert("Unable to create temporary buffer.");
         return false;

@@ -190,7 +190,7 @@ void CheckValues(PrefRecord& record) {
     if (record.tabWidth < 1) {
         record.tabWidth = 3;
     }
-    record.editorLineMargin = std::max(record.editorLineMargin, 1);
+    record.editorLineMargin = std::clamp(record.editorLineMargin, 1, MaxLineMargin);
     if (record.endOfLine > EndOfLineLF) {
         record.endOfLine = EndOfLineCRLF;
     }

@@ -22,6 +22,9 @@ constexpr std::int32_t CompilerAreaSize = 10240;
 constexpr std::uint8_t EndOfLineCR = 0;
 constexpr std::uint8_t EndOfLineCRLF = 1;
 constexpr std::uint8_t EndOfLineLF = 2;
+// The largest editor line margin a settings file gives: a terminal keeps at most a third of its
+// rows as margin, and has at most 32767 of them.
+constexpr std::int32_t MaxLineMargin = 32767 / 3;
 
 struct PrefRecord {
     char magic[8];         // 000 "PREF" and four NULs

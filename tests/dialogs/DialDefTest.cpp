@@ -385,6 +385,30 @@ TEST_F(Definition, ProceduresIgnoreItemNumbersOutsideTheDialog) {
     EXPECT_EQ(dialog.highestKey, 0);
 }
 
+// DefineItem once copied item 0 without looking whether the dialog held one.
+TEST_F(Definition, DefiningWithoutATemplateItemChangesNothing) {
+    DialogItem record;
+    std::memset(&record, 0x5A, sizeof record);
+    DialogItem* pointers[2] = {nullptr, &record};
+    struct Case {
+        const char* name;
+        DialogItem** items;
+    } cases[] = {{"no item 0", pointers}, {"no items", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogRecord bare;
+        InitDialogRecord(bare);
+        bare.itemCount = 1;
+        bare.items = c.items;
+        DefineItem(bare, 1, ButtonItem, "item", true, "Label", 20, 80, 100, 20);
+        DefineItemEx(bare, 1, TextItem, "n", false, "t", 0, 5, 5, 5, 1, 1, 1, 1, 0, 0, false, 0, 0,
+                     0);
+        DialogItem clean;
+        std::memset(&clean, 0x5A, sizeof clean);
+        EXPECT_EQ(std::memcmp(&clean, &record, sizeof clean), 0);
+    }
+}
+
 TEST_F(Definition, ItemGroupsCoverTheRangeWithinTheDialog) {
     ASSERT_TRUE(Make());
     SetItemGroup(dialog, 2, 2, 4);

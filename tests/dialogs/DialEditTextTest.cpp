@@ -6,6 +6,7 @@
 
 #include "tests/dialogs/ItemDialog.h"
 
+#include <cfloat>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -241,6 +242,8 @@ TEST_F(DialEditText, NumbersAreReadBackByTypeFormatAndUnit) {
          0.125, true},
         {"scientific REAL", RealValue, ScientificFormat, "", 8, -Big, Big, 1, 0, 1, "1.5E3\r", 1500,
          true},
+        {"REAL beyond the float range", RealValue, ScientificFormat, "", 8, -1e300, 1e300, 1, 0, 1,
+         "-1E39\r", -FLT_MAX, true},
         {"engineering with prefix and unit", LongRealValue, EngineeringFormat, " V", 6, -Big, Big,
          1, 0, 1, "1.23 kV\r", 1230, true},
         {"engineering, prefix without unit", LongRealValue, EngineeringFormat, " V", 6, -Big, Big,

@@ -103,7 +103,8 @@ std::string SettingsFault(const std::string& input, const PrefRecord& read,
                           const PrefRecord& defaults) {
     const std::int32_t size = static_cast<std::int32_t>(input.size());
     auto reaches = [&](std::int32_t end) { return size >= end; };
-    if (read.tabWidth < 1 || read.editorLineMargin < 1 || read.endOfLine > 2) {
+    if (read.tabWidth < 1 || read.editorLineMargin < 1 ||
+        read.editorLineMargin > Settings::MaxLineMargin || read.endOfLine > 2) {
         return "a width or the end of line out of range";
     }
     if (reaches(0x58)) {
@@ -114,7 +115,7 @@ std::string SettingsFault(const std::string& input, const PrefRecord& read,
     }
     if (reaches(0x4C)) {
         const std::int32_t margin = static_cast<std::int32_t>(Word(input, 0x48));
-        if (read.editorLineMargin != std::max(margin, 1)) {
+        if (read.editorLineMargin != std::clamp(margin, 1, Settings::MaxLineMargin)) {
             return "line margin not the file's";
         }
     }

@@ -196,6 +196,18 @@ TEST_F(HostFiles, CreateFileByNameWithAndWithoutOverwrite) {
     EXPECT_EQ(Open("created.txt", 2, handle), 0);
 }
 
+TEST_F(HostFiles, FlushFileByNameKeepsTheContentsAndWantsTheFile) {
+    Write("flushed.txt", "contents");
+    EXPECT_EQ(Host::FlushFileByName(Path("flushed.txt").c_str()), 0);
+    EXPECT_EQ(Contents("flushed.txt"), "contents");
+    EXPECT_EQ(Host::FlushFileByName(Path("missing.txt").c_str()), -2);
+    // A file held open for writing without sharing cannot be flushed by another handle.
+    FileHandle handle = 0;
+    ASSERT_EQ(Open("flushed.txt", 2, handle), 0);
+    EXPECT_EQ(Host::FlushFileByName(Path("flushed.txt").c_str()), -32);
+    Close(handle);
+}
+
 TEST_F(HostFiles, ReadAndWriteCountsAtTheEndOfTheFile) {
     Write("six.txt", "abcdef");
     FileHandle handle = 0;

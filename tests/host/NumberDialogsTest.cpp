@@ -183,6 +183,11 @@ const ParseCase parseCases[] = {
     {Host::NumberReal64, "x", false, 0},
     {Host::NumberReal64, "12x", false, 0},
     {Host::NumberReal64, "1e999", false, 0},
+    // A REAL32 field refuses what the float range cannot hold (it became inf).
+    {Host::NumberReal32, "1e39", false, 0},
+    {Host::NumberReal32, "-4e38", false, 0},
+    {Host::NumberReal32, "3e38", true, static_cast<double>(3e38f)},
+    {Host::NumberReal64, "1e39", true, 1e39},
     {Host::NumberReal64, "", true, 7.0}, // an empty field keeps its value
     {Host::NumberInteger16, "", true, 7.0},
 };

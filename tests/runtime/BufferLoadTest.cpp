@@ -13,6 +13,7 @@
 #include "runtime/Buffer.h"
 #include "runtime/BufferLoad.h"
 #include "runtime/BufferStore.h"
+#include "runtime/FileReplacement.h"
 #include "runtime/Files.h"
 #include "runtime/TextLines.h"
 #include "shell/ShellGlobals.h"
@@ -461,42 +462,66 @@ TEST_F(BufferLoadTest, AnEmptyBufferStoresAnEmptyFile) {
     }
 }
 
-TEST_F(BufferLoadTest, AFileWithoutAFinalLineEndComesBackWithoutOne) {
+// A store once left out the last line's end when the file had none, even after every line of
+// the text was replaced.
+TEST_F(BufferLoadTest, AFileWithoutAFinalLineEndIsStoredWithOne) {
     const std::string mark(1, Mark);
-    const std::string files[] = {"x", "first\n" + std::string(200, 'q'), "\n\nlast" + mark,
-                                 std::string(128, 'r'), "a\r\n" + std::string(256, 's')};
+    struct Case {
+        std::string file;
+        Lines lines;
+    } cases[] = {
+        {"x", {"x"}},
+        {"first\n" + std::string(200, 'q'), {"first", std::string(200, 'q')}},
+        {"\n\nlast" + mark, {"", "", "last" + mark}},
+        {std::string(128, 'r'), {std::string(128, 'r')}},
+        {"a\r\n" + std::string(256, 's'), {"a", std::string(256, 's')}},
+    };
     for (const Route& route : Routes) {
-        for (const std::string& file : files) {
-            SCOPED_TRACE(std::string(route.name) + ", " + file.substr(0, 10));
-            Settings::Prefs.wholeFileMode = route.wholeFile;
-            Files::EndOfLine = file.find('\r') != std::string::npos ? 1 : 2;
-            ASSERT_EQ(LoadFile(file), 0);
-            EXPECT_TRUE(TextLines::HasOpenEnd(text));
-            EXPECT_EQ(Stored(), file);
+        for (std::int32_t setting = 0; setting <= 2; ++setting) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(route.name) + ", end of line " + std::to_string(setting) +
+                             ", " + c.file.substr(0, 10));
+                Settings::Prefs.wholeFileMode = route.wholeFile;
+                Files::EndOfLine = setting;
+                ASSERT_EQ(LoadFile(c.file), 0);
+                EXPECT_EQ(LinesOf(text), c.lines);
+                std::string stored;
+                for (const std::string& line : c.lines) {
+                    stored += line + EndOfLineText[setting];
+                }
+                EXPECT_EQ(Stored(), stored);
+            }
         }
     }
-    // A new buffer, or one from a file that ends with a line end, ends with one.
-    Renew();
-    TextLines::AppendLine(text, "new");
-    EXPECT_FALSE(TextLines::HasOpenEnd(text));
-    EXPECT_EQ(Stored(), "new\r\n");
 }
 
-TEST_F(BufferLoadTest, LinesAddedAfterAnOpenEndAreStoredWithTheOpenEndLast) {
+TEST_F(BufferLoadTest, EditsAfterAnOpenEndAreStoredWithEveryLineEnd) {
     struct Case {
-        const char* added;
+        const char* name;
+        void (*edit)(Buffer::Handle text);
         const char* stored;
-    } cases[] = {{"b", "a\r\nb"}, {"", "a\r\n"}};
+    } cases[] = {
+        {"a line added", [](Buffer::Handle t) { TextLines::AppendLine(t, "b"); }, "a\r\nb\r\n"},
+        {"an empty line added", [](Buffer::Handle t) { TextLines::AppendLine(t, ""); },
+         "a\r\n\r\n"},
+        {"every line replaced",
+         [](Buffer::Handle t) {
+             TextLines::DeleteLines(t, 1, TextLines::LineCount(t));
+             TextLines::AppendLine(t, "new");
+         },
+         "new\r\n"},
+    };
     for (const Route& route : Routes) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(route.name) + ", added \"" + c.added + "\"");
+            SCOPED_TRACE(std::string(route.name) + ", " + c.name);
             Settings::Prefs.wholeFileMode = route.wholeFile;
             ASSERT_EQ(LoadFile("a"), 0);
-            TextLines::AppendLine(text, FromCString(c.added));
+            c.edit(text);
             EXPECT_EQ(Stored(), c.stored);
         }
     }
 }
+
 TEST_F(BufferLoadTest, WrapModeComesBackByteForByte) {
     WrapAt(37);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
@@ -607,6 +632,68 @@ TEST_F(BufferLoadTest, AFailedStoreLeavesTheOldFileWholeAndNoTemporaryFile) {
         EXPECT_EQ(store(nullptr), 0);
         EXPECT_EQ(folder.Read("old.txt"), c.binary ? "bytes" : "new text\r\n");
         EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
+    }
+}
+
+// What the flush saw: the temporary file's contents and the target's, at the time of the flush.
+struct FlushSeen {
+    std::string temporary;
+    std::string target;
+};
+std::vector<FlushSeen> flushes;
+std::string flushTarget;
+std::int32_t flushResult = 0;
+
+std::int32_t RecordFlush(const char* name) {
+    flushes.push_back(
+        {TestSupport::ReadFileContents(name), TestSupport::ReadFileContents(flushTarget)});
+    const std::int32_t flushed = Host::FlushFileByName(name);
+    return flushResult != 0 ? flushResult : flushed;
+}
+
+// Puts RecordFlush in the store's way while it lives.
+struct FlushSpy {
+    FlushSpy() : saved(FileReplacement::FlushFile) { FileReplacement::FlushFile = RecordFlush; }
+    ~FlushSpy() { FileReplacement::FlushFile = saved; }
+    FileReplacement::FileFlusher saved;
+};
+
+// The safe store once replaced the old file with one whose contents might still be in the cache.
+TEST_F(BufferLoadTest, TheNewFileIsFlushedBeforeItReplacesTheOldOne) {
+    TextLines::AppendLine(text, "new text");
+    block = Buffer::Create("/BufferLoadTest.bin", Buffer::Block);
+    void* adr = nullptr;
+    Buffer::AllocateData(block, 5, adr);
+    ASSERT_NE(adr, nullptr);
+    std::memcpy(adr, "bytes", 5);
+    FlushSpy spy;
+    flushTarget = folder.File("old.txt");
+    struct Case {
+        const char* name;
+        std::uint8_t wholeFile;
+        bool binary;
+        const char* stored;
+    } cases[] = {{"text, whole file", 1, false, "new text\r\n"},
+                 {"text, line by line", 0, false, "new text\r\n"},
+                 {"binary", 1, true, "bytes"}};
+    for (const Case& c : cases) {
+        for (std::int32_t result : {0, -112}) {
+            SCOPED_TRACE(std::string(c.name) + ", flush result " + std::to_string(result));
+            Settings::Prefs.wholeFileMode = c.wholeFile;
+            ASSERT_TRUE(folder.Write("old.txt", "old contents\r\n"));
+            flushes.clear();
+            flushResult = result;
+            const ConstCharArray target = Name(flushTarget);
+            EXPECT_EQ(c.binary ? BufferStore::StoreBinary(block, target, nullptr)
+                               : BufferStore::StoreText(text, target, nullptr),
+                      result);
+            ASSERT_EQ(flushes.size(), 1u);
+            EXPECT_EQ(flushes[0].temporary, c.stored);
+            EXPECT_EQ(flushes[0].target, "old contents\r\n");
+            // A failed flush fails the store: the old file stays, the temporary one goes.
+            EXPECT_EQ(folder.Read("old.txt"), result == 0 ? c.stored : "old contents\r\n");
+            EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
+        }
     }
 }
 

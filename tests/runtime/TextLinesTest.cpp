@@ -438,6 +438,38 @@ TEST_F(LineTables, InsertingAtTheLimitDropsAsManyOldLines) {
     }
 }
 
+// Lines dropping out at the limit once marked every full List and Notebook as modified.
+TEST_F(LineTables, LinesDroppedAtTheLimitLeaveTheModifiedFlag) {
+    struct Case {
+        const char* name;
+        bool (*add)(Handle buffer);
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"append",
+         [](Handle buffer) {
+             TextLines::AppendLine(buffer, "new");
+             return true;
+         },
+         {"2", "3", "4", "5", "new"}},
+        {"insert",
+         [](Handle buffer) { return TextLines::InsertLines(buffer, 5, 2); },
+         {"3", "4", "", "", "5"}},
+    };
+    for (const Case& c : cases) {
+        for (bool modified : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (modified ? ", modified" : ", unmodified"));
+            Handle buffer = Buffer::Create("/TL/Other", Buffer::Text);
+            TextLines::SetMaxLines(buffer, 5);
+            AppendNumbered(buffer, 5);
+            TextLines::SetModified(buffer, modified);
+            EXPECT_TRUE(c.add(buffer));
+            EXPECT_EQ(ReadLines(buffer), c.lines);
+            EXPECT_EQ(TextLines::IsModified(buffer), modified);
+        }
+    }
+}
+
 TEST_F(LineTables, AHugeInsertionFailsWithoutChange) {
     AppendNumbered(text, 3);
     EXPECT_FALSE(TextLines::InsertLines(text, 4, 0x7FFFFFFF));

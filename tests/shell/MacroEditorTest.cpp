@@ -781,13 +781,30 @@ TEST_F(MacroEditorTest, MergingAppendsOrReplacesAndFillsALoneEmptyLine) {
         EXPECT_TRUE(MacroEditor::MergeFile(Text(folder.File("in.mac")), c.replace));
         EXPECT_EQ(EditorText(), c.after);
         EXPECT_EQ(TitleOf(MacroEditor::Window), folder.File("in.mac"));
-        EXPECT_EQ(Buffer::Find("MacroMerge"), nullptr);
+        EXPECT_EQ(Buffer::Find("/Shell/MacroMerge"), nullptr);
         MacroEditor::Close();
     }
     OpenOn({"kept"});
     EXPECT_FALSE(MacroEditor::MergeFile(Text(folder.File("missing.mac")), true));
     EXPECT_EQ(EditorText(), (Lines{"kept"}));
-    EXPECT_EQ(Buffer::Find("MacroMerge"), nullptr);
+    EXPECT_EQ(Buffer::Find("/Shell/MacroMerge"), nullptr);
+}
+
+// The merge once loaded into "MacroMerge" of the current directory, and so emptied and deleted
+// a user's buffer of that name.
+TEST_F(MacroEditorTest, MergingLeavesAUserBufferOfTheTemporaryName) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("in.mac", "T count 8\r\n"));
+    Buffer::Handle mine = Buffer::Create("MacroMerge", Buffer::Text);
+    ASSERT_NE(mine, nullptr);
+    TextLines::AppendLine(mine, "mine");
+    OpenOn({"a"});
+    EXPECT_TRUE(MacroEditor::MergeFile(Text(folder.File("in.mac")), true));
+    EXPECT_EQ(EditorText(), (Lines{"T count 8"}));
+    EXPECT_EQ(Buffer::Find("MacroMerge"), mine);
+    ASSERT_EQ(TextLines::LineCount(mine), 1);
+    EXPECT_STREQ(TextLines::LineText(mine, 1), "mine");
+    Buffer::Delete(mine);
 }
 
 TEST_F(MacroEditorTest, LoadReplacesTheTextWithTheChosenFile) {
@@ -868,7 +885,7 @@ TEST_F(MacroEditorTest, AFileHeldOpenElsewhereIsReportedAndTheTextKept) {
         ASSERT_TRUE(Files::Close(held));
         EXPECT_EQ(EditorText(), (Lines{"T count 1"}));
         EXPECT_EQ(folder.Read("held.mac"), "T count 8\r\n");
-        EXPECT_EQ(Buffer::Find("MacroMerge"), nullptr);
+        EXPECT_EQ(Buffer::Find("/Shell/MacroMerge"), nullptr);
         MacroEditor::Close();
     }
 }

@@ -564,7 +564,23 @@ TEST_F(NotebookTest, MergingAFileAppendsItsLinesAfterTheirHeading) {
     EXPECT_EQ(LinesOf(list), (Lines{"line 1", "", "Merged file: " + name, "first", "second"}));
     ASSERT_TRUE(Notebook::MergeFile(Text(name), false));
     EXPECT_EQ(LinesOf(list), (Lines{"first", "second"}));
-    EXPECT_EQ(Buffer::Find("NotebookMerge"), nullptr);
+    EXPECT_EQ(Buffer::Find("/Shell/NotebookMerge"), nullptr);
+}
+
+// The merge once loaded into "NotebookMerge" of the current directory, and so emptied and
+// deleted a user's buffer of that name.
+TEST_F(NotebookTest, MergingLeavesAUserBufferOfTheTemporaryName) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("merged.txt", "first\r\n"));
+    Buffer::Handle mine = Buffer::Create("NotebookMerge", Buffer::Text);
+    ASSERT_NE(mine, nullptr);
+    TextLines::AppendLine(mine, "mine");
+    Open();
+    ASSERT_TRUE(Notebook::MergeFile(Text(folder.File("merged.txt")), false));
+    EXPECT_EQ(LinesOf(list), (Lines{"first"}));
+    EXPECT_EQ(Buffer::Find("NotebookMerge"), mine);
+    EXPECT_EQ(LinesOf(mine), (Lines{"mine"}));
+    Buffer::Delete(mine);
 }
 
 TEST_F(NotebookTest, MergingAMissingFileFailsAndLeavesTheText) {
@@ -572,7 +588,7 @@ TEST_F(NotebookTest, MergingAMissingFileFailsAndLeavesTheText) {
     Fill(2);
     EXPECT_FALSE(Notebook::MergeFile("no such file.txt", true));
     EXPECT_EQ(LinesOf(list), (Lines{"line 1", "line 2"}));
-    EXPECT_EQ(Buffer::Find("NotebookMerge"), nullptr);
+    EXPECT_EQ(Buffer::Find("/Shell/NotebookMerge"), nullptr);
 }
 
 // --- Placing a window ---------------------------------------------------------------------------

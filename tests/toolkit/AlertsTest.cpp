@@ -596,13 +596,25 @@ TEST_F(Questions, NumberPromptsGiveTheDefaultUnlessAWholeNumberIsAccepted) {
     auto real = [] { return Alerts::AskReal("x", 1.5); };
     auto fixed = [] { return Alerts::AskFixed("x", 3.25, 2); };
     const Case cases[] = {
-        {"integer", integer, "17", "OK", 17},  {"integer", integer, " -5 ", "OK", -5},
-        {"integer", integer, "12x", "OK", 42}, {"integer", integer, "1.5", "OK", 42},
-        {"integer", integer, "", "OK", 42},    {"integer", integer, "17", "Cancel", 42},
-        {"real", real, "2.5k", "OK", 2500},    {"real", real, "-1e-3", "OK", -0.001},
-        {"real", real, "12x", "OK", 1.5},      {"real", real, "7", "Cancel", 1.5},
-        {"fixed", fixed, "0.5", "OK", 0.5},    {"fixed", fixed, "3m", "OK", 0.003},
-        {"fixed", fixed, "abc", "OK", 3.25},   {"fixed", fixed, "7", "Cancel", 3.25},
+        {"integer", integer, "17", "OK", 17},
+        {"integer", integer, " -5 ", "OK", -5},
+        {"integer", integer, "12x", "OK", 42},
+        {"integer", integer, "1.5", "OK", 42},
+        {"integer", integer, "", "OK", 42},
+        {"integer", integer, "17", "Cancel", 42},
+        // The whole 32-bit range; -2147483648 once gave the default.
+        {"integer", integer, "-2147483648", "OK", -2147483648.0},
+        {"integer", integer, "2147483647", "OK", 2147483647},
+        {"integer", integer, "2147483648", "OK", 42},
+        {"integer", integer, "-2147483649", "OK", 42},
+        {"real", real, "2.5k", "OK", 2500},
+        {"real", real, "-1e-3", "OK", -0.001},
+        {"real", real, "12x", "OK", 1.5},
+        {"real", real, "7", "Cancel", 1.5},
+        {"fixed", fixed, "0.5", "OK", 0.5},
+        {"fixed", fixed, "3m", "OK", 0.003},
+        {"fixed", fixed, "abc", "OK", 3.25},
+        {"fixed", fixed, "7", "Cancel", 3.25},
     };
     for (const Case& c : cases) {
         ModalAnswerer answerer(

@@ -388,9 +388,15 @@ TEST_F(SettingsFiles, WidthsAndTheEndOfLineAreKeptInRange) {
         std::int32_t wantLive;
     };
     const Case cases[] = {
-        {0, 0, 0, 3, 1, 0, 0},       {-5, -2, 1, 3, 1, 1, 1},
-        {1, 1, 2, 1, 1, 2, 2},       {INT32_MIN, INT32_MIN, 3, 3, 1, 1, 1},
+        {0, 0, 0, 3, 1, 0, 0},
+        {-5, -2, 1, 3, 1, 1, 1},
+        {1, 1, 2, 1, 1, 2, 2},
+        {INT32_MIN, INT32_MIN, 3, 3, 1, 1, 1},
         {12, 40, 255, 12, 40, 1, 1},
+        // A margin once had no upper bound.
+        {3, Settings::MaxLineMargin, 1, 3, Settings::MaxLineMargin, 1, 1},
+        {3, Settings::MaxLineMargin + 1, 1, 3, Settings::MaxLineMargin, 1, 1},
+        {3, INT32_MAX, 1, 3, Settings::MaxLineMargin, 1, 1},
     };
     const std::string good = DefaultFile();
     for (const Case& c : cases) {
