@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "app/KestrinLog.h"
 #include "dialogs/MacroEditor.h"
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
@@ -12,8 +13,10 @@
 #include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/KeypadEditor.h"
+#include "shell/ShellGlobals.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/Notebook.h"
+#include "toolkit/Wind.h"
 
 namespace KestrinEditor {
 
@@ -83,6 +86,11 @@ bool Event(KeyCode code, bool& result) {
     if (buffer == nullptr) {
         return false;
     }
+    if (code == TerminalInput::KeyWindowClose && ANSITerm::EventWindow() == terminal->hostWindow) {
+        // The Shell window's close box hides it; the Windows menu shows it again.
+        Hide();
+        return true;
+    }
     if (code >= TerminalInput::KeyMouse && code <= TerminalInput::KeyWindowClose) {
         TermRec* term = EditorTerminalOf(ANSITerm::EventWindow());
         if (term == nullptr) {
@@ -122,12 +130,44 @@ void Clear() {
     if (buffer == nullptr) {
         return;
     }
-    EditBuffers::EmptyBuffer(buffer);
-    if (EditBuffers::EditedBuffer == buffer) {
-        EditUndo::ResetUndo();
-        EditBuffers::ResetPosition();
-        EditView::RedrawAll();
+    if (EditBuffers::EditedBuffer != buffer) {
+        EditBuffers::EditBuffer(buffer, false, false, true);
     }
+    const std::int32_t last = TextLines::LineCount(buffer);
+    if (last < 1) {
+        return;
+    }
+    // The whole text as one select range, deleted with undo: the editor's undo (GOLD !, or
+    // Edit > Undo) brings it back.
+    EditBuffers::Editor.anchorLine = 1;
+    EditBuffers::Editor.anchorColumn = 1;
+    EditBuffers::Editor.cursorLine = last;
+    EditBuffers::Editor.cursorColumn = TextLines::LineLength(buffer, last) + 1;
+    EditBuffers::Editor.selectActive = true;
+    EditUndo::DeleteSelection();
+    EditBuffers::ResetPosition();
+    EditView::RedrawAll();
+}
+
+void Hide() {
+    if (terminal == nullptr) {
+        return;
+    }
+    Wind::HideWind(ShellGlobals::ShellWindow);
+    KestrinLog::Line("Shell window hidden");
+}
+
+void Show() {
+    if (terminal == nullptr) {
+        return;
+    }
+    Wind::SelectWind(ShellGlobals::ShellWindow);
+    if (buffer != nullptr && EditBuffers::EditedBuffer != buffer) {
+        EditBuffers::EditBuffer(buffer, true, false, true);
+    }
+    ANSITerm::SelectTerminal(terminal);
+    EventLoop::CurrentWindow = terminal;
+    KestrinLog::Line("Shell window shown");
 }
 
 void SetBlinking(bool on) {

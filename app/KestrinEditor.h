@@ -21,11 +21,15 @@ ANSITerm::TermRec* Terminal();
 // through the editor's key reader, so that a macro being learned records it, and a macro that
 // starts executing runs to its end; mouse and window codes go to the editor as read. TRUE when
 // the editor took it; `result` is the editor's (FALSE for the window codes the caller must also
-// see).
+// see). The Shell window's close box hides the window.
 bool Event(TerminalInput::KeyCode code, bool& result);
-// Empties the buffer; while it is the edited one, redraws it with the cursor at line 1, column 1
-// and no undo left.
+// Empties the buffer with undo: makes it the edited one, deletes its whole text as one range
+// (the editor's undo brings it back) and redraws it with the cursor at line 1, column 1.
 void Clear();
+// Hides the Shell window (its close box does); Show brings it to the front again with
+// Kestrin's buffer edited in it. Each writes its line into the log.
+void Hide();
+void Show();
 // A blinking caret, or a steady one.
 void SetBlinking(bool blinking);
 // Called on every event step while the terminal is read for: keeps a steady caret drawn.

@@ -1,6 +1,6 @@
 // Kestrin's menus: About, File with Save Settings and Quit, Edit, Terminal for the Shell window's
-// terminal, Windows, which shows the plot and the macro buttons, and Trace, which asks for the
-// dialog's trace settings or resets its values.
+// terminal, Windows, which shows the plot, the macro buttons and the Shell window, and Trace,
+// which asks for the dialog's trace settings or resets its values.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "app/KestrinMacros.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
+#include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
 #include "toolkit/Application.h"
@@ -27,7 +28,8 @@ constexpr std::int32_t AboutMenuNumber = 1;
 
 constexpr std::int32_t SaveSettingsItem = 1;
 
-// The items of the standard Edit menu that work on the editor's selection.
+// The items of the standard Edit menu that work on the editor's selection and undo.
+constexpr std::int32_t UndoItem = 1;
 constexpr std::int32_t CutItem = 3;
 constexpr std::int32_t CopyItem = 4;
 constexpr std::int32_t PasteItem = 5;
@@ -39,11 +41,21 @@ constexpr std::int32_t CaretItem = 3;
 std::int32_t windowsMenu = 0;
 constexpr std::int32_t PlotItem = 1;
 constexpr std::int32_t MacroButtonsItem = 2;
+constexpr std::int32_t ShellWindowItem = 3;
 
 std::int32_t traceMenu = 0;
 constexpr std::int32_t NameItem = 1;
 constexpr std::int32_t GainOffsetItem = 2;
 constexpr std::int32_t ResetItem = 3;
+
+// The editor's undo (GOLD !); the line editor keeps none.
+void Undo() {
+    if (LineEdit::Editing) {
+        return;
+    }
+    EditView::ClearMessage();
+    EditUndo::Undo();
+}
 
 // While a line is edited they go to the line editor; else the editor's message goes, as
 // before any key.
@@ -118,11 +130,12 @@ void Install(void (*showPlot)()) {
     Menus::SetMenuEntryProc(Menus::FileMenu, SaveSettingsItem, SaveSettings);
     Menus::InstallQuitItem(Application::DefaultQuit, Application::DefaultQuit);
     Menus::DefineEditMenu();
-    // Cut, Copy and Paste (Ctrl+X, C and V) work on the editor's selection and the Windows
-    // clipboard; the Shell's other edit commands stay in the menu, grey.
+    // Undo, Cut, Copy and Paste (Ctrl+Z, X, C and V) work on the editor's text, its selection
+    // and the Windows clipboard; the Shell's other edit commands stay in the menu, grey.
     for (std::int32_t item = 1; item <= Menus::MenuEntryCount(Menus::EditMenu); ++item) {
         Menus::SetMenuEntryEnabled(Menus::EditMenu, item, false);
     }
+    Menus::SetMenuEntryProc(Menus::EditMenu, UndoItem, Undo);
     Menus::SetMenuEntryProc(Menus::EditMenu, CutItem, Cut);
     Menus::SetMenuEntryProc(Menus::EditMenu, CopyItem, Copy);
     Menus::SetMenuEntryProc(Menus::EditMenu, PasteItem, Paste);
@@ -140,11 +153,14 @@ void Install(void (*showPlot)()) {
     Menus::DefineMenu(windowsMenu, "Windows");
     Menus::AddMenuEntry(windowsMenu, "Plot");
     Menus::AddMenuEntry(windowsMenu, "Macro Buttons");
+    Menus::AddMenuEntry(windowsMenu, "Shell Window");
     Menus::AddMenuToBar(windowsMenu);
     Menus::SetMenuEntryProc(windowsMenu, PlotItem, showPlot);
     Menus::SetMenuEntryProc(windowsMenu, MacroButtonsItem, KestrinMacros::ShowButtons);
+    Menus::SetMenuEntryProc(windowsMenu, ShellWindowItem, KestrinEditor::Show);
 
-    Menus::DefineMenu(traceMenu, "Trace");
+    // Alt+T opens Terminal: Trace opens with Alt+R.
+    Menus::DefineMenu(traceMenu, "T&race");
     Menus::AddMenuEntry(traceMenu, "Name...");
     Menus::AddMenuEntry(traceMenu, "Gain and Offset...");
     Menus::AddMenuEntry(traceMenu, "Reset Values");

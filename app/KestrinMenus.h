@@ -1,6 +1,6 @@
 // Kestrin's menus: About, File with Save Settings and Quit, Edit, Terminal for the Shell window's
-// terminal, Windows, which shows the plot and the macro buttons, and Trace, which asks for the
-// dialog's trace settings or resets its values.
+// terminal, Windows, which shows the plot, the macro buttons and the Shell window, and Trace,
+// which asks for the dialog's trace settings or resets its values.
 #pragma once
 
 namespace KestrinMenus {

@@ -387,7 +387,9 @@ LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         return 0;
     }
     case WM_MOUSEACTIVATE:
-        if (record != nullptr && GetFrontWindow() != record) {
+        // A click on the minimise box minimises the window at once: selecting it first would
+        // bring it back from its icon.
+        if (record != nullptr && GetFrontWindow() != record && LOWORD(lParam) != HTMINBUTTON) {
             PostWindowEvent(record, SubCodeSelectWindow);
         }
         break;

@@ -7,6 +7,8 @@ WINE64=/usr/lib/wine/wine64
 export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix}
 # The end-to-end tests' own prefix (tests/e2e/lib.sh).
 export E2E_WINEPREFIX=${E2E_WINEPREFIX:-$BUILD/wineprefix-e2e}
+# The prefix of scripts/run on a display of its own, where Kestrin's windows are unmanaged too.
+export RUN_WINEPREFIX=${RUN_WINEPREFIX:-$BUILD/wineprefix-run}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -50,7 +52,8 @@ MARLETT_FONTS=(/usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf
 
 # Makes the private Wine prefix once, with the font replacements the framework's faces need:
 # the fixed-pitch faces become Liberation Mono, the others Liberation Sans or Serif; "System" is
-# left to Wine's own choice. Marlett is copied into the prefix's font folder.
+# left to Wine's own choice. Marlett is copied into the prefix's font folder. The arguments name
+# further programs (without ".exe") whose windows the prefix leaves unmanaged.
 make_wine_prefix() {
   if [ -f "$WINEPREFIX/.talquin-ready-5" ]; then
     return 0
@@ -70,10 +73,10 @@ REGEDIT4
 "FixedSys"="Liberation Mono"
 REG
   # Test programs open and close many top-level windows: without a window manager, Wine waits
-  # for one at every close unless the windows are unmanaged. Kestrin's stay managed, so that
-  # the end-to-end tests find them by title.
+  # for one at every close (about 2.3 s) unless the windows are unmanaged. Kestrin's stay
+  # managed in the prefixes of the tests, as they are on a desktop, unless named here.
   local exe
-  for exe in runtime_tests host_tests toolkit_tests dialogs_tests shell_tests fuzz_tests; do
+  for exe in runtime_tests host_tests toolkit_tests dialogs_tests shell_tests fuzz_tests "$@"; do
     printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s.exe\\X11 Driver]\n"Managed"="N"\n' \
       "$exe" >>"$reg"
   done

@@ -138,13 +138,10 @@ void RemoveRecentItem(std::int32_t item) {
     RecentTimes[31] = 0.0;
 }
 
-// The status line without the position and without a message.
+// The status line of the window the editor leaves: its message goes, its position stays.
 void QuietStatusLine() {
     EditView::MessageShown = false;
-    bool showPosition = EditView::ShowPositionFlag;
-    EditView::ShowPositionFlag = false;
     EditView::RestoreStatusLine();
-    EditView::ShowPositionFlag = showPosition;
 }
 
 // Redraws the editor's view and places the cursor with the terminal's drawing clipped to one

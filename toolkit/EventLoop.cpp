@@ -85,16 +85,37 @@ void MakeCurrent(TermRec* window, DialogRecord* dialog) {
     CurrentDialog = dialog;
 }
 
-// Steps 3 of the event step: the current pair follows activation and selection.
+// FALSE when the last event's window is none that the step routes to: no dialog's, not the
+// Notebook's or the macro editor's, not the window read for (a plain window, or a terminal the
+// application serves itself). Its events reach the event filter only: the current window's
+// owner must not take another window's close box, activation or redraw for its own.
+bool RoutedWindow(const TermRec* w, const DialogRecord* d) {
+    const Host::WindowRecord* e = ANSITerm::EventWindow();
+    return e == nullptr || d != nullptr || ShowsWindow(w, e);
+}
+
+// Steps 3 of the event step: the current pair follows activation and selection. The pair to
+// route to becomes (NIL, NIL) for a window the step does not route to.
 void FollowWindowCodes(KeyCode& code, TermRec*& w, DialogRecord*& d) {
     switch (code) {
     case KeyDeactivate:
     case KeyWindowClose:
         FindWindowDialog(w, d);
+        if (!RoutedWindow(w, d)) {
+            w = nullptr;
+            d = nullptr;
+            break;
+        }
         DeactivateWindow(w, d);
         break;
     case KeyActivate:
         FindWindowDialog(w, d);
+        if (!RoutedWindow(w, d)) {
+            // The current window's own deactivation comes as an event of its own.
+            w = nullptr;
+            d = nullptr;
+            break;
+        }
         if (w != CurrentWindow) {
             DeactivateWindow(CurrentWindow, CurrentDialog);
         }
@@ -109,12 +130,22 @@ void FollowWindowCodes(KeyCode& code, TermRec*& w, DialogRecord*& d) {
     case KeyIconize:
     case KeyResized:
         FindWindowDialog(w, d);
+        if (!RoutedWindow(w, d)) {
+            w = nullptr;
+            d = nullptr;
+        }
         break;
     case KeyWindow: {
         DialogRecord* current = CurrentDialog;
         if (current == nullptr || !current->shown || !current->modal || !current->front) {
             FindWindowDialog(w, d);
             DeactivateWindow(CurrentWindow, CurrentDialog);
+            if (!RoutedWindow(w, d)) {
+                // Events go on being read for the current window.
+                w = nullptr;
+                d = nullptr;
+                break;
+            }
             MakeCurrent(w, d);
         } else {
             // Another window cannot be selected past a modal dialog.

@@ -125,6 +125,19 @@ void UpdateMenu(std::int32_t menu) {
     HostEnable(menu, 0, title);
 }
 
+// The title as macros and listings name it: the host's mnemonic marks ("&" before the letter
+// that Alt opens the menu with) left out, "&&" kept as one "&".
+void TitleWithoutMnemonic(const char* given, char (&title)[80]) {
+    std::size_t out = 0;
+    for (const char* c = given; *c != '\0' && out + 1 < sizeof title; ++c) {
+        if (*c == '&' && *++c == '\0') {
+            break;
+        }
+        title[out++] = *c;
+    }
+    title[out] = '\0';
+}
+
 } // namespace
 
 void Init() {
@@ -166,9 +179,11 @@ void DefineMenu(std::int32_t& menu, ConstCharArray title) {
             continue;
         }
         ClearRecord(rec);
-        Strings::Assign(rec.title, title);
+        char given[sizeof rec.title];
+        Strings::Assign(given, title);
+        TitleWithoutMnemonic(given, rec.title);
         LengthPrefixedString hostTitle;
-        Strings::ToLengthPrefixed(rec.title, hostTitle);
+        Strings::ToLengthPrefixed(given, hostTitle);
         rec.hostMenu = Host::NewMenu(number, &hostTitle);
         if (rec.hostMenu == nullptr) {
             rec.title[0] = '\0';

@@ -61,7 +61,8 @@ void Init();
 void InitMenus();
 
 // Takes the lowest free number from 2 to 50 and makes its host menu; 0 into `menu` when none
-// is free or the host fails.
+// is free or the host fails. An "&" in the title marks the menu's mnemonic for the host (the
+// first letter otherwise); the record keeps the title without it ("&&" stands for "&").
 void DefineMenu(std::int32_t& menu, ConstCharArray title);
 std::int32_t DefineHelpMenu();
 // The standard Edit menu into `EditMenu`, in the bar, with the Shell's edit commands.

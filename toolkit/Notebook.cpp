@@ -25,6 +25,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/ShellStart.h"
 #include "shell/TextTools.h"
+#include "toolkit/ANSITerm.h"
 #include "toolkit/Alerts.h"
 #include "toolkit/Application.h"
 #include "toolkit/Cursor.h"
@@ -70,6 +71,59 @@ void AppendText(Buffer::Handle buffer, ConstCharArray text) {
     char line[EditBuffers::LineSize + 1];
     Strings::Assign(line, text);
     TextLines::AppendLine(buffer, line);
+}
+
+// The rows of text the Notebook's terminal shows in its window (laid out anew first, or as last
+// laid out): its rows less the one the status line takes where it has no band of its own (large
+// fonts).
+std::int32_t TextRows(bool layOut) {
+    if (!ANSITerm::IsTerminal(Terminal)) {
+        return 0;
+    }
+    if (layOut) {
+        ANSITerm::LayoutTerminal(Terminal);
+    }
+    return Terminal->rows - (ANSITerm::HasStatusBand(Terminal) ? 0 : 1);
+}
+
+// After a change of font: a window that shows fewer than `rows` rows of text grows by the
+// missing rows, downwards and, where the frame ends, upwards.
+void KeepTextRows(Wind::WindowBounds& bounds, std::int32_t rows) {
+    const std::int32_t missing = rows - TextRows(true);
+    if (missing <= 0 || Terminal->lineHeight <= 0) {
+        return;
+    }
+    const std::int32_t grow = missing * Terminal->lineHeight;
+    Wind::WindowBounds wanted = bounds;
+    wanted.bottom += grow;
+    Wind::ClampWindBounds(wanted);
+    wanted.top -= grow - (wanted.bottom - bounds.bottom);
+    Wind::ClampWindBounds(wanted);
+    Wind::SetWindBounds(Window, wanted);
+    bounds = wanted;
+}
+
+// While the Notebook is not active it shows its end and its position is its last line, column
+// 1, as at activation: its status line follows the text written. The last line stays above a
+// status line that lies over the last row.
+void FollowEnd() {
+    Buffer::Handle list = List();
+    const std::int32_t last = std::max(TextLines::LineCount(list), 1);
+    if (EditBuffers::EditedBuffer == list) {
+        ShowEnd();
+        return;
+    }
+    const std::int32_t rows = std::max(TextRows(false), 1);
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(list, state);
+    EditBuffers::EditPosition& position = state.position;
+    position.cursorLine = last;
+    position.cursorColumn = 1;
+    position.desiredColumn = 1;
+    position.leftColumn = 0;
+    position.topLine = std::max(last - rows + 1, 1);
+    position.selectActive = false;
+    EditBuffers::PutEditState(list, state);
 }
 
 void DefaultSaveName() {
@@ -202,7 +256,10 @@ void FlushNotebook() {
         return;
     }
     InOut::FlushOutput();
-    EditBuffers::ShowBuffer(List(), !Active);
+    if (!Active) {
+        FollowEnd();
+    }
+    EditBuffers::ShowBuffer(List(), false);
 }
 
 void NotebookEvent(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
@@ -452,8 +509,16 @@ void FontSizeItem() {
     }
     Wind::WindowBounds bounds;
     Wind::GetWindBounds(Window, bounds);
+    const std::int32_t rows = std::max(TextRows(true), 1);
+    const Buffer::Handle edited = EditBuffers::EditedBuffer;
     FontDialog::ChooseFont(bounds.font, bounds.size);
     Wind::SetWindBounds(Window, bounds);
+    KeepTextRows(bounds, rows);
+    // A window that changed size was edited anew by its resize procedure: the editor goes back
+    // to the buffer it worked on.
+    if (edited != nullptr && EditBuffers::EditedBuffer != edited) {
+        EditBuffers::EditBuffer(edited, false, false, false);
+    }
     FlushNotebook();
 }
 

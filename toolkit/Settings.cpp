@@ -379,6 +379,10 @@ void GatherSettings(PrefRecord& record) {
         record.mainTop = client.top;
         record.mainRight = client.right;
         record.mainBottom = client.bottom;
+        // The window's font and size go with its rectangle: the Shell's start-up opens the
+        // window with them.
+        record.textFont = Host::PortTextFont(Application::MainWindow);
+        record.textSize = Host::PortTextSize(Application::MainWindow);
     }
     record.tabWidth = KeypadCommands::TabWidth;
     record.editorLineMargin = EditBuffers::Editor.lineMargin;

@@ -340,6 +340,13 @@ void WindowCode(TermRec* term, Host::WindowRecord* window, KeyCode& code, char&)
         LastCode = 1;
         break;
     case KeyIconize:
+        LastCode = 1;
+        // A minimised window has no cells to lay out (its resize procedure would select it,
+        // which brings it back from its icon): it is laid out when it is restored, a resize.
+        if (term != nullptr && term->resizeProc != nullptr) {
+            code = KeyConsumed;
+        }
+        break;
     case KeyResized:
         LastCode = 1;
         EditScroll::PlaceScrollBars(term);

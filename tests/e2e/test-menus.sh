@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Kestrin's menus work from outside: the Terminal menu's Clear Screen by its command key
-# (Ctrl+L) and with the mouse, the About menu's item with the mouse (the about box shows and
-# a key closes it), Quit by Ctrl+Q, and in a second run File > Quit with the mouse; both runs
-# end with code 0. Menu titles are found in a screenshot of the bar, items one bar height
-# apart below it.
+# (Ctrl+L), undone by Edit > Undo's (Ctrl+Z), and with the mouse, the About menu's item with the
+# mouse (the about box shows and a key closes it), Quit by Ctrl+Q, and in a second run File >
+# Quit with the mouse; both runs end with code 0. Menu titles are found in a screenshot of the
+# bar, items one bar height apart below it.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -46,6 +46,16 @@ typed=$(type_line "$greeting")
 xdotool key --clearmodifiers ctrl+l
 wait_cleared "$typed" "Ctrl+L"
 echo "command key: Ctrl+L cleared the terminal ($typed dark pixels before)"
+
+# The clearing is undone by the editor's undo (Edit > Undo, Ctrl+Z): the text comes back,
+# selected (drawn inverse: more dark pixels than before). Ctrl+L clears it again.
+restored=0
+xdotool key --clearmodifiers ctrl+z
+wait_until 'restored=$(darkest_lines undone 3); [ "$restored" -ge "$typed" ]' 10 ||
+  fail "Ctrl+Z did not bring the cleared text back (dark pixels $restored, $typed before)"
+echo "undo: Ctrl+Z brought the cleared text back ($restored dark pixels)"
+xdotool key --clearmodifiers ctrl+l
+wait_cleared "$restored" "Ctrl+L after the undo"
 
 typed=$(type_line 0)
 choose_with_mouse 4 1

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Kestrin's settings last: the Shell window is dragged by its title bar to another place, File >
 # Save Settings writes "Kestrin.Settings" into the start-up directory (11848 bytes, "PREF",
-# version 855, the window's new client rectangle) and says so in Kestrin's log; after a restart
-# the Shell window opens at the saved rectangle, in front.
+# version 855, the window's new client rectangle, its font and size 12) and says so in
+# Kestrin's log; after a restart the Shell window opens at the saved rectangle, in front, its
+# text at the size it had.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -11,6 +12,8 @@ e2e_begin
 open_kestrin "$exe" focus
 settings="$E2E_OUT/Kestrin.Settings"
 [ -f "$settings" ] && fail "a settings file exists before any was saved"
+# The greeting's text as drawn at the start, in the Shell window's font and size.
+greeting_before=$(darkest_lines greeting 6)
 
 # The Shell window's client area starts at (20, 46) of the frame's client area; its caption
 # lies just above it. Dragged 60 to the right and 40 down.
@@ -37,6 +40,9 @@ read -r left top right bottom <<<"$(od -An -t d4 -j 12 -N 16 "$settings")"
 [ "$left $top $((right - left)) $((bottom - top))" = "$((20 + dx)) $((46 + dy)) 516 426" ] ||
   fail "the saved rectangle is $left $top $right $bottom, not the dragged window's"
 echo "save: Kestrin.Settings holds PREF, 855 and the rectangle $left $top $right $bottom"
+read -r font size <<<"$(od -An -t d4 -j 76 -N 8 "$settings")"
+[ "$size" -eq 12 ] || fail "the saved text size is $size, not the Shell window's 12"
+echo "save: the Shell window's font $font and size $size"
 
 # The log line, seen in the Notebook's text saved through Notebook > Save As...
 log="$E2E_OUT/log.txt"
@@ -57,6 +63,11 @@ wait_until 'screenshot "$E2E_OUT/restart.png" && crop_shot "$E2E_OUT/restart.png
 wait_until "caption_active $((wx + 280)) $((wy - 10))" ||
   fail "the Shell window's caption is not above the saved rectangle"
 caption_active $((fx + 300)) $((fy + bar + 36)) && fail "a caption still shows at the default place"
+# The greeting is drawn at the size it had before: as many dark pixels, give or take a few.
+greeting_after=$(darkest_lines greeting-after 6)
+[ $((greeting_after - greeting_before)) -le 40 ] && [ $((greeting_before - greeting_after)) -le 40 ] ||
+  fail "the greeting's text changed size after the restart ($greeting_before, now $greeting_after dark pixels)"
+echo "restart: the Shell window's text kept its size ($greeting_after dark pixels)"
 xdotool windowfocus "$frame" 2>/dev/null
 sleep 0.3
 quit_with_key ctrl+q "Ctrl+Q after the restart"

@@ -246,6 +246,28 @@ TEST_F(DocWindows, HostMadeMovesAndSizesPostNoEventsButAUsersDo) {
     EXPECT_EQ(CountWindowEvents(events, w, Host::SubCodeResized), 1);
 }
 
+// A click on a window behind selects it, except on its minimise box: selected, the window
+// would come back from its icon at once.
+TEST_F(DocWindows, AClickOnTheMinimiseBoxOfAWindowBehindDoesNotSelectIt) {
+    struct Case {
+        const char* name;
+        WORD hit;
+        int selections;
+    };
+    const Case cases[] = {
+        {"caption", HTCAPTION, 1}, {"client", HTCLIENT, 1}, {"minimise box", HTMINBUTTON, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowRecord* back = Make({10, 10, 110, 90});
+        Make({30, 30, 130, 110});
+        Pumped();
+        SendMessageA(HwndOf(back), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(TestSupport::Frame()),
+                     MAKELPARAM(c.hit, WM_LBUTTONDOWN));
+        EXPECT_EQ(CountWindowEvents(Pumped(), back, Host::SubCodeSelectWindow), c.selections);
+        TearDown();
+    }
+}
+
 // Moving and sizing a nil window once crashed.
 TEST_F(DocWindows, EveryWindowOperationIgnoresANilWindow) {
     WindowRecord* w = Make({10, 10, 110, 90});

@@ -501,6 +501,51 @@ TEST_F(NotebookTest, BufferedOutputBecomesLinesOfTheList) {
     EXPECT_EQ(LinesOf(list), (Lines{"first", "second", "third"}));
 }
 
+// Not active and not edited, the Notebook shows its end with its position on its last line:
+// its status line follows the lines written instead of showing line 1 for ever.
+TEST_F(NotebookTest, AnInactiveNotebookFollowsItsEnd) {
+    Open();
+    EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
+    ASSERT_NE(EditBuffers::EditedBuffer, list);
+    ASSERT_FALSE(Notebook::Active);
+    Fill(40);
+    Notebook::FlushNotebook();
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(list, state);
+    EXPECT_EQ(state.position.cursorLine, 40);
+    EXPECT_EQ(state.position.cursorColumn, 1);
+    EXPECT_GT(state.position.topLine, 1);
+    EXPECT_LE(state.position.topLine, 40);
+}
+
+// The editor leaving the Notebook's window leaves its position on its status line: the status
+// line went blank in every window but the edited one.
+TEST_F(NotebookTest, TheWindowLeftKeepsItsPositionOnTheStatusLine) {
+    const bool savedFlag = EditView::ShowPositionFlag;
+    EditView::ShowPositionFlag = true;
+    Open();
+    Fill(3);
+    EditBuffers::EditBuffer(list, true, false, true);
+    ANSITerm::TermRec* term = Notebook::Terminal;
+    ASSERT_TRUE(ANSITerm::HasStatusBand(term));
+    // The status band: the client area's bottom 14 rows, left of the horizontal scroll bar.
+    auto statusInk = [&] {
+        const TestSupport::Image image = TestSupport::CaptureClient(HwndOf(Notebook::Window));
+        int ink = 0;
+        for (int y = image.height - 14; y < image.height; ++y) {
+            for (int x = 2; x < 120; ++x) {
+                ink += (image.At(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    const int shown = statusInk();
+    ASSERT_GT(shown, 20);
+    EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
+    EXPECT_EQ(statusInk(), shown);
+    EditView::ShowPositionFlag = savedFlag;
+}
+
 // --- Saving and merging -------------------------------------------------------------------------
 
 TEST_F(NotebookTest, SaveNamesTheFileAfterTheNotebookAndKeepsTheName) {

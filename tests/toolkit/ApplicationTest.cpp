@@ -16,8 +16,11 @@
 #include "shell/ShellGlobals.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestSupport.h"
+#include "tests/toolkit/GrafWindow.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
+#include "toolkit/TerminalInput.h"
+#include "toolkit/Wind.h"
 
 namespace {
 
@@ -330,6 +333,138 @@ TEST_P(AboutBoxWithoutTerminal, WaitsForAnEventThatCloses) {
 
 INSTANTIATE_TEST_SUITE_P(Application, AboutBoxWithoutTerminal, testing::ValuesIn(AboutEventCases),
                          [](const testing::TestParamInfo<AboutEventCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- The about box on the Shell's terminal ---------------------------------------------------
+
+// Which window an event code of the table names.
+enum class CodeWindow { None, Logo, Other };
+
+struct AboutCodeCase {
+    const char* name;
+    TerminalInput::KeyCode code;
+    CodeWindow window;
+    bool closes;
+};
+
+using namespace TerminalInput;
+
+const AboutCodeCase AboutCodeCases[] = {
+    {"Character", KeyCharacter, CodeWindow::None, true},
+    {"CursorKey", KeyUp, CodeWindow::None, true},
+    {"Delete", KeyDelete, CodeWindow::None, true},
+    {"Click", KeyMouse, CodeWindow::Logo, true},
+    {"DoubleClick", KeyDoubleMouse, CodeWindow::Logo, false},
+    {"TripleClick", KeyTripleMouse, CodeWindow::Logo, false},
+    {"MouseStillDown", KeyMouseStillDown, CodeWindow::Logo, false},
+    {"Deactivation", KeyDeactivate, CodeWindow::Other, false},
+    {"Activation", KeyActivate, CodeWindow::Logo, false},
+    {"UpdateOfTheBox", KeyUpdate, CodeWindow::Logo, false},
+    {"SelectionOfTheBox", KeyWindow, CodeWindow::Logo, false},
+    {"SelectionOfAnotherWindow", KeyWindow, CodeWindow::Other, true},
+    {"Moved", KeyMoved, CodeWindow::Logo, false},
+    {"Minimised", KeyIconize, CodeWindow::Logo, false},
+    {"Resized", KeyResized, CodeWindow::Logo, false},
+    {"CloseBox", KeyWindowClose, CodeWindow::Logo, false},
+    {"MenuCommand", KeyMenuCommand, CodeWindow::None, true},
+    {"OSEvent", KeyOSEvent, CodeWindow::None, true},
+};
+
+void PrintTo(const AboutCodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const AboutCodeCase* aboutCase = nullptr;
+ANSITerm::TermRec* aboutTerminal = nullptr;
+bool aboutKeyPosted = false;
+
+// The key behind the case's code, posted a little later: the box has read the code by then.
+void CALLBACK PostAboutKey(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    Host::PostEvent(MakeEvent(Host::EventKindKeyDown));
+    aboutKeyPosted = true;
+}
+
+// Fires once the box waits: the case's code comes as the next one read for the terminal. A
+// selection comes as the host's event, naming its window; the other codes are pushed back
+// (the window of a pushed code is the last event's, the box's).
+void CALLBACK FeedAboutBox(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (aboutCase->code == KeyWindow) {
+        Host::PostEvent({Host::EventKindWindow, 0, 0, 0, 0, 0,
+                         aboutCase->window == CodeWindow::Logo ? Application::LogoWindow
+                                                               : aboutTerminal->hostWindow,
+                         Host::SubCodeSelectWindow});
+    } else {
+        TerminalInput::PushedBack = true;
+        TerminalInput::PushedCode = aboutCase->code;
+        TerminalInput::PushedChar = 'a';
+        TerminalInput::PushedModifiers = 0;
+    }
+    SetTimer(nullptr, 0, 150, PostAboutKey);
+}
+
+class AboutBoxOnTheTerminal : public testing::TestWithParam<AboutCodeCase> {
+  protected:
+    void SetUp() override {
+        Application::Init();
+        Wind::Init();
+        GrafWindow::EnsureShellDirectory();
+        ASSERT_TRUE(ANSITerm::StartUp());
+        Wind::WindowBounds bounds = {20, 20, 340, 220, 22, 12};
+        port = Wind::OpenWind(0, bounds, 8, "About terminal", true, true, true);
+        ASSERT_NE(port, nullptr);
+        aboutTerminal = ANSITerm::NewTerminal(true, port);
+        ASSERT_NE(aboutTerminal, nullptr);
+        ANSITerm::DisableCaret(aboutTerminal);
+        savedTerminal = ShellGlobals::ShellTerminal;
+        ShellGlobals::ShellTerminal = aboutTerminal;
+        TestSupport::PumpUntilIdle();
+        Host::CancelEvents();
+    }
+    void TearDown() override {
+        Application::CloseAboutBox();
+        ShellGlobals::ShellTerminal = savedTerminal;
+        TerminalInput::PushedBack = false;
+        ANSITerm::DisposeTerminal(aboutTerminal);
+        aboutTerminal = nullptr;
+        Wind::CloseWind(port);
+        TestSupport::PumpUntilIdle();
+        Host::CancelEvents();
+    }
+    // The queued keys, taken: what the box left unread.
+    static int TakeKeys() {
+        int keys = 0;
+        Host::HostEventRecord e;
+        while (Host::GetNextEvent(e)) {
+            keys += e.what == Host::EventKindKeyDown ? 1 : 0;
+        }
+        return keys;
+    }
+    Graf::GrafPort* port = nullptr;
+    ANSITerm::TermRec* savedTerminal = nullptr;
+};
+
+// The code, then a key: the box leaves at the code, before the key comes, or waits on to the
+// key.
+TEST_P(AboutBoxOnTheTerminal, LeavesOnlyOnTheCodesThatClose) {
+    aboutCase = &GetParam();
+    aboutKeyPosted = false;
+    SetTimer(nullptr, 0, 100, FeedAboutBox);
+    Application::ShowAboutBox();
+    EXPECT_EQ(Application::LogoWindow, nullptr);
+    EXPECT_FALSE(TerminalInput::PushedBack) << "the code was not read";
+    const DWORD start = GetTickCount();
+    while (!aboutKeyPosted && GetTickCount() - start < 2000) {
+        Host::PumpOneMessage();
+    }
+    ASSERT_TRUE(aboutKeyPosted);
+    EXPECT_EQ(TakeKeys(), GetParam().closes ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Application, AboutBoxOnTheTerminal, testing::ValuesIn(AboutCodeCases),
+                         [](const testing::TestParamInfo<AboutCodeCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -21,6 +21,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/Notebook.h"
+#include "toolkit/Wind.h"
 
 namespace {
 
@@ -248,6 +249,40 @@ TEST_F(EventLoopTest, NotebookEventsDoNotReachTheDialog) {
     EXPECT_TRUE(Called("filter. 2"));
     EXPECT_FALSE(Called("A.Before 2"));
     EXPECT_FALSE(Called("A.After 0"));
+}
+
+// A window the step does not route to (a plain window of the application's) sends its close
+// box and its selection to the event filter only: the current window's owner, here the
+// Notebook, neither hides itself nor takes the front for it.
+TEST_F(EventLoopTest, EventsOfAWindowOfNoOwnerReachOnlyTheFilter) {
+    Wind::WindowBounds bounds = {480, 20, 640, 140, 22, 12};
+    Graf::GrafPort* plain = Wind::OpenWind(0, bounds, 8, "Plain", false, true, true);
+    ASSERT_NE(plain, nullptr);
+    Steps(100);
+    struct Case {
+        std::int32_t subCode;
+        KeyCode code;
+    };
+    const Case cases[] = {{Host::SubCodeCloseRequest, TerminalInput::KeyWindowClose},
+                          {Host::SubCodeSelectWindow, TerminalInput::KeyWindow}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Notebook::Terminal = a.term;
+        Notebook::Shown = true;
+        Notebook::Active = false;
+        EventLoop::CurrentWindow = a.term;
+        EventLoop::CurrentDialog = nullptr;
+        calls.clear();
+        Host::PostEvent({Host::EventKindWindow, 0, 0, 0, 0, 0, Wind::WindHost(plain), c.subCode});
+        Steps(100);
+        EXPECT_TRUE(Called("filter. " + std::to_string(c.code)));
+        EXPECT_TRUE(Notebook::Shown);
+        EXPECT_FALSE(Notebook::Active);
+        EXPECT_EQ(EventLoop::CurrentWindow, a.term);
+    }
+    Notebook::Terminal = nullptr;
+    Notebook::Shown = false;
+    Wind::CloseWind(plain);
 }
 
 // The close request asks CanClose, which closes the dialog and agrees.

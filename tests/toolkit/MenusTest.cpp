@@ -221,6 +221,32 @@ TEST_F(MenusTest, NumbersAreGivenOutAndFreedAgain) {
     EXPECT_EQ(m, 0);
 }
 
+// A title that names its mnemonic keeps it for the bar only: macros and listings name the menu
+// by the title as shown.
+TEST_F(MenusTest, AMnemonicMarkReachesTheBarButNotTheTitle) {
+    struct Case {
+        const char* given;
+        const char* title;
+        const char* bar;
+    };
+    const Case cases[] = {{"T&race", "Trace", "T&race"},
+                          {"Trace", "Trace", "&Trace"},
+                          {"Fish && Chips", "Fish & Chips", "Fish && Chips"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        std::int32_t menu = 0;
+        Menus::DefineMenu(menu, FromCString(c.given));
+        ASSERT_NE(menu, 0);
+        EXPECT_STREQ(Menus::MenuTable[menu].title, c.title);
+        Menus::AddMenuToBar(menu);
+        const int pos = GetMenuItemCount(Host::MenuBar) - 1;
+        char text[256] = "";
+        GetMenuStringA(Host::MenuBar, static_cast<UINT>(pos), text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, c.bar);
+        Menus::DiscardMenu(menu);
+    }
+}
+
 TEST_F(MenusTest, InvalidMenuVariablesDoNothing) {
     std::int32_t menu = MakeMenu("Real", {"One"}, {P1});
     for (std::int32_t bad : {0, 1, -3, 51, 9}) { // 9 is a free number

@@ -507,6 +507,21 @@ TEST_F(MainWindowSettings, SaveWritesTheLiveWindowRectangle) {
     EXPECT_EQ(now, other);
 }
 
+// The main window's font and size are saved with its rectangle: a window of size 12 opens
+// again at 12, not at the record's default 10.
+TEST_F(MainWindowSettings, SaveWritesTheLiveWindowFontAndSize) {
+    Host::SetPort(window);
+    Host::SetTextFont(Settings::Prefs.printFont);
+    Host::SetTextSize(12);
+    Host::SetPort(nullptr);
+    ASSERT_EQ(Settings::Prefs.textSize, 10);
+    ASSERT_TRUE(Settings::SaveSettings());
+    const std::string file = startup.Read("TestApp.Settings");
+    EXPECT_EQ(file.substr(0x4C, 4), LE32(static_cast<std::uint32_t>(Settings::Prefs.printFont)));
+    EXPECT_EQ(file.substr(0x50, 4), LE32(12));
+    EXPECT_EQ(Settings::Prefs.textSize, 12);
+}
+
 TEST_F(MainWindowSettings, MainRectAndFontApplyOnlyWhileTheMainWindowIsCurrent) {
     Host::SetPort(nullptr);
     Settings::ApplyMainRect(100, 110, 300, 250);

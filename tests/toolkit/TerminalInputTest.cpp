@@ -356,6 +356,23 @@ TEST_F(TerminalRead, WindowCodes) {
     EXPECT_EQ(seen[0].eventWindow, nullptr);
 }
 
+// A minimised terminal window is not laid out: its resize procedure (the editor's selects the
+// window) would bring it back from its icon. Restored, it is laid out again.
+TEST_F(TerminalRead, AMinimisedWindowIsLaidOutOnlyWhenRestored) {
+    term.resizeProc = CountCall;
+    term.columns = 0;
+    ShowWindow(hwnd, SW_MINIMIZE);
+    ReadFor(150);
+    EXPECT_TRUE(IsIconic(hwnd));
+    EXPECT_EQ(term.columns, 0);
+
+    ShowWindow(hwnd, SW_RESTORE);
+    ReadFor(150);
+    EXPECT_FALSE(IsIconic(hwnd));
+    EXPECT_GE(term.columns, 1);
+    term.resizeProc = nullptr;
+}
+
 TEST_F(TerminalRead, SelectingAWindowSetsTheWindowSelectedFlag) {
     Host::WindowRecord* other = Host::NewDocWindow(
         nullptr, {350, 40, 450, 140}, LengthPrefixedString{}, true, 8, nullptr, true, 0);
