@@ -101,7 +101,7 @@ echo "arrow: the click scrolled the text on by one line, no caret in the view"
 # A click on the page area right below the up arrow takes the view to the top (the greeting in
 # row 1) and the thumb to the top of its track, just below the up arrow.
 xdotool mousemove $((wx + 501 + Bar / 2)) $((wy + Bar + 24)) click 1
-wait_until 'screenshot "$shot" && [ "$(cells_dark "$shot" 1 8 12)" -ge 100 ]' ||
+wait_until 'screenshot "$shot" && [ "$(cells_dark "$shot" 1 8 20)" -ge 100 ]' ||
   fail "a click on the page area did not scroll the view to the top"
 sleep 0.3
 screenshot "$E2E_OUT/top.png"
@@ -113,7 +113,7 @@ for ((step = 1; step <= 6; step++)); do
   xdotool mousemove $((wx + 501 + Bar / 2)) $((thumb_y + 30 * step))
 done
 dragged() {
-  screenshot "$shot" && [ "$(cells_dark "$shot" 1 8 12)" -eq 0 ] &&
+  screenshot "$shot" && [ "$(cells_dark "$shot" 1 8 20)" -eq 0 ] &&
     [ "$(cells_dark "$shot" 1 1 7)" -ge 100 ]
 }
 wait_until dragged
