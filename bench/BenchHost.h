@@ -10,6 +10,7 @@
 #include "host/HostEntry.h"
 #include "host/HostWindows.h"
 #include "runtime/Buffer.h"
+#include "shell/EditScroll.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Wind.h"
 
@@ -40,7 +41,8 @@ inline ANSITerm::TermRec* OpenBenchTerminal(Wind::WindowBounds& bounds, const ch
 }
 
 // A bench terminal just large enough for columns x rows cells, the status band and the
-// scroll-bar strips, with no caret, made the editor's terminal. NIL as OpenBenchTerminal.
+// scroll-bar strips, with the editor's scroll bars in them and no caret. NIL as
+// OpenBenchTerminal.
 inline ANSITerm::TermRec* OpenEditorBenchTerminal(std::int32_t columns, std::int32_t rows,
                                                   const char* title, Graf::GrafPort*& port) {
     Wind::WindowBounds bounds = {10, 10, 700, 500, 22, 12};
@@ -52,6 +54,7 @@ inline ANSITerm::TermRec* OpenEditorBenchTerminal(std::int32_t columns, std::int
     bounds.right = bounds.left + columns * term->charWidth + 5 + 2 + bar + 2;
     bounds.bottom = bounds.top + rows * term->lineHeight + 3 + bar + 1;
     Wind::SetWindBounds(port, bounds);
+    EditScroll::CreateScrollBars(term);
     Host::DrainMessages();
     ANSITerm::DisableCaret(term);
     return term;

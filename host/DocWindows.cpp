@@ -272,6 +272,11 @@ WindowHandle WindowHandleOf(const WindowRecord* window) {
     return window != nullptr ? FromHwnd(window->window) : nullptr;
 }
 
+bool WindowExists(const WindowRecord* window) {
+    return window != nullptr && window->window != nullptr && IsWindow(window->window) &&
+           RecordOf(window->window) == window;
+}
+
 void SetWindowOwnerValue(WindowRecord* window, std::uintptr_t value) {
     if (window != nullptr) {
         window->ownerValue = value;

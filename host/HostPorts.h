@@ -25,6 +25,11 @@ void DrawPending();
 // Releases the held drawing without running it, calling its drop procedure, when it belongs to
 // the window (nil: to any window): the window is going.
 void DropPending(const WindowRecord* window);
+// Settings of controls (scroll bars) that a module holds back until they can be seen: run by
+// DrawPending at every look but SetPort (drawing into a window does not show its controls),
+// and by the host's control operations before they act. One holder; released before it runs.
+void HoldControls(Procedure settle);
+void SettleControls();
 
 // Start-up: no current port, the palette made where the screen has one. Shut-down: the
 // current pen, brush, font and the palette are deleted.

@@ -53,6 +53,9 @@ void SetWindowTitle(WindowRecord* window, LengthPrefixedString title);
 void GetWindowTitle(WindowHandle window, LengthPrefixedString& title);
 void SetControlTitle(WindowHandle window, LengthPrefixedString title);
 WindowHandle WindowHandleOf(const WindowRecord* window);
+// TRUE while the record's window still exists: FALSE for nil and for a window destroyed behind
+// the record's back (its handle gone, or given to another window).
+bool WindowExists(const WindowRecord* window);
 void SetWindowOwnerValue(WindowRecord* window, std::uintptr_t value);
 std::uintptr_t GetWindowOwnerValue(const WindowRecord* window);
 
@@ -84,8 +87,10 @@ void ShowScrollControl(WindowHandle control);
 // Start-up: no front window, not selecting.
 void InitWindowState();
 
-// Called for line and page clicks of scroll bars (part 20 to 23) instead of posting events;
-// may be empty.
+// Called for line and page clicks of scroll bars (part 20 to 23) and for every move of a
+// dragged thumb (`ScrollPartThumbTracked` in the low 12 bits, the thumb's position in the high
+// 16) instead of posting events; may be empty.
+constexpr std::int32_t ScrollPartThumbTracked = 128;
 using ScrollHook = void (*)(WindowHandle control, std::int32_t part);
 extern ScrollHook HScrollHook;
 extern ScrollHook VScrollHook;

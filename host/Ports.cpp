@@ -23,6 +23,8 @@ struct HeldDrawing {
     Procedure drop;
 };
 HeldDrawing held = {nullptr, nullptr, nullptr};
+// The held settings of controls, or nil.
+Procedure heldControls = nullptr;
 
 const RGBColor IndexedColors[8] = {
     {0, 0, 0},         {65535, 65535, 0}, {65535, 0, 65535}, {65535, 0, 0},
@@ -157,11 +159,36 @@ void HoldDrawing(WindowRecord* window, Procedure draw, Procedure drop) {
     held = {window, draw, drop};
 }
 
-void DrawPending() {
+namespace {
+
+// The held drawing alone: what drawing into a port must come after.
+void DrawHeld() {
     Procedure draw = held.draw;
     if (draw != nullptr) {
         held = {nullptr, nullptr, nullptr};
         draw();
+    }
+}
+
+} // namespace
+
+void DrawPending() {
+    DrawHeld();
+    SettleControls();
+}
+
+void HoldControls(Procedure settle) {
+    if (heldControls != nullptr && heldControls != settle) {
+        SettleControls();
+    }
+    heldControls = settle;
+}
+
+void SettleControls() {
+    Procedure settle = heldControls;
+    if (settle != nullptr) {
+        heldControls = nullptr;
+        settle();
     }
 }
 
@@ -177,7 +204,7 @@ void DropPending(const WindowRecord* window) {
 }
 
 void SetPort(PortRecord* port) {
-    DrawPending();
+    DrawHeld();
     if (port == CurrentPort || (RecordingPicture != nullptr && port != RecordingPicture)) {
         return;
     }

@@ -60,6 +60,7 @@ WindowHandle NewScrollBar(WindowRecord* window, const Rect& rect, LengthPrefixed
 }
 
 void MoveControl(WindowHandle control, std::int32_t x, std::int32_t y) {
+    SettleControls();
     if (control == nullptr) {
         return;
     }
@@ -68,6 +69,7 @@ void MoveControl(WindowHandle control, std::int32_t x, std::int32_t y) {
 }
 
 void SizeControl(WindowHandle control, std::int32_t width, std::int32_t height) {
+    SettleControls();
     if (control == nullptr) {
         return;
     }
@@ -75,10 +77,12 @@ void SizeControl(WindowHandle control, std::int32_t width, std::int32_t height) 
     MoveWindow(ToHwnd(control), r.left, r.top, width, height, TRUE);
 }
 
+// Every operation on a control settles the held settings first, so that it acts after them.
 // An unchanged value or maximum is not set again, and a changed one is redrawn with the next
 // paint rather than at once: the editor sets its bars after every change of its view, several
 // times per key, and drawing the control each time cost more than drawing the text.
 void SetScrollValue(WindowHandle control, std::int32_t value) {
+    SettleControls();
     if (control != nullptr && GetScrollPos(ToHwnd(control), SB_CTL) != value) {
         SetScrollPos(ToHwnd(control), SB_CTL, value, FALSE);
         InvalidateRect(ToHwnd(control), nullptr, FALSE);
@@ -86,6 +90,7 @@ void SetScrollValue(WindowHandle control, std::int32_t value) {
 }
 
 void SetScrollMax(WindowHandle control, std::int32_t max) {
+    SettleControls();
     if (control == nullptr) {
         return;
     }
@@ -99,6 +104,7 @@ void SetScrollMax(WindowHandle control, std::int32_t max) {
 }
 
 void EnableControl(WindowHandle control, std::int32_t hilite) {
+    SettleControls();
     if (control == nullptr) {
         return;
     }
@@ -122,6 +128,7 @@ WindowRecord* ControlOwnerWindow(WindowHandle control) {
 }
 
 void RedrawControls(WindowRecord* window) {
+    SettleControls();
     if (window == nullptr) {
         return;
     }

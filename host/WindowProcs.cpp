@@ -114,13 +114,19 @@ void KeepModalFront(HWND hwnd, WINDOWPOS& position) {
 
 LRESULT Scroll(HWND hwnd, WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam) {
     std::int32_t code = LOWORD(wParam);
+    ScrollHook hook = message == WM_HSCROLL ? HScrollHook : VScrollHook;
+    std::int32_t part = code >= 0 && code <= 3 ? 20 + code : 0;
+    if (code == SB_THUMBTRACK) {
+        part = ScrollPartThumbTracked | static_cast<std::int32_t>(HIWORD(wParam)) << 16;
+    }
+    if (part != 0 && hook != nullptr) {
+        hook(FromHwnd(reinterpret_cast<HWND>(lParam)), part);
+        // Back in the control's own message loop, the window can be seen.
+        DrawPending();
+        return 0;
+    }
     if (code == SB_THUMBTRACK || code == SB_TOP || code == SB_BOTTOM) {
         return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    ScrollHook hook = message == WM_HSCROLL ? HScrollHook : VScrollHook;
-    if (code >= 0 && code <= 3 && hook != nullptr) {
-        hook(FromHwnd(reinterpret_cast<HWND>(lParam)), 20 + code);
-        return 0;
     }
     if (code == SB_ENDSCROLL) {
         SetFocus(hwnd);

@@ -40,7 +40,7 @@ using ShellGlobals::ListBuffer;
 bool IsLive(const EditState& state) {
     return state.hostWindow != nullptr && state.terminal != nullptr &&
            ANSITerm::IsTerminal(state.terminal) && Wind::IsOpenWind(state.window) &&
-           Wind::WindHost(state.window) == state.hostWindow;
+           Wind::WindHost(state.window) == state.hostWindow && Host::WindowExists(state.hostWindow);
 }
 
 bool IsText(Buffer::Handle buffer) {
@@ -261,6 +261,11 @@ void LayOutEditorTerminal() {
     }
     ANSITerm::LayoutTerminal(term);
     ANSITerm::GetSize(term, Editor.screenRows, Editor.screenWidth);
+    // Without a band of its own (large text) the status line is the terminal's last row: the
+    // text keeps to the rows above it, so that the status line never covers a line.
+    if (!ANSITerm::HasStatusBand(term) && Editor.screenRows > 1) {
+        --Editor.screenRows;
+    }
 }
 
 void EditBuffer(Buffer::Handle buffer, bool redraw, bool atEnd, bool select) {

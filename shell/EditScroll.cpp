@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "host/HostEvents.h"
 #include "host/HostPorts.h"
@@ -23,6 +24,7 @@ namespace EditScroll {
 std::int32_t BarWidth = 0;
 bool Tracking = false;
 ANSITerm::TermRec* ScrollTerminal = nullptr;
+bool HoldBars = true;
 
 namespace {
 
@@ -47,42 +49,89 @@ constexpr std::int32_t ColumnLimit = 254;
 constexpr std::int32_t Enabled = 0;
 constexpr std::int32_t Disabled = 255;
 
-// What the bars of a terminal are to show. The last one set is kept, and an update that would
-// set the same again is skipped: the editor updates after every view change, several times
-// per key, and each setting asks the controls for their state and may redraw them.
+// What the bars of a terminal are to show.
 struct Bars {
     const TermRec* term;
     bool vertical; // enabled, with a range (at most 255) and a value
     std::int32_t range, value;
     bool horizontal; // enabled, with the column count and the left column
     std::int32_t columns, column;
-    bool tracking;
+    bool tracking; // a thumb is tracked: only the values are set
     bool operator==(const Bars&) const = default;
 };
-Bars shown = {};
 
-// The bars for the edited buffer's view; the terminal's scroll scale follows the range.
+// Per terminal with bars: what its controls were last given, and what they are to show once
+// they can be seen. The controls are set only then (Host::HoldControls): the editor updates
+// its bars after every view change, and under Wine each setting costs about as much as
+// drawing a line. An update that wants what the controls have is dropped.
+struct BarsOf {
+    TermRec* term;
+    Bars set;
+    Bars wanted;
+    bool pending;
+};
+std::vector<BarsOf> bars;
+
+BarsOf* Find(const TermRec* term) {
+    for (BarsOf& b : bars) {
+        if (b.term == term) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
+// The view the terminal shows: the editor's while it is the editor's terminal, else the
+// stored one of the buffer it shows.
+bool ViewOf(TermRec* term, Buffer::Handle& buffer, EditBuffers::EditPosition& view) {
+    if (term == ShellGlobals::EditorTerminal) {
+        buffer = EditBuffers::EditedBuffer;
+        view = Editor;
+        return true;
+    }
+    buffer = EditBuffers::BufferOfTerminal(term);
+    if (buffer == nullptr) {
+        return false;
+    }
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(buffer, state);
+    view = state.position;
+    // A view never used starts at the top, over the terminal's rows.
+    if (view.topLine < 1) {
+        view.topLine = 1;
+        view.leftColumn = 0;
+        view.screenRows = term->rows;
+    }
+    return true;
+}
+
+// The bars for the view the terminal shows; the terminal's scroll scale follows the range.
 Bars Wanted(TermRec* term) {
-    Bars bars = {term, false, 0, 0, false, 0, 0, Tracking};
-    std::int32_t range = TextLines::LineCount(EditBuffers::EditedBuffer) - Editor.screenRows;
+    Bars wanted = {term, false, 0, 0, false, 0, 0, Tracking};
+    Buffer::Handle buffer = nullptr;
+    EditBuffers::EditPosition view = {};
+    if (!ViewOf(term, buffer, view)) {
+        return wanted;
+    }
+    std::int32_t range = TextLines::LineCount(buffer) - view.screenRows;
     if (range > 0) {
-        std::int32_t value = Editor.topLine;
+        std::int32_t value = view.topLine;
         term->scrollScale = 1.0;
         if (range > StepLimit) {
             term->scrollScale = 256.0 / range;
-            value = static_cast<std::int32_t>(std::lround(Editor.topLine * term->scrollScale));
+            value = static_cast<std::int32_t>(std::lround(view.topLine * term->scrollScale));
             range = StepLimit;
         }
-        bars.vertical = true;
-        bars.range = range;
-        bars.value = value - 1;
+        wanted.vertical = true;
+        wanted.range = range;
+        wanted.value = value - 1;
     }
     if (term->hScrollBar != nullptr && term->columns < ColumnLimit) {
-        bars.horizontal = true;
-        bars.columns = term->columns;
-        bars.column = Editor.leftColumn;
+        wanted.horizontal = true;
+        wanted.columns = term->columns;
+        wanted.column = view.leftColumn;
     }
-    return bars;
+    return wanted;
 }
 
 Host::Rect PortRect(const TermRec* term) {
@@ -129,7 +178,8 @@ void Place(Host::WindowHandle bar, const Host::Rect& r) {
 
 // One bar: disabled, or its range set first (a value beyond the old range would be pinned to
 // it), then its value; while a thumb is tracked only the value.
-void SetBar(Host::WindowHandle bar, bool enabled, std::int32_t max, std::int32_t value) {
+void SetBar(Host::WindowHandle bar, bool enabled, std::int32_t max, std::int32_t value,
+            bool tracking) {
     if (bar == nullptr) {
         return;
     }
@@ -137,13 +187,34 @@ void SetBar(Host::WindowHandle bar, bool enabled, std::int32_t max, std::int32_t
         Host::EnableControl(bar, Disabled);
         return;
     }
-    if (!Tracking) {
+    if (!tracking) {
         Host::SetScrollMax(bar, max);
     }
     Host::SetScrollValue(bar, value);
-    if (!Tracking) {
+    if (!tracking) {
         Host::EnableControl(bar, Enabled);
     }
+}
+
+// The held bars given to their controls, in the order they were wanted; terminals disposed
+// since are forgotten.
+void Settle() {
+    std::vector<BarsOf> now;
+    for (BarsOf& b : bars) {
+        if (!ANSITerm::IsTerminal(b.term) || b.term->vScrollBar == nullptr) {
+            continue;
+        }
+        if (b.pending && !(b.wanted == b.set)) {
+            SetBar(b.term->vScrollBar, b.wanted.vertical, b.wanted.range, b.wanted.value,
+                   b.wanted.tracking);
+            SetBar(b.term->hScrollBar, b.wanted.horizontal, b.wanted.columns, b.wanted.column,
+                   b.wanted.tracking);
+            b.set = b.wanted;
+        }
+        b.pending = false;
+        now.push_back(b);
+    }
+    bars = now;
 }
 
 // The editor terminal when the control is its bar of that direction (the cached terminal
@@ -158,6 +229,15 @@ TermRec* EditorTerminalOf(Host::WindowHandle control, bool vertical) {
     }
     ScrollTerminal = term != nullptr && term == ShellGlobals::EditorTerminal ? term : nullptr;
     return ScrollTerminal;
+}
+
+// The thumb's position of a hook's thumb part, or of a scroll event's modifiers.
+std::int32_t ThumbPosition(std::int32_t word) {
+    return static_cast<std::int16_t>(static_cast<std::uint32_t>(word) >> 16);
+}
+
+bool IsThumbTracked(std::int32_t part) {
+    return (static_cast<std::uint32_t>(part) & 0x0FFFu) == Host::ScrollPartThumbTracked;
 }
 
 } // namespace
@@ -184,9 +264,12 @@ void CreateScrollBars(TermRec* term) {
         Host::NewScrollBar(term->hostWindow, VerticalRect(port), untitled, true, 0, 0, 0, 16, 0);
     term->hScrollBar =
         Host::NewScrollBar(term->hostWindow, HorizontalRect(port), untitled, true, 0, 0, 0, 16, 0);
-    // A record of a closed window may come back for the new terminal.
-    if (shown.term == term) {
-        shown = {};
+    // A record of a closed window may come back for the new terminal: its bars start afresh.
+    Host::SettleControls();
+    if (BarsOf* b = Find(term)) {
+        *b = {term, {}, {}, false};
+    } else {
+        bars.push_back({term, {}, {}, false});
     }
     CloseClip(term, saved);
 }
@@ -213,29 +296,28 @@ void ShowScrollBars(TermRec* term, bool show) {
     }
 }
 
-void UpdateScrollBars(TermRec* term, bool front) {
+void UpdateScrollBars(TermRec* term, bool) {
     if (term == nullptr || term->vScrollBar == nullptr) {
         return;
     }
-    const Bars bars = Wanted(term);
-    if (bars == shown) {
+    const Bars wanted = Wanted(term);
+    BarsOf* b = Find(term);
+    if (b == nullptr) {
+        b = &bars.emplace_back(BarsOf{term, {}, {}, false});
+    }
+    if (!b->pending && wanted == b->set) {
         return;
     }
-    shown = bars;
-    Host::PortRecord* saved = nullptr;
-    const bool clipped = front && OpenClip(term, saved);
-    SetBar(term->vScrollBar, bars.vertical, bars.range, bars.value);
-    SetBar(term->hScrollBar, bars.horizontal, bars.columns, bars.column);
-    if (clipped) {
-        CloseClip(term, saved);
+    b->wanted = wanted;
+    b->pending = true;
+    Host::HoldControls(Settle);
+    if (!HoldBars) {
+        Host::SettleControls();
     }
 }
 
 void UpdateIfShown(TermRec* term) {
-    // Most view changes leave the bars as they are: that is settled before the front window is
-    // asked for.
-    if (term == nullptr || term->vScrollBar == nullptr || Application::InBackground ||
-        Wanted(term) == shown) {
+    if (term == nullptr || term->vScrollBar == nullptr || Application::InBackground) {
         return;
     }
     UpdateScrollBars(term, Host::GetFrontWindow() == term->hostWindow);
@@ -253,7 +335,7 @@ bool ScrollEvent(TermRec* term) {
     }
     const auto word = static_cast<std::uint32_t>(event.modifiers);
     const std::int32_t part = static_cast<std::int32_t>(word & 0x0FFFu);
-    const std::int32_t position = static_cast<std::int16_t>(word >> 16);
+    const std::int32_t position = ThumbPosition(event.modifiers);
     Tracking = true;
     if (part == PartThumbReleased && vertical) {
         EditView::ScrollTo(static_cast<std::int32_t>((position + 1) / term->scrollScale));
@@ -270,7 +352,16 @@ bool ScrollEvent(TermRec* term) {
 }
 
 void VScrollHook(Host::WindowHandle control, std::int32_t part) {
-    if (EditorTerminalOf(control, true) == nullptr) {
+    TermRec* term = EditorTerminalOf(control, true);
+    if (term == nullptr) {
+        return;
+    }
+    if (IsThumbTracked(part)) {
+        // The view follows the dragged thumb; the host moves the thumb itself.
+        Tracking = true;
+        EditView::ScrollTo(
+            static_cast<std::int32_t>((ThumbPosition(part) + 1) / term->scrollScale));
+        Tracking = false;
         return;
     }
     switch (part) {
@@ -294,6 +385,15 @@ void VScrollHook(Host::WindowHandle control, std::int32_t part) {
 void HScrollHook(Host::WindowHandle control, std::int32_t part) {
     TermRec* term = EditorTerminalOf(control, false);
     if (term == nullptr) {
+        return;
+    }
+    if (IsThumbTracked(part)) {
+        Tracking = true;
+        if (Editor.leftColumn != ThumbPosition(part)) {
+            Editor.leftColumn = ThumbPosition(part);
+            EditView::RedrawAll();
+        }
+        Tracking = false;
         return;
     }
     std::int32_t step = 0;
@@ -333,7 +433,7 @@ void Init() {
     BarWidth = Host::ScrollBarWidth();
     Tracking = false;
     ScrollTerminal = nullptr;
-    shown = {};
+    bars.clear();
 }
 
 } // namespace EditScroll

@@ -62,9 +62,18 @@ std::int32_t ReadLine(std::int32_t n, char (&text)[2 * LineSize + 1]) {
     return static_cast<std::int32_t>(strnlen(text, LineSize));
 }
 
-// The status line lies over the last row instead of a band of its own.
+// The terminal's rows all in its region again, the status line's own last row included, after
+// rows were moved in a smaller one.
+void FullRegion(TermRec* term) {
+    if (term->regionTop != 1 || term->regionBottom != term->rows) {
+        ANSITerm::SetRegion(term, 1, term->rows);
+    }
+}
+
+// The status line lies over the last row of text: it has no band of its own and the terminal
+// has no row to spare for it (a single row).
 bool StatusOverLastRow(TermRec* term) {
-    return !ANSITerm::HasStatusBand(term);
+    return !ANSITerm::HasStatusBand(term) && Editor.screenRows >= term->rows;
 }
 
 // Writes one run of characters in the text mode (0 normal, 1 inverse).
@@ -260,9 +269,7 @@ class RowMap {
     }
     // Draws every row that does not show what the view with that top line shows.
     void Sync(TermRec* term, std::int32_t top) {
-        if (term->regionTop != 1 || term->regionBottom != Rows()) {
-            ANSITerm::SetRegion(term, 1, Rows());
-        }
+        FullRegion(term);
         std::int32_t count = Count();
         std::int32_t rows = Rows();
         bool covers = StatusCovers(term);
@@ -403,8 +410,15 @@ void ShowPosition() {
     }
     std::int32_t column = Editor.cursorColumn - Left();
     bool right = column > Width();
-    ANSITerm::SetCursor(term, Editor.cursorLine - Editor.topLine + 1,
+    std::int32_t row = Editor.cursorLine - Editor.topLine + 1;
+    // A cursor line below the view puts the terminal's cursor below its grid, where no caret
+    // is drawn (the cursor would stop at the grid's last row); above the view it lies above it.
+    bool below = row > Rows();
+    ANSITerm::SetCursor(term, below ? term->regionBottom : row,
                         std::max(right ? Width() : column, 1));
+    if (below) {
+        ANSITerm::CursorDown(term, 1);
+    }
     if (right) {
         ANSITerm::CursorRight(term, 1);
     }
@@ -614,9 +628,7 @@ void RedrawAll() {
         EditBuffers::LayOutEditorTerminal();
     }
     ANSITerm::ClearScreen(term);
-    if (term->regionTop != 1 || term->regionBottom != Rows()) {
-        ANSITerm::SetRegion(term, 1, Rows());
-    }
+    FullRegion(term);
     DrawScreenLines();
     if (MessageShown) {
         DrawMessage();

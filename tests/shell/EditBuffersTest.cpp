@@ -475,11 +475,14 @@ TEST_F(EditBuffersTest, BuffersAreDrawnInTheirOwnWindowAndTheEndIsReachedUnseen)
     EXPECT_GT(ink(), 0);
 }
 
-// A state describes a window only while the window and its terminal are still what it recorded.
+// A state describes a window only while the window and its terminal are still what it
+// recorded, and while the host still has the window: one that the host destroyed behind the
+// records' back (they stay tagged) was once taken for live, and the editor drew into it.
 TEST_F(EditBuffersTest, AStateWhoseWindowOrTerminalWasHandedBackIsNotLive) {
-    enum Loss { TerminalDisposed, WindowClosed };
-    for (Loss loss : {TerminalDisposed, WindowClosed}) {
-        Buffer::Handle buffer = Make(loss == TerminalDisposed ? "LostTerm" : "LostWind");
+    enum Loss { TerminalDisposed, WindowClosed, HostDestroyed };
+    const char* names[] = {"LostTerm", "LostWind", "LostHost"};
+    for (Loss loss : {TerminalDisposed, WindowClosed, HostDestroyed}) {
+        Buffer::Handle buffer = Make(names[loss]);
         ASSERT_TRUE(EditBuffers::ShowBufferWindow(buffer, false));
         ASSERT_TRUE(EditBuffers::HasOwnWindow(buffer));
         EditState state = StateOf(buffer);
@@ -488,6 +491,11 @@ TEST_F(EditBuffersTest, AStateWhoseWindowOrTerminalWasHandedBackIsNotLive) {
             ANSITerm::DisposeTerminal(state.terminal);
             EXPECT_FALSE(EditBuffers::HasOwnWindow(buffer));
             Wind::CloseWind(state.window);
+        } else if (loss == HostDestroyed) {
+            HWND hwnd = Host::ToHwnd(Host::WindowHandleOf(host));
+            ASSERT_TRUE(DestroyWindow(hwnd));
+            ASSERT_FALSE(IsWindow(hwnd));
+            EXPECT_FALSE(EditBuffers::HasOwnWindow(buffer));
         } else {
             ASSERT_FALSE(state.terminal->caretDrawn);
             Wind::CloseWind(state.window);
@@ -508,6 +516,19 @@ TEST_F(EditBuffersTest, AStateWhoseWindowOrTerminalWasHandedBackIsNotLive) {
         EXPECT_EQ(ShellGlobals::EditorTerminal, ShellGlobals::ShellTerminal);
         EXPECT_EQ(EditBuffers::ShellBuffer, buffer);
         EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
+        if (loss == HostDestroyed) {
+            // Shown again, it gets a window of its own that the editor then draws into.
+            ASSERT_TRUE(EditBuffers::ShowBufferWindow(buffer, true));
+            EditState shown = StateOf(buffer);
+            EXPECT_NE(shown.terminal, state.terminal);
+            EXPECT_TRUE(EditBuffers::HasOwnWindow(buffer));
+            EditBuffers::EditBuffer(buffer, false, false, true);
+            EXPECT_EQ(ShellGlobals::EditorTerminal, shown.terminal);
+            EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
+            EditBuffers::CloseBufferWindow(buffer);
+            ANSITerm::DisposeTerminal(state.terminal);
+            Wind::CloseWind(state.window);
+        }
     }
 }
 

@@ -6,11 +6,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/HostEvents.h"
+#include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/TextLines.h"
@@ -50,7 +52,38 @@ struct BarState {
     int value;
 };
 
+std::string Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                      int width) {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i] != b[i]) {
+            int x = static_cast<int>(i) % width;
+            int y = static_cast<int>(i) / width;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return "pixels " + std::to_string(left) + "," + std::to_string(top) + " to " +
+           std::to_string(right) + "," + std::to_string(bottom);
+}
+
+// The bar's control as Windows has it, without looking first.
+BarState RawStateOf(Host::WindowHandle bar) {
+    int low = 0;
+    int high = 0;
+    GetScrollRange(Hwnd(bar), SB_CTL, &low, &high);
+    return {IsWindowEnabled(Hwnd(bar)) != 0, high, GetScrollPos(Hwnd(bar), SB_CTL)};
+}
+
+bool operator==(const BarState& a, const BarState& b) {
+    return a.enabled == b.enabled && a.max == b.max && a.value == b.value;
+}
+
+// The bar as anything that looks sees it: reading it is a look.
 BarState StateOf(Host::WindowHandle bar) {
+    Host::DrawPending();
     int low = 0;
     int high = 0;
     GetScrollRange(Hwnd(bar), SB_CTL, &low, &high);
@@ -332,6 +365,132 @@ TEST_F(EditScroll, ClicksOnTheVerticalBar) {
     // The end of scrolling comes through the terminal and gives the bar its state.
     ReadEvents();
     EXPECT_EQ(StateOf(term->vScrollBar).value, Editor.topLine - 1);
+}
+
+// While the thumb is dragged the view follows it (Windows' thumb tracking reaches the hook);
+// the range stays until the end of scrolling, and the release changes nothing more.
+TEST_F(EditScroll, TheViewFollowsADraggedThumb) {
+    Open(1000);
+    EditView::GotoLineCol(5, 3);
+    for (WORD position : {20, 127, 60}) {
+        Scroll(true, SB_THUMBTRACK, position);
+        EXPECT_EQ(Editor.topLine, static_cast<std::int32_t>((position + 1) * 960 / 256.0));
+        EXPECT_EQ(StateOf(term->vScrollBar).max, 255);
+        EXPECT_FALSE(::EditScroll::Tracking);
+    }
+    EXPECT_EQ(Editor.cursorLine, 5);
+    EXPECT_TRUE(EditView::ViewScrolled);
+    const std::int32_t top = Editor.topLine;
+    ReleaseThumb(true, 60);
+    EXPECT_EQ(Editor.topLine, top);
+    Scroll(false, SB_THUMBTRACK, 9);
+    EXPECT_EQ(Editor.leftColumn, 9);
+    EXPECT_EQ(StateOf(term->hScrollBar).value, 9);
+}
+
+// A window activated before its buffer is made the edited one shows its own buffer's place on
+// its bars, not the edited buffer's.
+TEST_F(EditScroll, AnActivatedWindowShowsItsOwnBuffersPlace) {
+    Open(1000);
+    EditView::ScrollTo(480);
+    ASSERT_EQ(StateOf(term->vScrollBar).value, 127);
+    Buffer::Handle other = Make("Other", Numbered(100));
+    ASSERT_TRUE(EditBuffers::ShowBufferWindow(other, true));
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(other, state);
+    ASSERT_NE(state.terminal, term);
+    EditBuffers::EditBuffer(other, true, false, true);
+    EditView::ScrollTo(20);
+    EditBuffers::EditBuffer(buffer, false, false, true);
+    ASSERT_EQ(ShellGlobals::EditorTerminal, term);
+    EditBuffers::ActivateBufferWindow(state.hostWindow, true);
+    const BarState bar = StateOf(state.terminal->vScrollBar);
+    EditBuffers::GetEditState(other, state);
+    ASSERT_EQ(state.position.topLine, 20);
+    EXPECT_EQ(bar.value, 19);
+    EXPECT_EQ(bar.max, 100 - state.position.screenRows);
+    EXPECT_EQ(StateOf(term->vScrollBar).value, 127);
+    EditBuffers::CloseBufferWindow(other);
+}
+
+// The controls are set only when something can look, and then show exactly what an update
+// after every view change gives: bars and pixels are compared with that slow way after each
+// step and its look.
+TEST_F(EditScroll, HeldBarsShowWhatEveryUpdateWouldHaveShown) {
+    struct Seen {
+        BarState vertical, horizontal;
+        std::vector<std::uint32_t> pixels;
+    };
+    using Step = void (*)(ANSITerm::TermRec*);
+    const Step steps[] = {
+        [](ANSITerm::TermRec*) { EditView::GotoLineCol(300, 1); },
+        [](ANSITerm::TermRec*) {
+            for (std::int32_t line = 301; line < 340; ++line) {
+                EditView::GotoLineCol(line, 1);
+            }
+        },
+        [](ANSITerm::TermRec*) { EditView::ScrollTo(20); },
+        [](ANSITerm::TermRec* t) { EditView::GotoLineCol(30, t->columns + 12); },
+        [](ANSITerm::TermRec*) {
+            std::uint8_t code = TerminalInput::KeyCharacter;
+            char ch = '\r';
+            std::uint8_t modifiers = 0;
+            for (int k = 0; k < 30; ++k) {
+                KeypadEditor::EditorKey(code, ch, modifiers);
+            }
+        },
+        [](ANSITerm::TermRec*) { EditView::ScrollByKey(TerminalInput::KeyPageDown); },
+        [](ANSITerm::TermRec*) {
+            TextLines::DeleteLines(EditBuffers::EditedBuffer, 50, 990);
+            EditView::GotoLineCol(1, 1);
+        },
+    };
+    std::vector<Seen> seen[2];
+    int width = 1;
+    for (bool hold : {true, false}) {
+        ::EditScroll::HoldBars = hold;
+        Open(300);
+        // No blinking caret in the pixels compared.
+        ANSITerm::DisableCaret(term);
+        EditView::GotoLineCol(1, 1);
+        TestSupport::PumpUntilIdle();
+        for (Step step : steps) {
+            const BarState before = RawStateOf(term->vScrollBar);
+            step(term);
+            if (hold) {
+                // Nothing has looked yet: the control is as it was.
+                EXPECT_TRUE(RawStateOf(term->vScrollBar) == before);
+            }
+            TestSupport::PumpUntilIdle();
+            // The text's pixels, left of the vertical bar and above the horizontal one: the
+            // controls' own are compared by their state.
+            TestSupport::Image image = TestSupport::CaptureClient(hwnd);
+            const RECT v = Placed(term->vScrollBar);
+            const RECT h = Placed(term->hScrollBar);
+            width = v.left;
+            std::vector<std::uint32_t> text;
+            for (int y = 0; y < h.top; ++y) {
+                for (int x = 0; x < v.left; ++x) {
+                    text.push_back(image.At(x, y));
+                }
+            }
+            seen[hold].push_back(
+                {RawStateOf(term->vScrollBar), RawStateOf(term->hScrollBar), text});
+        }
+        EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
+        EditBuffers::CloseBufferWindow(buffer);
+        Buffer::Delete(buffer);
+        buffer = nullptr;
+    }
+    ::EditScroll::HoldBars = true;
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    for (std::size_t i = 0; i < seen[0].size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(seen[0][i].vertical == seen[1][i].vertical);
+        EXPECT_TRUE(seen[0][i].horizontal == seen[1][i].horizontal);
+        EXPECT_TRUE(seen[0][i].pixels == seen[1][i].pixels)
+            << Differing(seen[0][i].pixels, seen[1][i].pixels, width);
+    }
 }
 
 // The hooks act on the editor terminal only; a bar of another window clears their cache.

@@ -151,14 +151,13 @@ class EditView : public testing::Test {
         return n;
     }
     // Every row shows the line it should: its text's length in inked cells, nothing after.
+    // Without a status band the status line has the terminal's last row to itself: it once lay
+    // over the last row of text.
     void ExpectRowsShowTheBuffer() {
         TestSupport::Image image = TestSupport::CaptureClient(hwnd);
         std::int32_t count = TextLines::LineCount(buffer);
         std::int32_t rows = Editor.screenRows;
-        if (!ANSITerm::HasStatusBand(term) &&
-            (::EditView::MessageShown || ::EditView::ShowPositionFlag)) {
-            --rows; // the status line lies over the last row
-        }
+        EXPECT_EQ(rows, ANSITerm::HasStatusBand(term) ? term->rows : term->rows - 1);
         for (std::int32_t row = 1; row <= rows; ++row) {
             std::int32_t line = Editor.topLine + row - 1;
             std::int32_t length = line <= count ? TextLines::LineLength(buffer, line) : 0;
@@ -342,6 +341,40 @@ TEST_F(EditView, ScrollToLimitsTheTopLineAndLeavesTheCursor) {
     ExpectAsRedrawn("cursor back in view");
 }
 
+// With the view scrolled away from the cursor no caret shows: the cursor line below the view
+// once put the caret in the last row.
+TEST_F(EditView, NoCaretShowsWhileTheCursorLineIsOutOfView) {
+    Open(100);
+    ANSITerm::CaretShape = 2;
+    ::EditView::GotoLineCol(10, 3);
+    ANSITerm::DrawCaret(term);
+    ASSERT_TRUE(term->caretDrawn);
+    ANSITerm::HideCaret(term);
+    struct Case {
+        const char* what;
+        std::int32_t top;
+    };
+    const Case cases[] = {
+        {"view below the cursor", 50}, {"view just below", 11}, {"view above the cursor", 1}};
+    ::EditView::GotoLineCol(Editor.screenRows + 20, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.top == 1) {
+            ::EditView::GotoLineCol(Editor.screenRows + 20, 3);
+        } else {
+            ::EditView::GotoLineCol(10, 3);
+        }
+        ::EditView::ScrollTo(c.top);
+        ASSERT_TRUE(Editor.cursorLine < Editor.topLine ||
+                    Editor.cursorLine >= Editor.topLine + Editor.screenRows);
+        std::vector<std::uint32_t> before = Screen();
+        ANSITerm::DrawCaret(term);
+        EXPECT_FALSE(term->caretDrawn);
+        std::vector<std::uint32_t> after = Screen();
+        EXPECT_TRUE(before == after) << Difference(before, after);
+    }
+}
+
 TEST_F(EditView, DrawRangeDrawsFromItsStartUpToItsEndInTheView) {
     Open(60);
     ::EditView::ScrollTo(10);
@@ -433,7 +466,7 @@ TEST_F(EditView, StatusLineTexts) {
     for (std::int16_t size : {12, 18}) {
         SCOPED_TRACE(size);
         fontSize = size;
-        Open(30);
+        Open(30, 560, 360);
         const std::int32_t width = Editor.screenWidth;
         ::EditView::ShowPositionFlag = true;
         ::EditView::GotoLineCol(12, 5);
