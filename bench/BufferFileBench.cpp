@@ -1,7 +1,8 @@
 // A text file of mixed line lengths loaded into a Text buffer and stored again, against a
 // plain reader in the same run: ReadFile of the whole file, lines split with memchr into a
-// vector of strings, and the lines joined and written back with WriteFile. Two sizes 10x
-// apart show how the cost grows.
+// vector of strings, and the lines joined and written back with WriteFile and flushed to the
+// disk before the file is closed, as the store flushes its new file before it keeps it. Two
+// sizes 10x apart show how the cost grows.
 #include <windows.h>
 
 #include <algorithm>
@@ -56,7 +57,8 @@ bool WriteAll(const std::string& path, const char* bytes, std::size_t size) {
         return false;
     }
     DWORD written = 0;
-    const BOOL ok = WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr);
+    const BOOL ok = WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) &&
+                    FlushFileBuffers(file);
     CloseHandle(file);
     return ok && written == size;
 }
