@@ -387,7 +387,7 @@ LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         return 0;
     }
     case WM_MOUSEACTIVATE:
-        if (record != nullptr && GetFrontWindow() != record) {
+        if (record != nullptr && GetFrontWindow() != record && LOWORD(lParam) != HTMINBUTTON) {
             PostWindowEvent(record, SubCodeSelectWindow);
         }
         break;
