@@ -1,6 +1,6 @@
 // Kestrin's menus: About, File with Save Settings and Quit, Edit, Terminal for the Shell window's
-// terminal, Windows, which shows the plot and the macro buttons, and Trace, which asks for the
-// dialog's trace settings or resets its values.
+// terminal, Windows, which shows the plot, the macro buttons and the dialog, and Trace, which
+// asks for the dialog's trace settings or resets its values.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
@@ -39,6 +39,7 @@ constexpr std::int32_t CaretItem = 3;
 std::int32_t windowsMenu = 0;
 constexpr std::int32_t PlotItem = 1;
 constexpr std::int32_t MacroButtonsItem = 2;
+constexpr std::int32_t DialogItem = 3;
 
 std::int32_t traceMenu = 0;
 constexpr std::int32_t NameItem = 1;
@@ -140,9 +141,11 @@ void Install(void (*showPlot)()) {
     Menus::DefineMenu(windowsMenu, "Windows");
     Menus::AddMenuEntry(windowsMenu, "Plot");
     Menus::AddMenuEntry(windowsMenu, "Macro Buttons");
+    Menus::AddMenuEntry(windowsMenu, "Dialog");
     Menus::AddMenuToBar(windowsMenu);
     Menus::SetMenuEntryProc(windowsMenu, PlotItem, showPlot);
     Menus::SetMenuEntryProc(windowsMenu, MacroButtonsItem, KestrinMacros::ShowButtons);
+    Menus::SetMenuEntryProc(windowsMenu, DialogItem, KestrinDialog::Show);
 
     Menus::DefineMenu(traceMenu, "Trace");
     Menus::AddMenuEntry(traceMenu, "Name...");
