@@ -282,6 +282,13 @@ void ChooseSettings() {
     Say(settingsShown ? FromCString("Settings shown") : FromCString("Settings hidden"));
 }
 
+// The close box hides the dialog (the close is granted); Windows > Dialog shows it again.
+bool HideOnClose(std::int16_t) {
+    Dial::HideDialog(&dialog);
+    KestrinLog::Line("Dialog hidden");
+    return true;
+}
+
 } // namespace
 
 bool Open() {
@@ -326,7 +333,7 @@ bool Open() {
     items[Preview]->Draw = DrawPreview;
     items[Scope]->Draw = DrawScope;
     Dial::SetDialogProcs(dialog, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr, nullptr, nullptr, 'K');
+                         nullptr, HideOnClose, nullptr, nullptr, 'K');
     // Opening made the array item the keyboard's item, which would take RETURN; it has no
     // action here, so RETURN is left to the default button.
     dialog.current = 0;
@@ -336,6 +343,12 @@ bool Open() {
 
 void Close() {
     Dial::CloseDialog(&dialog);
+}
+
+void Show() {
+    Dial::ShowDialog(&dialog);
+    Dial::SelectDialog(&dialog);
+    KestrinLog::Line("Dialog shown");
 }
 
 void AskName() {

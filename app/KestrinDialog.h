@@ -7,6 +7,8 @@ namespace KestrinDialog {
 bool Open();
 // Closes it (nothing when it is not open).
 void Close();
+// Shows it in front again, restored when it was minimised; its close box only hides it.
+void Show();
 
 // Ask for the trace's name (its field takes no typing), and for its gain and offset, each kept
 // within the range its item allows; an answer is shown in the dialog and logged, Cancel changes

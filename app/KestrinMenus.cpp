@@ -1,6 +1,6 @@
 // Kestrin's menus: About, File with Save Settings and Quit, Edit, Terminal for the Shell window's
-// terminal, Windows, which shows the plot, the macro buttons and the Shell window, and Trace,
-// which asks for the dialog's trace settings or resets its values.
+// terminal, Windows, which shows the plot, the macro buttons, the Shell window and the dialog,
+// and Trace, which asks for the dialog's trace settings or resets its values.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
@@ -42,6 +42,7 @@ std::int32_t windowsMenu = 0;
 constexpr std::int32_t PlotItem = 1;
 constexpr std::int32_t MacroButtonsItem = 2;
 constexpr std::int32_t ShellWindowItem = 3;
+constexpr std::int32_t DialogItem = 4;
 
 std::int32_t traceMenu = 0;
 constexpr std::int32_t NameItem = 1;
@@ -154,10 +155,12 @@ void Install(void (*showPlot)()) {
     Menus::AddMenuEntry(windowsMenu, "Plot");
     Menus::AddMenuEntry(windowsMenu, "Macro Buttons");
     Menus::AddMenuEntry(windowsMenu, "Shell Window");
+    Menus::AddMenuEntry(windowsMenu, "Dialog");
     Menus::AddMenuToBar(windowsMenu);
     Menus::SetMenuEntryProc(windowsMenu, PlotItem, showPlot);
     Menus::SetMenuEntryProc(windowsMenu, MacroButtonsItem, KestrinMacros::ShowButtons);
     Menus::SetMenuEntryProc(windowsMenu, ShellWindowItem, KestrinEditor::Show);
+    Menus::SetMenuEntryProc(windowsMenu, DialogItem, KestrinDialog::Show);
 
     // Alt+T opens Terminal: Trace opens with Alt+R.
     Menus::DefineMenu(traceMenu, "T&race");

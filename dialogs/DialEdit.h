@@ -33,9 +33,10 @@ extern bool EditAccepted;
 
 // Edits item k of the current dialog in place inside rect through the line editor; isString for
 // edit texts, whose value string is edited directly. TRUE when the edit was accepted (RETURN,
-// TAB, which the dialog then reads, keypad Enter, a click outside the field) and the text was a
-// value of the item; FALSE when it was cancelled (ESC, any other key that ended it), the text
-// was refused or the port could not be focused, with the value as it was.
+// TAB, which the dialog then reads, keypad Enter, a click outside the field), also when the
+// text was no value of the item and nothing was stored (an unknown BOOLEAN letter beeps);
+// FALSE when it was cancelled (ESC, any other key that ended it), the dialog was closed during
+// the edit or the port could not be focused, with the value as it was.
 bool EditItemText(std::int16_t k, const Host::Rect& rect, bool isString, bool drawFrame);
 // The line editor's key hook while a field is edited: the hidden-text rules, then the
 // application's event filter.

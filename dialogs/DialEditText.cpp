@@ -171,15 +171,15 @@ void StoreValue(DialogItem& item, double v) {
     }
 }
 
-// The accepted text read back into a number or BOOLEAN value. FALSE when it is none: nothing is
-// stored then.
-bool StoreNumber(DialogItem& item, ConstCharArray start) {
+// The accepted text read back into a number or BOOLEAN value. Text that is none stores nothing
+// (an unknown BOOLEAN letter beeps); the edit still counts as accepted.
+void StoreNumber(DialogItem& item, ConstCharArray start) {
     char text[EditBufferSize];
     Strings::Assign(text, EditBuffer);
     Strings::StripLeading(text, ' ');
     Strings::StripTrailing(text, ' ');
     if (text[0] == '\0' || Strings::Equal(text, start)) {
-        return true;
+        return;
     }
     char upper[UpperSize];
     Strings::CapCopy(text, upper);
@@ -188,13 +188,13 @@ bool StoreNumber(DialogItem& item, ConstCharArray start) {
         if (upper[0] == 'F' || upper[0] == 'L' || upper[0] == 'H' || upper[0] == 'T') {
             WriteAs(item.value, static_cast<std::uint8_t>(upper[0] == 'H' || upper[0] == 'T'));
             EditAccepted = true;
-            return true;
+        } else {
+            Alerts::Beep();
         }
-        Alerts::Beep();
-        return false;
+        return;
     }
     if (item.valueType == DialDef::Set16Value || item.valueType == DialDef::StringValue) {
-        return true;
+        return;
     }
     const std::int32_t off = Strings::Pos(upper, "OFF", 0);
     if (off >= 0) {
@@ -208,11 +208,10 @@ bool StoreNumber(DialogItem& item, ConstCharArray start) {
     double v = 0.0;
     if (!DialDef::CheckNumber(text, item.minimum, item.maximum, item.scale, v, item.format,
                               false)) {
-        return false;
+        return;
     }
     StoreValue(item, v);
     EditAccepted = true;
-    return true;
 }
 
 void DrawFrame(std::int16_t k, bool red) {
@@ -339,7 +338,7 @@ bool EditItemText(std::int16_t k, const Host::Rect& rect, bool isString, bool dr
         DrawFrame(k, false);
     }
 
-    bool result = Accepts(*dialog);
+    const bool result = Accepts(*dialog);
     if (field.hidden && !result) {
         std::memcpy(item->value, oldValue.data(), oldValue.size());
     }
@@ -352,7 +351,7 @@ bool EditItemText(std::int16_t k, const Host::Rect& rect, bool isString, bool dr
             DialDef::CopyString(EditBuffer, EditBufferSize - 1, ValueText(*item), EditBufferSize,
                                 item->length);
         } else {
-            result = StoreNumber(*item, start);
+            StoreNumber(*item, start);
         }
     }
     field = {};
@@ -373,7 +372,9 @@ void EditKeyFilter(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
     Dial::CallEventFilter(terminal, field.dialog, code, ch, modifiers, false);
     DialSupport::LeaveDialog(save);
     if (!Dial::IsOpen(field.dialog)) {
-        // Closed by the filter: its terminal is gone, and the edit ends at once.
+        // Closed by the filter: its port and terminal are gone, and the edit ends at once
+        // without drawing.
+        LineEdit::PortClosed();
         code = CancelCode;
         return;
     }

@@ -65,6 +65,13 @@ DialogItem* LiveItem(DialogRecord* dialog, std::int16_t k) {
     return DialDef::Item(*dialog, k);
 }
 
+// AfterItem once an item's work is done, unless that work closed the dialog: its items are gone.
+void AfterLiveItem(DialogRecord* dialog, std::int16_t k) {
+    if (IsOpen(dialog)) {
+        AfterItem(dialog, k);
+    }
+}
+
 // An array item that is the dialog's current item and that the hooks allow.
 bool CurrentArrayItem(DialogRecord* dialog, std::int16_t& k) {
     k = dialog->current;
@@ -219,7 +226,7 @@ bool DialogEvent(DialogRecord*& dialog, KeyCode code, char ch, ModifierSet modif
             } else {
                 EditItem(k);
             }
-            AfterItem(dialog, k);
+            AfterLiveItem(dialog, k);
             Engine.item = 0;
             handled = true;
         }
@@ -432,7 +439,7 @@ bool ShortcutKey(KeyCode code, char ch, ModifierSet modifiers) {
     if (!done) {
         done = ClickItem(k, code, ch, modifiers, false, false, 0, 0, !startValuesTaken);
     }
-    AfterItem(dialog, k);
+    AfterLiveItem(dialog, k);
     return done;
 }
 
@@ -580,7 +587,7 @@ bool ClickItem(std::int16_t k, KeyCode code, char ch, ModifierSet modifiers, boo
         break;
     }
     if (useHooks) {
-        AfterItem(dialog, k);
+        AfterLiveItem(dialog, k);
     }
     Engine.eventState = 0;
     Engine.item = 0;

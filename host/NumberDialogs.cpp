@@ -125,7 +125,9 @@ INT_PTR CALLBACK NumberProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             ShowValue(dialog, FirstField + i, entry->types[i],
                       ReadValue(entry->values[i], entry->types[i]));
         }
-        return TRUE;
+        // Typing replaces the first value at once; RETURN still presses OK.
+        FocusField(dialog, FirstField);
+        return FALSE;
     }
     case WM_COMMAND: {
         const auto* entry = StateOf<const NumberEntry>(dialog);

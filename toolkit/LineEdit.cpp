@@ -212,8 +212,10 @@ void StartTerminalField(ANSITerm::TermRec* term) {
 // --- The graphics back end ---------------------------------------------------------------------
 
 struct GraphicsField {
-    Graf::GrafPort* port = nullptr;
-    double x = 0; // the start of the text's baseline, in world units
+    Graf::GrafPort* port = nullptr;        // NULL once the caller closed it (PortClosed)
+    Host::PortRecord* portHost = nullptr;  // the host port of `port`, kept for PortClosed
+    Host::PortRecord* savedHost = nullptr; // current before the edit, made current after it
+    double x = 0;                          // the start of the text's baseline, in world units
     double y = 0;
     double width = 0;
     double h = 0; // text height; negative when the world's y axis runs downward
@@ -316,6 +318,9 @@ void EndDrawing(FieldDrawing& drawing) {
 }
 
 void DrawField(const Graf::RGBColor& colour, bool highlight) {
+    if (graphics.port == nullptr) {
+        return;
+    }
     MeasureShownText();
     FieldDrawing drawing;
     if (!BeginDrawing(drawing, colour)) {
@@ -329,6 +334,9 @@ void DrawField(const Graf::RGBColor& colour, bool highlight) {
 
 // A bar at the cursor while the line is shown whole, else an underline below the last place.
 void DrawCaret(bool show) {
+    if (graphics.port == nullptr) {
+        return;
+    }
     FieldDrawing drawing;
     if (!BeginDrawing(drawing, show ? Graf::Black : Graf::White)) {
         return;
@@ -358,6 +366,9 @@ void DrawCaret(bool show) {
 }
 
 void GrafMouseClick() {
+    if (graphics.port == nullptr) {
+        return;
+    }
     const Host::HostEventRecord& event = TerminalInput::HostEvent;
     if (graphics.clicked &&
         Host::BeforeDeadline(event.when, graphics.clickDeadline, Host::DoubleClickTime()) &&
@@ -415,9 +426,12 @@ void ClearLine() {
     Procs.SetText(FromCString(""));
 }
 
+// The clipboard's text first becomes the paste buffer, so that text copied in another program
+// pastes; a paste buffer without a line (no text on the clipboard) pastes nothing.
 void Paste() {
+    Clipboard::ClipboardToPasteBuffer();
     Buffer::Handle paste = Buffer::Find(KeypadCommands::PasteBufferName);
-    if (paste == nullptr) {
+    if (paste == nullptr || TextLines::LineCount(paste) == 0) {
         return;
     }
     char text[LineSize + 1] = {};
@@ -624,7 +638,8 @@ bool PollKey(ANSITerm::TermRec* term) {
     return LastCode != TerminalInput::KeyNone;
 }
 
-// The graphics key wait: the caret blinks at the host's blink time until a key is read.
+// The graphics key wait: the caret blinks at the host's blink time until a key is read (or the
+// port was closed).
 void WaitForKey(ANSITerm::TermRec* term) {
     DrawCaret(true);
     graphics.nextBlink = Host::TickCount() + Host::CaretBlinkTime();
@@ -635,7 +650,7 @@ void WaitForKey(ANSITerm::TermRec* term) {
             DrawCaret(!graphics.caretShown);
             graphics.nextBlink = now + Host::CaretBlinkTime();
         }
-        if (read) {
+        if (read || graphics.port == nullptr) {
             break;
         }
     }
@@ -746,11 +761,11 @@ void EditGraphicString(Graf::GrafPort* port, double x, double y, double width, C
         return;
     }
     ClearOnDelete = true;
-    Host::PortRecord* hostPort = nullptr;
-    Host::GetPort(hostPort);
     Procs = GraphicsProcs;
     graphics = GraphicsField();
+    Host::GetPort(graphics.savedHost);
     graphics.port = port;
+    graphics.portHost = port != nullptr ? port->hostPort : nullptr;
     graphics.x = x;
     graphics.y = y;
     graphics.width = width;
@@ -770,11 +785,24 @@ void EditGraphicString(Graf::GrafPort* port, double x, double y, double width, C
     }
     Strings::Assign(s, LineView());
     Host::PortRecord* saved = nullptr;
-    if (Graf::Focus(port, saved)) {
+    if (graphics.port != nullptr && Graf::Focus(graphics.port, saved)) {
         SetHighlight(false);
-        Graf::Unfocus(port, saved);
+        Graf::Unfocus(graphics.port, saved);
     }
-    EndEdit(hostPort);
+    graphics.port = nullptr;
+    EndEdit(graphics.savedHost);
+}
+
+void PortClosed() {
+    if (!Editing || graphics.port == nullptr) {
+        return;
+    }
+    if (graphics.savedHost == graphics.portHost) {
+        graphics.savedHost = nullptr; // went with the window
+    }
+    graphics.port = nullptr;
+    graphics.portHost = nullptr;
+    done = true;
 }
 
 void SetPendingPaste() {

@@ -77,6 +77,12 @@ void EditPromptAnswer(CharArray s);
 void EditGraphicString(Graf::GrafPort* port, double x, double y, double width, CharArray s,
                        std::int32_t maxLen, const Host::Rect& clip);
 
+// For a key hook whose caller closed the port of the running graphics edit: the edit ends with
+// the key being handled and draws nothing more; the host port current before the edit is made
+// current again only when it was not the closed window's. Nothing happens outside a graphics
+// edit.
+void PortClosed();
+
 // The Edit menu's commands while Editing.
 void SetPendingPaste();
 void SetPendingCut();

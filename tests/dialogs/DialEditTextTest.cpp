@@ -15,11 +15,13 @@
 #include "dialogs/DialDef.h"
 #include "dialogs/DialDraw.h"
 #include "dialogs/DialEdit.h"
+#include "host/HostPorts.h"
 #include "host/MenuState.h"
 #include "runtime/Buffer.h"
 #include "runtime/TextLines.h"
 #include "shell/KeypadCommands.h"
 #include "shell/ShellGlobals.h"
+#include "tests/support/ClipboardOwner.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/InOut.h"
@@ -254,9 +256,10 @@ TEST_F(DialEditText, NumbersAreReadBackByTypeFormatAndUnit) {
         {"Off in mixed case", LongIntValue, IntegerFormat, "", 0, -20, 40, 1, 1, 12, "oFf\r", 0,
          true},
         {"Off unchanged", LongIntValue, IntegerFormat, "", 0, -20, 40, 1, 1, 0, "\r", 0, true},
+        // Text that is no number stores nothing, but the accepted edit is reported as any.
         {"unparsable", IntegerValue, IntegerFormat, "", 0, -1000, 1000, 1, 0, 10, "abc\r", 10,
-         false},
-        {"unit only", LongRealValue, FixedFormat, " V", 2, -1, 1, 1, 0, 0.25, "V\r", 0.25, false},
+         true},
+        {"unit only", LongRealValue, FixedFormat, " V", 2, -1, 1, 1, 0, 0.25, "V\r", 0.25, true},
         {"ESC", IntegerValue, IntegerFormat, "", 0, -1000, 1000, 1, 0, 10, "77\x1b", 10, false},
         {"F5", IntegerValue, IntegerFormat, "", 0, -1000, 1000, 1, 0, 10, "77\x03", 10, false},
     };
@@ -310,7 +313,7 @@ TEST_F(DialEditText, BooleanLetters) {
         bool accepted;
     } cases[] = {
         {"t\r", 0, 1, true},   {"High\r", 0, 1, true}, {"f\r", 1, 0, true},
-        {"LOW\r", 1, 0, true}, {"x\r", 1, 1, false},
+        {"LOW\r", 1, 0, true}, {"x\r", 1, 1, true}, // x beeps and stores nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -324,6 +327,29 @@ TEST_F(DialEditText, BooleanLetters) {
         EXPECT_EQ(EntriesFor(Number), c.accepted ? Accepted(Number) : Unchanged(Number));
     }
     a.At(Number).value = &a.values.number;
+}
+
+void CloseAtQ(ANSITerm::TermRec*, DialogRecord* dialog, KeyCode& code, char& ch, ModifierSet&,
+              bool) {
+    if (LineEdit::Editing && code == TerminalInput::KeyCharacter && ch == 'q') {
+        Dial::CloseDialog(dialog);
+    }
+}
+
+// The edit's end once drew through the closed window's port and crashed.
+TEST_F(DialEditText, ADialogClosedByTheEventFilterEndsTheEdit) {
+    ANSITerm::TermRec* editor = ShellGlobals::EditorTerminal;
+    Dial::EventFilter = CloseAtQ;
+    EditField(Number, "5q6\r");
+    EXPECT_FALSE(a.dialog.open);
+    EXPECT_EQ(a.values.number, 10);
+    EXPECT_EQ(EntriesFor(Number), Lines{});
+    EXPECT_FALSE(LineEdit::Editing);
+    EXPECT_EQ(ShellGlobals::EditorTerminal, editor);
+    EXPECT_EQ(LineEdit::KeyHook, LineEdit::NoKeyHook);
+    Host::PortRecord* current = nullptr;
+    Host::GetPort(current);
+    EXPECT_EQ(current, nullptr);
 }
 
 // --- Texts ------------------------------------------------------------------------------------
@@ -390,6 +416,19 @@ TEST_F(DialEditText, CutCopyAndPasteThroughTheEditMenu) {
     Drain();
     EXPECT_STREQ(a.values.edit, "zabc");
     EXPECT_EQ(PasteBuffer(), "abc");
+
+    // Text that another program put on the clipboard pastes over the offered text.
+    TestSupport::ClipboardOwner other;
+    ASSERT_TRUE(other.PutText(std::string("from elsewhere") + '\0'));
+    a.dialog.current = Byte;
+    Log.clear();
+    Type("\t");
+    PostEditCommand(5);
+    Type("\r");
+    Drain();
+    EXPECT_STREQ(a.values.edit, "from elsewhere");
+    EXPECT_EQ(PasteBuffer(), "from elsewhere");
+    EXPECT_EQ(EntriesFor(Edit), Accepted(Edit));
 }
 
 // --- Hidden text ------------------------------------------------------------------------------

@@ -143,7 +143,7 @@ note_boxes
 xdotool mousemove "$(mx 150)" "$(my $(($(row 0) + 7)))" click 1
 answer_box "" "the macro choice" "Tab Tab Tab space"
 xdotool mousemove "$(mx 50)" "$(my $(($(row 2) + 7)))" click 1
-answer_box 2 "the store question for macro 2" "Tab Tab"
+answer_box 2 "the store question for macro 2"
 answer_box "" "the warning of a macro calling itself" "shift+Tab space"
 answer_box Loop "the name question for macro 2"
 until_shown '[ "$(record_red "$shot")" -eq 0 ] &&

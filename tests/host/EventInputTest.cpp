@@ -300,6 +300,31 @@ TEST_F(EventInput, DisposingAWindowCancelsItsEvents) {
     EXPECT_EQ(closes, 1);
 }
 
+// A click on the minimise box of a window behind the front one once selected it, and the
+// selection restored the window that Windows had just minimised.
+TEST_F(EventInput, AMouseActivationSelectsAWindowUnlessItIsOnTheMinimiseBox) {
+    Host::WindowRecord* front = NewWindow({360, 30, 460, 130}, nullptr);
+    Host::SelectWindow(front);
+    PumpUntilIdle();
+    TakeAll();
+    ASSERT_NE(Host::GetFrontWindow(), window);
+    const struct {
+        WORD hit;
+        bool selects;
+    } cases[] = {{HTCAPTION, true}, {HTCLIENT, true}, {HTCLOSE, true}, {HTMINBUTTON, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hit);
+        SendMessageA(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(GetParent(hwnd)),
+                     MAKELPARAM(c.hit, WM_LBUTTONDOWN));
+        int selects = 0;
+        for (const HostEventRecord& e : Pumped(Host::EventKindWindow)) {
+            selects += e.subCode == Host::SubCodeSelectWindow && e.window == window;
+        }
+        EXPECT_EQ(selects, c.selects ? 1 : 0);
+    }
+    Host::DisposeWindow(front);
+}
+
 TEST_F(EventInput, NextWindowCyclesThroughTheVisibleWindows) {
     Host::WindowRecord* second = NewWindow({60, 60, 200, 200}, nullptr);
     Host::WindowRecord* hidden = NewWindow({70, 70, 210, 210}, nullptr, false);

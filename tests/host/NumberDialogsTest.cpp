@@ -154,7 +154,22 @@ TEST_F(NumberEntry, ShowsTitleLabelsAndValuesInTheTemplateOfItsFieldCount) {
         }
         EXPECT_EQ(box.buttons, (std::vector<std::string>{"OK", "Cancel"}));
         EXPECT_EQ(box.defaultButton, "OK");
+        // The first field has the focus, its text selected.
+        EXPECT_EQ(box.focus, 3);
+        EXPECT_EQ(box.selected, c.texts[0]);
     }
+}
+
+// Typed over the selected first value and ended with RETURN, as a user answers the box.
+TEST_F(NumberEntry, TypingReplacesTheFirstValueAndReturnAccepts) {
+    Field(Host::NumberInteger32, 1);
+    Field(Host::NumberReal64, 0.5);
+    BoxAnswer typed = End(BoxAnswer::Return);
+    typed.typed = "2";
+    ModalAnswerer answerer({typed});
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Get(0), 2.0);
+    EXPECT_EQ(Get(1), 0.5);
 }
 
 struct ParseCase {

@@ -422,6 +422,13 @@ void Act(HWND box, const BoxAnswer& answer, const BoxSnapshot& shot) {
         }
         SendMessageA(control, BM_CLICK, 0, 0);
     }
+    if (!answer.typed.empty()) {
+        HWND focus = GetFocus();
+        HWND target = focus != nullptr && IsChild(box, focus) ? focus : box;
+        for (char ch : answer.typed) {
+            SendChar(target, ch);
+        }
+    }
     switch (answer.ending) {
     case BoxAnswer::Button:
         PressButtonOf(box, answer, shot);

@@ -49,9 +49,10 @@ std::uint32_t ReadPixel(HWND window, int x, int y);
 
 // One answer to a modal box: the edit fields given their texts (by control id, as if typed),
 // the combo boxes' items picked (by control id and item index, as the user picks one), the
-// controls clicked in order (check boxes), then the ending: the button with that text pressed
-// (ampersands ignored), Escape, Return or the close box. With `again` the answer acts on the
-// box the previous answer left open (a dialog that refused its input and stays).
+// controls clicked in order (check boxes), the characters `typed` to the control with the
+// focus, then the ending: the button with that text pressed (ampersands ignored), Escape,
+// Return or the close box. With `again` the answer acts on the box the previous answer left
+// open (a dialog that refused its input and stays).
 struct BoxAnswer {
     enum Ending { Button, Escape, Return, CloseBox };
     std::vector<std::pair<int, std::string>> fields;
@@ -60,6 +61,7 @@ struct BoxAnswer {
     Ending ending = Button;
     std::string button;
     bool again = false;
+    std::string typed = {};
 };
 BoxAnswer PressButton(const char* text);
 

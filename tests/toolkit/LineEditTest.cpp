@@ -413,17 +413,20 @@ class LineEditMenuTest : public LineEditTest {
         UINT id = GetMenuItemID(Menus::MenuTable[Menus::EditMenu].hostMenu->popup, item - 1);
         PostMessageA(TestSupport::Frame(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
     }
-    static std::vector<std::string> PasteLines() {
-        std::vector<std::string> lines;
+    // The paste buffer's lines joined by "|"; "(none)" without it, "(no line)" when empty.
+    static std::string PasteLines() {
         Buffer::Handle paste = Buffer::Find(KeypadCommands::PasteBufferName);
         if (paste == nullptr) {
-            lines.emplace_back("(none)");
-            return lines;
+            return "(none)";
         }
+        if (TextLines::LineCount(paste) == 0) {
+            return "(no line)";
+        }
+        std::string lines;
         for (std::int32_t n = 1; n <= TextLines::LineCount(paste); ++n) {
             char line[257] = {};
             TextLines::GetLine(paste, n, CharArray(line, 255));
-            lines.emplace_back(line);
+            lines += (n > 1 ? "|" : "") + std::string(line);
         }
         return lines;
     }
@@ -434,6 +437,7 @@ TEST_F(LineEditMenuTest, CutCopyAndPasteWorkOnTheLineWhileItIsEdited) {
     struct Case {
         const char* name;
         const char* paste; // the paste buffer's one line before; NULL: no paste buffer
+        const char* clip;  // the clipboard's text before, put there by another program; NULL: none
         const char* start;
         bool selected;
         std::string before; // keys before the command
@@ -444,25 +448,28 @@ TEST_F(LineEditMenuTest, CutCopyAndPasteWorkOnTheLineWhileItIsEdited) {
         const char* pasteAfter;
         const char* clipboard;
     };
+    // Paste reads the clipboard into the paste buffer first: what another program copied pastes.
     const Case cases[] = {
-        {"copy takes the selected text", "old", "copied", true, "", Copy, Ret, 64, "copied",
-         "copied", "copied"},
-        {"copy without a selection changes nothing", "old", "text", false, "", Copy, Ret, 64,
-         "text", "old", "before"},
-        {"cut takes the selected text and deletes it", "old", "gone", true, "", Cut, "x" + Ret, 64,
-         "x", "gone", "gone"},
-        {"cut without a selection changes nothing", "old", "kept", false, "", Cut, Ret, 64, "kept",
-         "old", "before"},
-        {"paste replaces the selected text", "pasted", "old", true, "", Paste, Ret, 64, "pasted",
-         "pasted", "before"},
-        {"paste inserts at the cursor and goes to the end", "XY", "ab", false, std::string(1, Left),
-         Paste, "!" + Ret, 64, "aXYb!", "XY", "before"},
-        {"paste without a paste buffer does nothing", nullptr, "ab", false, "", Paste, "c" + Ret,
-         64, "abc", "(none)", "before"},
-        {"an inserted paste is cut to the array", "123456789", "ab", false, "", Paste, "\b" + Ret,
-         6, "ab12", "123456789", "before"},
-        {"a pasted replacement is cut to the array", "123456789", "xy", true, "", Paste, Ret, 4,
-         "123", "123456789", "before"},
+        {"copy takes the selected text", "old", "before", "copied", true, "", Copy, Ret, 64,
+         "copied", "copied", "copied"},
+        {"copy without a selection changes nothing", "old", "before", "text", false, "", Copy, Ret,
+         64, "text", "old", "before"},
+        {"cut takes the selected text and deletes it", "old", "before", "gone", true, "", Cut,
+         "x" + Ret, 64, "x", "gone", "gone"},
+        {"cut without a selection changes nothing", "old", "before", "kept", false, "", Cut, Ret,
+         64, "kept", "old", "before"},
+        {"paste replaces the selected text by the clipboard's", "stale", "pasted", "old", true, "",
+         Paste, Ret, 64, "pasted", "pasted", "pasted"},
+        {"paste inserts at the cursor and goes to the end", nullptr, "XY", "ab", false,
+         std::string(1, Left), Paste, "!" + Ret, 64, "aXYb!", "XY", "XY"},
+        {"paste takes the clipboard's first line", nullptr, "one\r\ntwo", "ab", true, "", Paste,
+         Ret, 64, "one", "one|two", "one\r\ntwo"},
+        {"paste without text on the clipboard does nothing", "stale", nullptr, "ab", true, "",
+         Paste, "c" + Ret, 64, "c", "(no line)", ""},
+        {"an inserted paste is cut to the array", nullptr, "123456789", "ab", false, "", Paste,
+         "\b" + Ret, 6, "ab12", "123456789", "123456789"},
+        {"a pasted replacement is cut to the array", nullptr, "123456789", "xy", true, "", Paste,
+         Ret, 4, "123", "123456789", "123456789"},
     };
     TestSupport::ClipboardOwner other;
     for (const Case& c : cases) {
@@ -473,7 +480,11 @@ TEST_F(LineEditMenuTest, CutCopyAndPasteWorkOnTheLineWhileItIsEdited) {
             paste = Buffer::Create(KeypadCommands::PasteBufferName, Buffer::Text);
             TextLines::AppendLine(paste, FromCString(c.paste));
         }
-        ASSERT_TRUE(other.PutText(std::string("before") + '\0'));
+        if (c.clip != nullptr) {
+            ASSERT_TRUE(other.PutText(std::string(c.clip) + '\0'));
+        } else {
+            ASSERT_TRUE(other.Empty());
+        }
         hook = HookState();
         Type(hwnd, c.before);
         Choose(c.item);
@@ -481,7 +492,7 @@ TEST_F(LineEditMenuTest, CutCopyAndPasteWorkOnTheLineWhileItIsEdited) {
         EXPECT_EQ(Read(c.start, c.selected, c.size), c.line);
         EXPECT_FALSE(hook.overrun);
         EXPECT_EQ(LineEdit::PendingEdit, 0);
-        EXPECT_EQ(PasteLines(), std::vector<std::string>{c.pasteAfter});
+        EXPECT_EQ(PasteLines(), c.pasteAfter);
         EXPECT_EQ(other.Text(), c.clipboard);
     }
     // Outside an edit the commands leave the line editor alone.
