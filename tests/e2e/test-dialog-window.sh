@@ -67,7 +67,7 @@ gone() { [ "$(linear_dot "$shot")" -le 1 ] && [ "$(dark_units "$shot" 5 "$(row 0
 xdotool mousemove "$minimise_x" "$caption_y" click 1
 until_shown 'gone' "one click on the minimise box did not minimise the dialog" 30
 echo "minimise: one click minimised the dialog"
-choose_with_mouse 5 3
+choose_with_mouse 5 4
 until_shown '[ "$(linear_dot "$shot")" -ge 10 ]' "Windows > Dialog did not show the minimised dialog again"
 echo "Windows > Dialog: the dialog shows again"
 sleep 0.5
@@ -75,7 +75,7 @@ sleep 0.5
 xdotool mousemove "$close_x" "$caption_y" click 1
 until_shown 'gone' "the close box did not hide the dialog" 30
 echo "close box: the dialog was hidden"
-choose_with_mouse 5 3
+choose_with_mouse 5 4
 until_shown '[ "$(linear_dot "$shot")" -ge 10 ]' "Windows > Dialog did not show the hidden dialog again"
 echo "Windows > Dialog: the dialog shows again"
 sleep 0.5
