@@ -116,6 +116,7 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
     bool result = true;
     if (KestrinEditor::Event(code, result) && result) {
         KestrinEditor::Idle();
+        KestrinMenus::Idle();
         return;
     }
     switch (code) {
@@ -146,6 +147,7 @@ void MainFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCo
         break;
     }
     KestrinEditor::Idle();
+    KestrinMenus::Idle();
 }
 
 void KestrinMain() {

@@ -11,6 +11,7 @@
 #include "app/KestrinMacros.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
+#include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
@@ -48,6 +49,10 @@ std::int32_t traceMenu = 0;
 constexpr std::int32_t NameItem = 1;
 constexpr std::int32_t GainOffsetItem = 2;
 constexpr std::int32_t ResetItem = 3;
+
+// Whether Edit > Undo was last enabled; it is enabled while the edited buffer has a change
+// to undo.
+bool undoEnabled = false;
 
 // The editor's undo (GOLD !); the line editor keeps none.
 void Undo() {
@@ -137,6 +142,8 @@ void Install(void (*showPlot)()) {
         Menus::SetMenuEntryEnabled(Menus::EditMenu, item, false);
     }
     Menus::SetMenuEntryProc(Menus::EditMenu, UndoItem, Undo);
+    undoEnabled = true;
+    Idle();
     Menus::SetMenuEntryProc(Menus::EditMenu, CutItem, Cut);
     Menus::SetMenuEntryProc(Menus::EditMenu, CopyItem, Copy);
     Menus::SetMenuEntryProc(Menus::EditMenu, PasteItem, Paste);
@@ -172,6 +179,15 @@ void Install(void (*showPlot)()) {
     Menus::SetMenuEntryProc(traceMenu, GainOffsetItem, KestrinDialog::AskGainOffset);
     Menus::SetMenuEntryProc(traceMenu, ResetItem, KestrinDialog::ResetValues);
     Menus::UpdateMenus(true);
+}
+
+void Idle() {
+    const bool canUndo =
+        EditUndo::UndoKind != EditUndo::None && EditUndo::IsOwner(EditBuffers::EditedBuffer);
+    if (canUndo != undoEnabled) {
+        undoEnabled = canUndo;
+        Menus::SetMenuEntryEnabled(Menus::EditMenu, UndoItem, canUndo);
+    }
 }
 
 } // namespace KestrinMenus

@@ -8,5 +8,8 @@ namespace KestrinMenus {
 // Builds the menus into the bar; call once the event loop's start chain has run. Windows > Plot
 // calls showPlot.
 void Install(void (*showPlot)());
+// Called on every event step: Edit > Undo (Ctrl+Z) is enabled while the edited buffer has a
+// change to undo, grey ("Can't Undo") otherwise.
+void Idle();
 
 } // namespace KestrinMenus
