@@ -1,6 +1,7 @@
 // A dialog of a hundred items (buttons, check boxes, framed texts and framed numbers) redrawn a
 // hundred times, against the same erases, frames and texts drawn with plain GDI calls on the
-// same device context; the best of twenty rounds of each.
+// same device context (each text at its item's place, each button erased as the round rectangle
+// the dialog erases); the best of twenty rounds of each.
 #include <windows.h>
 
 #include <cstdint>
@@ -86,13 +87,25 @@ std::vector<Plain> PlainItems() {
     return plain;
 }
 
+// The dialog's drawing in plain calls: the window erased, then each item erased in its colour
+// (a round rectangle for a button), its text at its place on the baseline, its frame or box.
 void DrawPlain(HDC dc, const RECT& client, const std::vector<Plain>& plain) {
     HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    HGDIOBJ whitePen = GetStockObject(WHITE_PEN);
     HGDIOBJ hollow = GetStockObject(NULL_BRUSH);
     FillRect(dc, &client, white);
     SetBkMode(dc, TRANSPARENT);
+    const UINT align = SetTextAlign(dc, TA_BASELINE | TA_NOUPDATECP);
     for (const Plain& p : plain) {
-        FillRect(dc, &p.rect, white);
+        if (p.kind == DialDef::ButtonItem) {
+            HGDIOBJ oldPen = SelectObject(dc, whitePen);
+            HGDIOBJ oldBrush = SelectObject(dc, white);
+            RoundRect(dc, p.rect.left, p.rect.top, p.rect.right, p.rect.bottom, 10, 10);
+            SelectObject(dc, oldPen);
+            SelectObject(dc, oldBrush);
+        } else {
+            FillRect(dc, &p.rect, white);
+        }
         TextOutA(dc, p.x, p.y, p.text.c_str(), static_cast<int>(p.text.size()));
         HGDIOBJ old = SelectObject(dc, hollow);
         switch (p.kind) {
@@ -112,6 +125,7 @@ void DrawPlain(HDC dc, const RECT& client, const std::vector<Plain>& plain) {
         }
         SelectObject(dc, old);
     }
+    SetTextAlign(dc, align);
     SetBkMode(dc, OPAQUE);
 }
 

@@ -1,9 +1,9 @@
 // An 80 x 25 terminal filled with text a thousand times (every line written, then a new line,
 // which scrolls once the grid is full), against the same lines drawn with TextOut on the same
 // device context. The terminal is looked at (what every event wait, pixel read or other drawing
-// does first) after every ten screens, every hundred screens, and once at the end. Two figures
-// stand beside them: the pixel move of one line feed alone (ScrollDC of the grid), what each
-// line cost when every line feed moved the grid, and the host's own text call for one line
+// does first) after every screen, every ten screens, every hundred screens, and once at the end.
+// Two figures stand beside them: the pixel move of one line feed alone (ScrollDC of the grid), what
+// each line cost when every line feed moved the grid, and the host's own text call for one line
 // (Host::DrawTextAt), what each line costs that is drawn at all.
 #include <windows.h>
 
@@ -73,13 +73,14 @@ int main() {
     HDC dc = port->hostPort->dc;
 
     // Lines between looks.
-    const int looks[] = {10 * Rows, 100 * Rows, Fills * Rows};
-    constexpr int Patterns = 3;
-    const char* names[Patterns] = {"every ten screens", "every hundred screens", "at the end"};
+    const int looks[] = {Rows, 10 * Rows, 100 * Rows, Fills * Rows};
+    constexpr int Patterns = 4;
+    const char* names[Patterns] = {"every screen", "every ten screens", "every hundred screens",
+                                   "at the end"};
     double bareBest = 1e30;
     double scrollBest = 1e30;
     double hostBest = 1e30;
-    double termBest[Patterns] = {1e30, 1e30, 1e30};
+    double termBest[Patterns] = {1e30, 1e30, 1e30, 1e30};
     RECT grid = {term->textRect.left, term->textRect.top, term->textRect.right,
                  term->textRect.bottom};
     for (int round = 0; round < Rounds; ++round) {

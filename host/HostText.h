@@ -50,9 +50,9 @@ std::int32_t FontHeight(std::int32_t points, std::int32_t pixelsPerInch);
 
 // Draws at the pen on the baseline and advances the pen; colours by the port's text mode.
 void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count);
-// Moves the pen to (x, y) and draws as DrawTextAt, the text also clipped to the rectangle within
-// the port's clip (a picture is not clipped): as ClipRect to the rectangle would, but the
-// port's clip stays as it is.
+// Draws the text on the baseline from (x, y) in the colours of DrawTextAt, clipped to the
+// rectangle within the port's clip (a picture is not clipped), as ClipRect to the rectangle
+// would, but the port's clip stays as it is. The pen does not move.
 void DrawTextClippedAt(std::int32_t x, std::int32_t y, const char* text, std::int32_t count,
                        const Rect& clip);
 void DrawChar(char ch);

@@ -44,6 +44,29 @@ void PrepareHeader(const Rect& frame, std::uint8_t* header) {
     PutWord(header + 20, PlaceableChecksum(header));
 }
 
+// The frame at the start of a recording: its window origin and extent, so that a player maps
+// the frame onto its area; and the frame as a rectangle drawn with neither pen nor brush, which
+// shows nothing but makes the frame the bounds of the drawing for readers that map those
+// (libwmf). The player's own state is saved first and restored at the end (EndRecording).
+void RecordFrame(HDC dc, const Rect& frame) {
+    SaveDC(dc);
+    SetWindowOrgEx(dc, frame.left, frame.top, nullptr);
+    if (frame.right <= frame.left || frame.bottom <= frame.top) {
+        return;
+    }
+    SetWindowExtEx(dc, frame.right - frame.left, frame.bottom - frame.top, nullptr);
+    SaveDC(dc);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, frame.left, frame.top, frame.right, frame.bottom);
+    RestoreDC(dc, -1);
+}
+
+// Gives the player back the origin, extent and objects it had before the picture played.
+void EndRecording(HDC dc) {
+    RestoreDC(dc, -1);
+}
+
 // Writes the bytes to the named disk file, replacing it; a file left incomplete is removed.
 bool WriteWholeFile(const char* name, const void* bytes, DWORD size) {
     HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -87,6 +110,7 @@ PortRecord* OpenPicture(const char* name, const Rect& frame) {
     if (dc == nullptr) {
         return nullptr;
     }
+    RecordFrame(dc, frame);
     PortRecord& port = Picture.port;
     port = {};
     port.kind = PortPicture;
@@ -120,6 +144,7 @@ void ClosePicture() {
     }
     HDC dc = Picture.port.dc;
     Picture.port.dc = nullptr;
+    EndRecording(dc);
     Picture.record.metafile = reinterpret_cast<MetafileHandle>(CloseMetaFile(dc));
 }
 

@@ -229,17 +229,16 @@ void RealizeFont() {
 
 namespace {
 
-// Draws at the pen and advances it; with a clip rectangle the text is clipped to it inside the
-// port's clip, on every port but a picture (as ClipRect clips).
-void DrawTextIn(const char* buffer, std::int32_t offset, std::int32_t count, const Rect* clip) {
+// The device of the current port ready for text in its font and its text mode's colours; nil
+// when nothing is to be drawn.
+HDC TextDevice(const char* buffer, std::int32_t offset, std::int32_t count) {
     PortRecord* port = CurrentPort;
     if (port == nullptr || port->dc == nullptr || buffer == nullptr || offset < 0 || count <= 0 ||
         port->textMode < 0 || port->textMode > 7) {
-        return;
+        return nullptr;
     }
     RealizeFont();
     HDC dc = port->dc;
-    MoveToEx(dc, port->penX, port->penY, nullptr);
     if (port->textMode == 1) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, port->foreColor);
@@ -252,13 +251,19 @@ void DrawTextIn(const char* buffer, std::int32_t offset, std::int32_t count, con
         SetBkColor(dc, port->backColor);
         SetTextColor(dc, port->foreColor);
     }
-    if (clip != nullptr && port->kind != PortPicture) {
-        RECT area = {clip->left, clip->top, clip->right, clip->bottom};
-        ExtTextOutA(dc, 0, 0, ETO_CLIPPED, &area, buffer + offset, static_cast<UINT>(count),
-                    nullptr);
-    } else {
-        TextOutA(dc, 0, 0, buffer + offset, count);
+    return dc;
+}
+
+} // namespace
+
+void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
+    HDC dc = TextDevice(buffer, offset, count);
+    if (dc == nullptr) {
+        return;
     }
+    PortRecord* port = CurrentPort;
+    MoveToEx(dc, port->penX, port->penY, nullptr);
+    TextOutA(dc, 0, 0, buffer + offset, count);
     // A recording device gives no position back: the pen moves on by the text's width.
     POINT at;
     if (port->kind == PortPicture) {
@@ -269,19 +274,21 @@ void DrawTextIn(const char* buffer, std::int32_t offset, std::int32_t count, con
     }
 }
 
-} // namespace
-
-void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
-    DrawTextIn(buffer, offset, count, nullptr);
-}
-
 void DrawTextClippedAt(std::int32_t x, std::int32_t y, const char* text, std::int32_t count,
                        const Rect& clip) {
-    if (CurrentPort != nullptr) {
-        CurrentPort->penX = x;
-        CurrentPort->penY = y;
+    HDC dc = TextDevice(text, 0, count);
+    if (dc == nullptr) {
+        return;
     }
-    DrawTextIn(text, 0, count, &clip);
+    // Drawn at its own place, the text leaves the device's position alone and needs no width.
+    SetTextAlign(dc, TA_BASELINE | TA_NOUPDATECP);
+    if (CurrentPort->kind != PortPicture) {
+        RECT area = {clip.left, clip.top, clip.right, clip.bottom};
+        ExtTextOutA(dc, x, y, ETO_CLIPPED, &area, text, static_cast<UINT>(count), nullptr);
+    } else {
+        TextOutA(dc, x, y, text, count);
+    }
+    SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
 }
 
 void DrawChar(char ch) {

@@ -368,6 +368,27 @@ TEST_F(Pictures, TextsRecordedOneAfterTheOtherPlayBackSideBySide) {
     ExpectPlayedAsDrawn();
 }
 
+// The recording starts with its frame's window origin and extent (and the frame drawn with
+// neither pen nor brush, for readers that map the bounds of the drawing): played back 1:1, the
+// frame's top-left corner lands on the player's origin and nothing else shows.
+TEST_F(Pictures, PlaybackPutsTheFramesCornerAtThePlayersOrigin) {
+    ASSERT_NE(Host::OpenPicture(nullptr, {20, 10, 20 + Side, 10 + Side}), nullptr);
+    Host::SetForeColorIndex(0);
+    Host::PaintRectangle({30, 20, 40, 30});
+    Host::ClosePicture();
+    PlayInto(played);
+    int ink = 0;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            ink += BitmapPixel(played, x, y) != White ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(BitmapPixel(played, 10, 10), Black);
+    EXPECT_EQ(BitmapPixel(played, 19, 19), Black);
+    EXPECT_EQ(BitmapPixel(played, 35, 25), White);
+    EXPECT_EQ(ink, 100);
+}
+
 // Picture ports take no clip rectangle: what lies outside it is recorded.
 TEST_F(Pictures, TheRecordingIsNotClipped) {
     Host::PortRecord* port = Host::OpenPicture(nullptr, {0, 0, Side, Side});

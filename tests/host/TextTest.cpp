@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/HostPorts.h"
+#include "host/HostShapes.h"
 #include "host/HostText.h"
 #include "host/PortRecord.h"
 #include "runtime/Strings.h"
@@ -480,6 +481,41 @@ TEST_F(Text, ConsecutiveTextsFollowEachOther) {
     EXPECT_EQ(reference.Mismatches(drawn), 0);
     EXPECT_EQ(Pen().x, 10 + Host::TextWidth("Hello", 0, 5) + Host::CharWidth(',') +
                            Host::StringWidth(Prefixed(" world", 6)));
+}
+
+// Clipped text draws what the port clipped to the rectangle draws at that pen, in every text
+// mode, and leaves the pen and the port's clip alone; text at the pen still follows the pen.
+TEST_F(Text, ClippedTextDrawsAsTextInAClipAtThatPlace) {
+    const Host::Rect item = {22, 40, 70, 64};
+    for (std::int32_t mode : {0, 1, 4}) {
+        SCOPED_TRACE(mode);
+        SetFont(21, 18, 0);
+        Host::SetForeColorIndex(6);
+        Host::SetBackColorIndex(1);
+        Host::SetPortTextMode(mode);
+        PaintWhite();
+        Host::ClipRect(item);
+        Host::MovePenTo(15, 58);
+        Host::DrawTextAt("Clipped", 0, 7);
+        Host::ClipRect({0, 0, Width, Height});
+        const TestSupport::Image expected = Capture();
+
+        PaintWhite();
+        Host::MovePenTo(3, 7);
+        Host::DrawTextClippedAt(15, 58, "Clipped", 7, item);
+        const TestSupport::Image drawn = Capture();
+        EXPECT_GT(InkCount(drawn), 0);
+        EXPECT_EQ(drawn.pixels, expected.pixels);
+        EXPECT_EQ(Pen().x, 3);
+        EXPECT_EQ(Pen().y, 7);
+        Host::Rect clip;
+        Host::GetClipRect(clip);
+        EXPECT_TRUE(Host::EqualRectangles(clip, {0, 0, Width, Height}));
+        Host::DrawTextAt("ab", 0, 2);
+        EXPECT_EQ(Pen().x, 3 + Host::TextWidth("ab", 0, 2));
+        EXPECT_EQ(Pen().y, 7);
+    }
+    Host::SetPortTextMode(0);
 }
 
 TEST_F(Text, TextModesColourTheTextAndItsBand) {
