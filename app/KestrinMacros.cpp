@@ -14,6 +14,8 @@
 #include "runtime/FileUtil.h"
 #include "shell/EditBuffers.h"
 #include "toolkit/Graf.h"
+#include "toolkit/InOut.h"
+#include "toolkit/Notebook.h"
 #include "toolkit/Wind.h"
 
 namespace KestrinMacros {
@@ -35,6 +37,10 @@ enum Item : std::int16_t {
     ItemCount = WaitShown
 };
 
+// The longest run of macro text lines in one idle step, in seconds: the blinkers and the
+// caret get their turn between runs.
+constexpr double LineSlice = 0.05;
+
 // The version of the macro files Kestrin writes.
 constexpr std::int32_t MacroFileVersion = 1;
 
@@ -45,8 +51,10 @@ double waitSeconds = 1.0;
 bool relative = false;
 // The Record button's own colour, kept while it shows red.
 Graf::RGBColor recordColour = {};
-// The macro buttons' colour, on which the light text of an empty macro's name shows.
+// The colour of an empty macro's button, on which its light text shows; the buttons' own
+// colour, kept for the others.
 constexpr Graf::RGBColor ButtonGrey = {0xB000, 0xB000, 0xB000};
+Graf::RGBColor buttonColour = {};
 
 struct Layout {
     std::int16_t k;
@@ -87,6 +95,13 @@ void SetUp() {
     SetItemNumber(dialog, Wait, "s", FixedFormat, LongRealValue, 5, 1, 0.5, 0, 60, 1, false, 0);
 }
 
+// A macro's button in the buttons' own colour; an empty one grey, on which its light text
+// ("empty") shows, so that it reads as unused.
+void DrawMacroButton(std::int16_t k) {
+    items[k]->color = items[k]->light ? ButtonGrey : buttonColour;
+    DialDraw::DrawButton(k);
+}
+
 // Red while recording: the recorder's blink draws it with the flag off and on in turn.
 void DrawRecord(std::int16_t k) {
     items[k]->light = Dial::Recording;
@@ -94,10 +109,13 @@ void DrawRecord(std::int16_t k) {
     DialDraw::DrawButton(k);
 }
 
-// The Record button stops what runs (a macro, macro text or a wait: it blinks "STOP" then);
-// otherwise it starts a recording, or stores the one that runs.
+// The Record button ends a recording (asking where to store it), also while a wait its Wait
+// step started runs; otherwise it stops what runs (a macro, macro text or a wait: it blinks
+// "STOP" then), and else starts a recording.
 void RecordClicked() {
-    if (Macros::Executing || Macros::Interpreting) {
+    if (Dial::Recording) {
+        Macros::StartRecordingCommand();
+    } else if (Macros::Executing || Macros::Interpreting) {
         Macros::StopExecuting();
     } else if (Macros::Waiting()) {
         Macros::StopWait();
@@ -137,7 +155,8 @@ bool Open() {
     }
     for (std::int16_t k = FirstButton; k <= LastButton; ++k) {
         SetItemProcs(dialog, k, nullptr, Macros::ExecuteCurrentButton, nullptr);
-        items[k]->color = ButtonGrey;
+        buttonColour = items[k]->color;
+        items[k]->Draw = DrawMacroButton;
     }
     SetItemProcs(dialog, Record, nullptr, RecordClicked, nullptr);
     SetItemProcs(dialog, Relative, &relative, Macros::RelativeItemAction, nullptr);
@@ -178,10 +197,9 @@ void Idle() {
     if (!Macros::Waiting()) {
         Macros::PlayNextStep();
     }
-    // Macro text runs one line at a time, and not while a macro it started plays or waits.
-    if (!Macros::Executing && !Macros::Waiting()) {
-        MacroEditor::ExecuteMacroSelection();
-    }
+    // Macro text runs line after line while nothing else asks for the time, and not while a
+    // macro it started plays or waits.
+    MacroEditor::ExecuteWhileIdle(LineSlice);
     if (Dial::Recording) {
         Macros::RecordingBlink();
     } else {
@@ -189,6 +207,11 @@ void Idle() {
     }
     Macros::PlaybackBlink();
     Macros::ResetRelativeBox();
+    // What the macros wrote (the recorder's lines, a listing, the interpreter's protocol)
+    // shows in the Notebook once the program is idle; a line still being written waits.
+    if (InOut::Written && InOut::LineBreakPending) {
+        Notebook::FlushNotebook();
+    }
 }
 
 } // namespace KestrinMacros

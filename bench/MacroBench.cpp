@@ -1,7 +1,10 @@
 // Recorded item steps replayed into a dialog by the macro player (`Macros::ExecuteMacro`, then
 // `Macros::PlayNextStep` until the macro ends, as the application's idle time does), against
 // the same values set, the same Actions called and the same items redrawn directly; 1,000 and
-// 10,000 steps, the best of several rounds of each. The worst ratio is printed last.
+// 10,000 steps, the best of several rounds of each. Then macro text: lines selected in the
+// macro editor and run by ENTER, one `MacroEditor::ExecuteWhileIdle` per null event of the
+// event loop (as Kestrin's idle time runs them), against the same lines given to
+// `Macros::InterpretLine` directly; 200 and 2,000 lines. The worst ratio is printed last.
 #include <windows.h>
 
 #include <cstdint>
@@ -14,11 +17,21 @@
 #include "bench/BenchTimer.h"
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
+#include "dialogs/MacroEditor.h"
 #include "dialogs/Macros.h"
 #include "host/HostEntry.h"
 #include "runtime/Buffer.h"
+#include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "shell/EditBuffers.h"
+#include "shell/EditView.h"
+#include "shell/KeypadCommands.h"
+#include "shell/ShellGlobals.h"
+#include "shell/ShellStart.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
+#include "toolkit/EventLoop.h"
+#include "toolkit/TerminalInput.h"
 
 namespace {
 
@@ -224,6 +237,90 @@ bool OpenDialogs() {
     return Macros::Setup(&control, 1, MacroSlots, 0, 0, 0, 0, MacroSlots + 1, 1, MacroSlots);
 }
 
+// --- Macro text --------------------------------------------------------------------------------
+
+// Line i sets item 1 + i MOD Items of the dialog 'B' to a value of its own.
+std::string TextLine(int i) {
+    const Change c = ChangeOf(i);
+    std::string line = "B " + std::to_string(c.item) + " ";
+    switch (KindOf(c.item)) {
+    case DialDef::CheckBoxItem:
+        return line + (c.box ? "TRUE" : "FALSE");
+    case DialDef::FramedNumberItem:
+        return line + std::to_string(c.count);
+    default:
+        return line + std::to_string(c.level);
+    }
+}
+
+// Kestrin's idle time: the lines of a running execution at every null event.
+void IdleFilter(ANSITerm::TermRec*, DialDef::DialogRecord*, TerminalInput::KeyCode& code, char&,
+                TerminalInput::ModifierSet&, bool) {
+    if (code == TerminalInput::KeyNone) {
+        MacroEditor::ExecuteWhileIdle(0.05);
+    }
+}
+
+// The lines in the macro editor, all of them selected.
+void FillEditor(int lines) {
+    Buffer::Handle buffer = MacroEditor::Buffer;
+    TextLines::DeleteLines(buffer, 1, TextLines::LineCount(buffer));
+    for (int i = 0; i < lines; ++i) {
+        const std::string text = TextLine(i);
+        TextLines::AppendLine(buffer, {text.c_str(), static_cast<std::int32_t>(text.size())});
+    }
+    TextLines::AppendLine(buffer, "");
+    EditBuffers::EditBuffer(buffer, false, false, false);
+    KeypadCommands::ResetSelect();
+    EditView::GotoLineCol(1, 1);
+    KeypadCommands::StartSelect();
+    EditView::GotoLineCol(lines + 1, 1);
+}
+
+// The selected lines run with ENTER through the event loop; FALSE when the execution did not
+// run every line.
+bool RunInEditor(int lines) {
+    std::uint8_t code = TerminalInput::KeyPadEnter;
+    char ch = '\0';
+    std::uint8_t modifiers = 0;
+    MacroEditor::HandleEvent(code, ch, modifiers);
+    while (Macros::Interpreting) {
+        EventLoop::CurrentWindow = ShellGlobals::ShellTerminal;
+        EventLoop::CurrentDialog = &Dial::EmptyDialog;
+        EventLoop::DoEvent(true);
+    }
+    return EditBuffers::Editor.cursorLine == lines + 1;
+}
+
+void InterpretDirectly(int lines) {
+    char line[256];
+    Macros::InterpretLine(line, true, false, false, false);
+    for (int i = 0; i < lines; ++i) {
+        Strings::Assign(line, FromCString(TextLine(i).c_str()));
+        Macros::InterpretLine(line, false, false, false, false);
+    }
+    Macros::InterpretLine(line, false, true, false, false);
+}
+
+// The Shell's buffers and window, and the macro editor shown on the buffers' own directory.
+bool OpenEditor() {
+    ShellStart::Init();
+    Buffer::SetCurrentDir(Buffer::Create("/BenchShell", Buffer::Directory));
+    if (!ShellStart::MakeBufferTree()) {
+        std::printf("no Shell buffers\n");
+        return false;
+    }
+    ShellStart::MakeShellWindow();
+    MacroEditor::Reset();
+    Wind::WindowBounds bounds = {20, 420, 500, 700, 22, 12};
+    if (!MacroEditor::OpenMacroEditor(bounds, true, false, false)) {
+        std::printf("no macro editor window\n");
+        return false;
+    }
+    Dial::EventFilter = IdleFilter;
+    return true;
+}
+
 } // namespace
 
 int main() {
@@ -266,6 +363,31 @@ int main() {
         const double ratio = player / direct;
         std::printf("%d steps: player %.1f ms, direct %.1f ms, ratio %.2f\n",
                     rounds * StepsPerRound, player * 1000, direct * 1000, ratio);
+        worst = ratio > worst ? ratio : worst;
+    }
+
+    if (!OpenEditor()) {
+        return 1;
+    }
+    for (const int lines : {200, 2000}) {
+        double editor = 1e30;
+        double direct = 1e30;
+        for (int round = 0; round < 3; ++round) {
+            bool complete = true;
+            FillEditor(lines);
+            const double e = Time([&] { complete = RunInEditor(lines); });
+            if (!complete) {
+                std::printf("the editor's execution of %d lines stopped early\n", lines);
+                return 1;
+            }
+            const double d = Time([&] { InterpretDirectly(lines); });
+            editor = e < editor ? e : editor;
+            direct = d < direct ? d : direct;
+        }
+        const double ratio = editor / direct;
+        std::printf("%d lines of macro text: editor %.0f lines/s, interpreter %.0f lines/s, "
+                    "ratio %.2f\n",
+                    lines, lines / editor, lines / direct, ratio);
         worst = ratio > worst ? ratio : worst;
     }
     std::printf("ratio: %.2f\n", worst);

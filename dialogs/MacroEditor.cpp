@@ -7,9 +7,12 @@
 
 #include "dialogs/MacroDefs.h"
 #include "dialogs/Macros.h"
+#include "host/HostEntry.h"
+#include "host/HostEvents.h"
 #include "host/HostWindows.h"
 #include "runtime/BufferLoad.h"
 #include "runtime/BufferStore.h"
+#include "runtime/Clock.h"
 #include "runtime/FileSelect.h"
 #include "runtime/FileUtil.h"
 #include "runtime/Files.h"
@@ -418,6 +421,61 @@ bool ExecuteMacroSelection() {
             return true;
         }
     }
+}
+
+namespace {
+
+// Seconds between the host's messages taken while lines run from idle time.
+constexpr double MessageInterval = 0.01;
+
+// TRUE when an event other than a null event waits in the event ring. The null events before
+// it are taken (the idle time they stand for is being used); the last one is kept in `idle`.
+bool InputWaiting(Host::HostEventRecord& idle, bool& tookIdle) {
+    Host::HostEventRecord event;
+    while (Host::EventAvail(event)) {
+        if (event.what != Host::EventKindNull) {
+            return true;
+        }
+        idle = event;
+        tookIdle = true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ExecuteWhileIdle(double seconds) {
+    const double start = Clock::Now();
+    double drained = start;
+    Host::HostEventRecord idle = {};
+    bool tookIdle = false;
+    bool ran = false;
+    while (!Macros::Executing && !Macros::Waiting() && ExecuteMacroSelection()) {
+        ran = true;
+        // Every few milliseconds the lines' drawing, the input that came meanwhile and the
+        // timer reach the host; an event in the ring is looked for after every line.
+        const double now = Clock::Now();
+        if (now - start >= seconds) {
+            break;
+        }
+        if (now - drained >= MessageInterval) {
+            drained = now;
+            Host::DrainMessages();
+        }
+        if (InputWaiting(idle, tookIdle)) {
+            break;
+        }
+    }
+    if (!ran) {
+        return false;
+    }
+    Host::DrainMessages();
+    InputWaiting(idle, tookIdle);
+    // The idle time taken here comes back, so that the next event step follows at once.
+    if (tookIdle) {
+        Host::PostEvent(idle);
+    }
+    return ran;
 }
 
 void Redraw() {

@@ -37,6 +37,11 @@ void HandleEvent(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
 // Runs the next line of a running execution; FALSE when none runs or when called while one of
 // its lines runs (idle time inside a modal loop the line opened).
 bool ExecuteMacroSelection();
+// The application's idle time for a running execution: its lines one after another, for at
+// most `seconds`, taking the host's messages after each. Stops early when the execution ends,
+// when a line starts a macro or a wait (they go first), and when a key, a click or any other
+// event than a null event waits (ESC aborts at once). TRUE when a line ran.
+bool ExecuteWhileIdle(double seconds);
 void Redraw();
 void Hide();
 void Deactivate();

@@ -597,9 +597,13 @@ void UpdateRecording() {
     if (Waiting() || Executing || Interpreting) {
         StopExecuting();
         StopWait();
-        Dial::Recording = false;
-        SetItemHitHook();
-        return;
+        // A recording cannot start while any of these runs; one that ends (a wait its own step
+        // started still running) ends all the same, with its menu entries and its line.
+        if (Dial::Recording) {
+            Dial::Recording = false;
+            SetItemHitHook();
+            return;
+        }
     }
     Dial::RelativeStep = false;
     Dial::RelativeNext = false;

@@ -205,6 +205,13 @@ class Macro : public testing::Test {
     // What the sequential output wrote, one entry per line.
     std::vector<std::string> Output() { return output.Lines(); }
     bool Wrote(const std::string& line) { return output.Wrote(line); }
+    std::size_t EndLines() {
+        std::size_t n = 0;
+        for (const std::string& line : Output()) {
+            n += line == "End of MACRO recording. " ? 1 : 0;
+        }
+        return n;
+    }
 
     // Plays until the player stops (at most `limit` steps); the steps it took.
     std::int32_t PlayAll(std::int32_t limit = 1000) {
@@ -440,6 +447,42 @@ TEST_F(Macro, TheStoreQuestionAsksAgainOnAWrongIndexAndCancelAsksWhetherToGoOn) 
     for (std::int32_t k = 1; k <= MacroN; ++k) {
         EXPECT_EQ(Macros::Slot(k)->steps[0].item, 0);
     }
+}
+
+// A wait started by a recorded step of the Wait item still ran when the recording ended: the
+// recording stopped, but the menu kept "Stop Recording " and "Delete Last Entry", and no end
+// line was written, so the recording looked as if it went on.
+TEST_F(Macro, ARecordingEndsWithItsMenuEntriesWhileAWaitRuns) {
+    const struct {
+        const char* how;
+        std::vector<BoxAnswer> answers;
+    } cases[] = {
+        {"aborted", {Cancelled(), TestSupport::PressButton("Abort")}},
+        {"stored", {Typed("1"), Typed("Pause")}},
+    };
+    for (const auto& c : cases) {
+        // The dialog's values as at the start, for the same two steps.
+        Close(a);
+        ASSERT_TRUE(Open(a, "Alpha", 'A', 40));
+        Settle(a, true);
+        a.dialog.front = true;
+        Macros::MakeMenu(false, false, false);
+        RecordCheckAndList();
+        Macros::StartWait(100.0, Macros::WaitDone);
+        const std::size_t ends = EndLines();
+        {
+            ModalAnswerer answerer(c.answers);
+            Macros::StartRecordingCommand();
+            EXPECT_EQ(answerer.Count(), 2) << c.how;
+        }
+        EXPECT_FALSE(Dial::Recording) << c.how;
+        EXPECT_FALSE(Macros::Waiting()) << c.how;
+        EXPECT_EQ(MenuText(2), "Start Recording") << c.how;
+        EXPECT_FALSE(MenuEnabled(4)) << c.how;
+        EXPECT_EQ(EndLines(), ends + 1) << c.how;
+        EXPECT_NE(Dial::ItemHit, Macros::RecordHook) << c.how;
+    }
+    EXPECT_STREQ(Macros::Slot(1)->name, "Pause");
 }
 
 TEST_F(Macro, StartingAndStoppingWithNothingRecordedAsksNothing) {

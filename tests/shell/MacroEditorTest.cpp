@@ -756,6 +756,68 @@ TEST_F(MacroEditorTest, ARunGoesOnWhileAnotherBufferIsEdited) {
     EXPECT_EQ(state.position.cursorColumn, 10);
 }
 
+// Idle time runs the lines one after another rather than one per idle step: all of them, up to
+// a key that waits (ESC must reach the editor), up to a wait or a macro a line started, or for
+// as long as it is given.
+TEST_F(MacroEditorTest, IdleTimeRunsLinesUntilTheRunEndsOrSomethingElseAsksForTheTime) {
+    OpenTargetDialog();
+    const Lines lines = {"T count 1", "T count 2", "T count 3", "T count 4", ""};
+    struct Case {
+        const char* name;
+        void (*before)();
+        double seconds;
+        std::int16_t count; // after one idle step
+        bool running;
+    } cases[] = {
+        {"nothing else", [] {}, 10.0, 4, false},
+        {"a key waits",
+         [] {
+             TestSupport::SendChar(
+                 Host::ToHwnd(Host::WindowHandleOf(Wind::WindHost(ShellGlobals::ShellWindow))),
+                 'x');
+             TestSupport::PumpUntilIdle(); // the key waits in the event ring
+         },
+         10.0, 1, true},
+        {"a wait runs", [] { Macros::StartWait(100.0, nullptr); }, 10.0, 0, true},
+        {"no time", [] {}, 0.0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.count = 0;
+        OpenOn(lines);
+        Select(1, 1, 5, 1);
+        Enter();
+        c.before();
+        MacroEditor::ExecuteWhileIdle(c.seconds);
+        EXPECT_EQ(target.count, c.count);
+        EXPECT_EQ(Macros::Interpreting, c.running);
+        Macros::StopWait();
+        TestSupport::PumpUntilIdle();
+        Host::FlushEvents(0, 0);
+        RunToEnd();
+        EXPECT_EQ(target.count, 4);
+        MacroEditor::Close();
+    }
+}
+
+// With the protocol on, every line run leaves its line in the List.
+TEST_F(MacroEditorTest, ProtocolLinesOfARunStayInTheList) {
+    OpenTargetDialog();
+    OpenOn({"T count 1", "T count 2", "T count 3", "T count 4", ""});
+    Macros::ProtocolToNotebook = true;
+    Select(1, 1, 5, 1);
+    Enter();
+    while (Macros::Interpreting) {
+        MacroEditor::ExecuteWhileIdle(10.0);
+    }
+    Macros::ProtocolToNotebook = false;
+    std::int32_t protocol = 0;
+    for (const std::string& line : Output()) {
+        protocol += line.rfind("MACRO: ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(protocol, 4);
+}
+
 // --- Merging, loading and saving ----------------------------------------------------------------
 
 TEST_F(MacroEditorTest, MergingAppendsOrReplacesAndFillsALoneEmptyLine) {
