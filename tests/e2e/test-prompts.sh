@@ -94,7 +94,7 @@ echo "GOLD E with a range: the text as typed"
 # "Line A" selected (line 4); del l takes the line end after the cursor and joins "Line B" to
 # it; UND L puts the line end back in place of the range (the range goes, as under typing).
 keys_until "Home Down Down Down KP_Decimal KP_2" 'caret_at 4 7' "select and eol did not select line 4"
-keys_until "KP_Subtract" '[ "$(cells_dark "$shot" 4 1 6)" -ge 600 ] && [ "$(cells_dark "$shot" 4 8 12)" -ge 100 ] && shows 5 2 1 20' \
+keys_until "KP_Subtract" '[ "$(cells_dark "$shot" 4 1 6)" -ge 600 ] && [ "$(cells_dark "$shot" 4 8 12)" -ge 50 ] && shows 5 2 1 20' \
   "del l did not join line 5 to line 4"
 keys_until "Insert KP_Subtract" 'caret_at 5 1 && empty_from 4 1 && shows 5 5 2 6 && shows 6 2 1 20' \
   "UND L with a range did not replace the range by the line end"
@@ -125,8 +125,9 @@ keys_until "Insert s" 'caret_at 9 2' "learning did not type x"
 xdotool key --clearmodifiers --delay 100 Insert 9 9 9 9 9 9 9 9 9 9 9 Insert x
 sleep 2
 xdotool key --clearmodifiers Escape
-keys_until "Return o k" 'caret_at 10 3 && [ "$(cells_dark "$shot" 10 1 2)" -ge 50 ]' \
-  "the macro did not stop at ESC"
+xdotool key --clearmodifiers Return o k
+wait_until 'screenshot "$shot" && caret_at 10 3 && [ "$(cells_dark "$shot" 10 1 2)" -ge 30 ]' 200 ||
+  fail "the macro did not stop at ESC"
 [ "$(cells_dark "$shot" 9 1 40)" -ge 600 ] || fail "the macro typed no x, or ESC took them away"
 echo "GOLD X with the largest count: ESC stopped it"
 

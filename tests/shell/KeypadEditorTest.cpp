@@ -674,7 +674,8 @@ TEST_F(KeypadEditorTest, DeletesAndUndeletesThroughTheirKeys) {
          [] {
              Keys::KeypadPlus();
              Keys::Hold control(VK_CONTROL);
-             Keys::Type("\b");
+             // The character Windows gives for Control with Backspace.
+             Keys::Type("\x7f");
          },
          two, 1, 12},
         {"Delete with a range deletes it",
