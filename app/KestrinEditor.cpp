@@ -15,6 +15,7 @@
 #include "shell/KeypadEditor.h"
 #include "shell/ShellGlobals.h"
 #include "toolkit/EventLoop.h"
+#include "toolkit/LineEdit.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/Wind.h"
 
@@ -101,9 +102,11 @@ bool Event(KeyCode code, bool& result) {
         }
     } else if (code != TerminalInput::KeyOSEvent &&
                (code <= TerminalInput::KeyConsumed || code > TerminalInput::KeyDelete ||
-                EditorTerminalOf(Host::GetFrontWindow()) == nullptr)) {
+                EditorTerminalOf(Host::GetFrontWindow()) == nullptr || LineEdit::Editing)) {
         // Menu commands are carried out already; the foreground switch concerns the editor
-        // whichever window is in front.
+        // whichever window is in front. The keys of a line being edited (a prompt's answer,
+        // handed here by the Notebook's key hook) are that edit's: read again here, a macro
+        // being learned would record them twice.
         return false;
     }
     std::uint8_t key = code;

@@ -17,7 +17,8 @@ ANSITerm::TermRec* Terminal();
 
 // Hands the event just read to the keypad editor when it is one of the editor's: a key while
 // an editor window (the Shell window or a buffer window of its own, not the Notebook's or the
-// macro editor's) is in front, a mouse or window code of an editor window. A key is read again
+// macro editor's) is in front and no line is being edited, a mouse or window code of an editor
+// window. A key is read again
 // through the editor's key reader, so that a macro being learned records it, and a macro that
 // starts executing runs to its end; mouse and window codes go to the editor as read. TRUE when
 // the editor took it; `result` is the editor's (FALSE for the window codes the caller must also

@@ -1,6 +1,8 @@
 // The host event ring, the waits and the message pumps.
 #include "host/HostEvents.h"
 
+#include <cstring>
+
 #include "host/HostEntry.h"
 #include "host/HostPorts.h"
 #include "host/Win32.h"
@@ -245,6 +247,21 @@ bool FindQueuedEvent(const WindowRecord* window, std::int32_t kind) {
     ForEachQueued(
         [&](const HostEventRecord& e) { found = found || (e.what == kind && e.window == window); });
     return found;
+}
+
+bool TakeQueuedCharacter(const char* chars) {
+    bool taken = false;
+    ForEachQueued([&](HostEventRecord& e) {
+        if (taken || e.what != EventKindKeyDown || e.subCode != SubCodeCharacter) {
+            return;
+        }
+        const auto ch = static_cast<char>(e.message & 0xFF);
+        if (ch != '\0' && std::strchr(chars, ch) != nullptr) {
+            e.what = EventKindCancelled;
+            taken = true;
+        }
+    });
+    return taken;
 }
 
 bool WaitNextEvent(HostEventRecord& event) {

@@ -78,6 +78,9 @@ void CancelEvents();
 void CancelWindowEvents(const WindowRecord* window);
 // TRUE when a live event of that kind for that window is queued.
 bool FindQueuedEvent(const WindowRecord* window, std::int32_t kind);
+// Cancels the first queued character event whose character is one of `chars` (a NUL-ended
+// list) and returns TRUE; FALSE when none is queued. Every other event stays queued.
+bool TakeQueuedCharacter(const char* chars);
 
 // Takes the next event, running the Windows message loop until there is one; FALSE for a
 // null event. A quit message ends the process with exit code 0.

@@ -200,6 +200,10 @@ bool KeyDown(HWND hwnd, WindowRecord* record, WPARAM wParam, LPARAM lParam) {
 
 void Character(WindowRecord* record, WPARAM wParam) {
     Build(EventKindKeyDown, record, SubCodeCharacter);
+    // Control with Backspace gives 127 on Windows, 8 (as Control with H does) under Wine.
+    if (wParam == 8 && KeyIsDown(VK_BACK) && KeyIsDown(VK_CONTROL)) {
+        wParam = 127;
+    }
     built.message = static_cast<std::int8_t>(static_cast<std::uint8_t>(wParam));
     PostBuilt();
 }

@@ -185,6 +185,46 @@ void DrawLines(std::int32_t line1, std::int32_t col1, std::int32_t line2, std::i
     }
 }
 
+// The status-line prompt being answered: its terminal (NIL when none) and question; `holds`
+// while the status line is open for it.
+struct PromptRecord {
+    TermRec* term = nullptr;
+    char question[256] = "";
+    bool holds = false;
+};
+PromptRecord prompt;
+
+void OpenPrompt() {
+    ANSITerm::OpenStatusLine(prompt.term);
+    ANSITerm::SetTextMode(prompt.term, 1);
+    ANSITerm::WriteTerm(prompt.term, prompt.question);
+    prompt.holds = true;
+}
+
+// While it lives, the status line of a prompt on the editor terminal is closed, so that the
+// rows and the status line are drawn where they belong (a redraw of the window while the user
+// answers); then the question and the answer are written again.
+class PromptPause {
+  public:
+    PromptPause() : paused(prompt.holds && prompt.term == Term()) {
+        if (paused) {
+            prompt.holds = false;
+            ANSITerm::CloseStatusLine(prompt.term);
+        }
+    }
+    ~PromptPause() {
+        if (paused) {
+            OpenPrompt();
+            LineEdit::RewriteTerminalField();
+        }
+    }
+    PromptPause(const PromptPause&) = delete;
+    PromptPause& operator=(const PromptPause&) = delete;
+
+  private:
+    bool paused;
+};
+
 // The message as the status line shows it, in inverse video.
 void DrawMessage() {
     TermRec* term = Term();
@@ -366,6 +406,7 @@ void ShowMessage(ConstCharArray text) {
     if (Quiet() || Term() == nullptr) {
         return;
     }
+    PromptPause pause;
     DrawMessage();
 }
 
@@ -381,6 +422,7 @@ void RestoreStatusLine() {
     if (Quiet() || term == nullptr) {
         return;
     }
+    PromptPause pause;
     ANSITerm::ClearStatusLine(term);
     if (StatusOverLastRow(term)) {
         std::int32_t line = Editor.topLine + Rows() - 1;
@@ -433,13 +475,15 @@ bool Prompt(ConstCharArray question, CharArray answer, std::uint8_t& code, char&
         modifiers = 0;
         return false;
     }
-    ANSITerm::OpenStatusLine(term);
-    ANSITerm::SetTextMode(term, 1);
-    ANSITerm::WriteTerm(term, question);
+    const PromptRecord outer = prompt;
+    prompt.term = term;
+    Strings::Assign(prompt.question, question);
+    OpenPrompt();
     std::int32_t savedWidth = LineEdit::FieldWidth;
     LineEdit::FieldWidth = std::max(Width() - Strings::Length(question), 2);
     LineEdit::EditPromptAnswer(answer);
     LineEdit::FieldWidth = savedWidth;
+    prompt = outer;
     code = LineEdit::LastCode;
     ch = LineEdit::LastChar;
     modifiers = LineEdit::LastModifiers;
@@ -460,6 +504,10 @@ void ReadEditorKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
     ch = '\0';
     modifiers = 0;
     if (macro.state == KeypadEditor::MacroExecuting) {
+        if (KeypadEditor::MacroBreakTyped()) {
+            KeypadEditor::EndMacroExecution();
+            return;
+        }
         if (macro.position >= 1 && macro.position < macro.length &&
             macro.position <= KeypadEditor::MacroKeyLimit) {
             const KeypadEditor::MacroKey& key = macro.keys[macro.position - 1];
@@ -489,6 +537,7 @@ void MoveCursor(std::int32_t line, std::int32_t column, std::int32_t margin) {
     const std::int32_t oldColumn = Editor.cursorColumn;
     const std::int32_t oldTop = Editor.topLine;
     const std::int32_t rows = Rows();
+    PromptPause pause;
     std::int32_t top = ChooseTop(line, margin);
     column = std::max(column, 1);
     Editor.cursorLine = line;
@@ -561,6 +610,7 @@ void NudgeCursor() {
 }
 
 void ScrollOneLine(std::int32_t direction) {
+    PromptPause pause;
     ScrollToTop(Editor.topLine + (direction > 0 ? 1 : -1));
     ShowPosition();
     EditScroll::UpdateIfShown(Term());
@@ -619,6 +669,7 @@ void RedrawAll() {
     if (Quiet() || term == nullptr) {
         return;
     }
+    PromptPause pause;
     if (EditBuffers::EditedBuffer != nullptr &&
         EditBuffers::EditedBuffer == ShellGlobals::CommandBuffer) {
         EditBuffers::UpdateCommandPath();

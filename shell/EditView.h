@@ -45,7 +45,8 @@ bool Prompt(ConstCharArray question, CharArray answer, std::uint8_t& code, char&
 // --- Keys -------------------------------------------------------------------------------------
 
 // The next key: from the editor terminal, or from the editor macro while it executes (and
-// recorded into it while it learns).
+// recorded into it while it learns). ESC or control-B typed while the macro executes stops it:
+// no key then.
 void ReadEditorKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
 
 // --- Cursor placement and scrolling -----------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "host/HostEvents.h"
 #include "host/HostPorts.h"
 #include "host/HostSystem.h"
 #include "runtime/Files.h"
@@ -24,6 +25,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Cursor.h"
 #include "toolkit/GraphicsSetup.h"
+#include "toolkit/LineEdit.h"
 #include "toolkit/Settings.h"
 #include "toolkit/TerminalInput.h"
 #include "toolkit/Wind.h"
@@ -48,6 +50,12 @@ std::int32_t positionAfterKey = 1;
 std::int32_t goldStart = 1;
 // While a GOLD X is carried out, where a refusal puts the recording back; 0 otherwise.
 std::int32_t rollbackPosition = 0;
+// While a macro executes, the host is asked at most this often (milliseconds) for an ESC or
+// control-B typed meanwhile, and when next.
+constexpr std::uint32_t BreakInterval = 100;
+std::uint32_t nextBreakCheck = 0;
+// Windows messages taken at a check: the keys typed since the last one, with room to spare.
+constexpr int BreakPumpLimit = 64;
 
 bool Held(std::uint8_t modifiers, std::uint8_t modifier) {
     return (modifiers & modifier) != 0;
@@ -536,6 +544,11 @@ bool CountTyped = false;
 bool LineMode = false;
 
 bool EditorKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
+    // The keys of a line being edited (a prompt's answer) are that edit's alone: a key hook
+    // that hands them on to the application's filter brings them here as well.
+    if (LineEdit::Editing && code >= In::KeyCharacter && code < In::KeyMouse) {
+        return true;
+    }
     const bool result = DispatchKey(code, ch, modifiers);
     positionAfterKey = EditorMacro.position;
     return result;
@@ -780,9 +793,25 @@ void ExecuteMacro(std::int32_t count) {
         EditorMacro.state = MacroExecuting;
         EditorMacro.position = 1;
         EditorMacro.repetitions = count;
+        nextBreakCheck = Host::TickCount() + BreakInterval;
     } else {
         EditView::ShowMessage("No macro defined.");
     }
+}
+
+bool MacroBreakTyped() {
+    if (EditorMacro.state != MacroExecuting) {
+        return false;
+    }
+    const std::uint32_t now = Host::TickCount();
+    if (Host::BeforeDeadline(now, nextBreakCheck, BreakInterval)) {
+        return false;
+    }
+    nextBreakCheck = now + BreakInterval;
+    for (int i = 0; i < BreakPumpLimit; ++i) {
+        Host::PumpOneMessage();
+    }
+    return Host::TakeQueuedCharacter("\x1b\x02");
 }
 
 void EndMacroExecution() {
@@ -907,6 +936,7 @@ void Init() {
     positionAfterKey = 1;
     goldStart = 1;
     rollbackPosition = 0;
+    nextBreakCheck = 0;
 }
 
 } // namespace KeypadEditor

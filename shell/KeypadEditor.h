@@ -48,7 +48,8 @@ extern bool LineMode;
 constexpr std::uint8_t GoldKey = 45;
 
 // Carries out one key on the edited buffer; FALSE for the window codes that the caller must
-// also see (activate, window selected).
+// also see (activate, window selected). While a line is edited (LineEdit.Editing) keys are
+// dropped: they belong to that edit.
 bool EditorKey(std::uint8_t& code, char& ch, std::uint8_t& modifiers);
 bool GoldPending();
 bool IsGoldKey(std::uint8_t code);
@@ -66,6 +67,9 @@ void StopMacro();
 void ExecuteMacro(std::int32_t count);
 // An executing macro stops; the screen is redrawn when it ran without showing updates.
 void EndMacroExecution();
+// While a macro executes: TRUE when ESC or control-B was typed meanwhile (the key is taken). The
+// host is asked at most every tenth of a second, running the Windows messages that wait.
+bool MacroBreakTyped();
 // I-beam over the editor terminal of the front editor window, else the arrow.
 void SetEditCursorShape();
 void ResetEditor();

@@ -753,6 +753,15 @@ void EditPromptAnswer(CharArray s) {
     EndEdit(port);
 }
 
+void RewriteTerminalField() {
+    if (!Editing || field.term == nullptr || Procs.SetText != TermSetText) {
+        return;
+    }
+    field.at = 0;
+    std::fill(field.shown, field.shown + MaxColumns, ' ');
+    ShowField(false);
+}
+
 void EditGraphicString(Graf::GrafPort* port, double x, double y, double width, CharArray s,
                        std::int32_t maxLen, const Host::Rect& clip) {
     ANSITerm::TermRec* term = ShellGlobals::EditorTerminal;

@@ -70,6 +70,10 @@ void ReadLine(CharArray s);
 // clearing it, the caret enabled, keys from the editor's key source. A mouse, window or menu
 // event (code above 47) ends the edit at once, before the key hook, with s unchanged.
 void EditPromptAnswer(CharArray s);
+// The field of a running terminal edit written again from the terminal cursor, which the
+// caller has put back at the field's start after drawing over it (a redraw of the window).
+// Nothing outside a terminal edit.
+void RewriteTerminalField();
 // Edits s in a field of port: the text's baseline starts at the world point (x, y) and may use
 // width world units; drawing is clipped to the pixel rectangle clip. The starting text is
 // selected; at most maxLen (and HIGH(s)) characters. Keys come from the editor terminal;

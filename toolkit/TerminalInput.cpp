@@ -288,6 +288,20 @@ void TranslateKey(const Host::HostEventRecord& event, bool keypadApplication, Ke
         TranslateRawKey(event, keypadApplication, code, ch)) {
         return;
     }
+    // Windows gives the character 8 for Backspace and for Control with H, and 127 for Control
+    // with Backspace: Control with H stays the character ^H (the start of the line in the
+    // editors), Control with Backspace is Backspace.
+    const bool control = (event.modifiers & Host::ModifierControl) != 0;
+    const bool typed = event.subCode == Host::SubCodeCharacter;
+    if (typed && control && (event.message == 8 || event.message == 127)) {
+        if (event.message == 8) {
+            code = KeyCharacter;
+            ch = 8;
+        } else {
+            code = KeyBackspace;
+        }
+        return;
+    }
     switch (event.message) {
     case 8:
         code = KeyBackspace;

@@ -28,6 +28,7 @@
 #include "tests/support/TestSupport.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Cursor.h"
+#include "toolkit/LineEdit.h"
 #include "toolkit/Settings.h"
 #include "toolkit/Wind.h"
 
@@ -830,6 +831,139 @@ TEST_F(KeypadBufferCommands, PromptsAskWithTheirExactQuestions) {
         EditView::ClearMessage();
         DropUnreadKeys();
     }
+    Wind::HideWind(ShellGlobals::ShellWindow);
+}
+
+// --- The answer belongs to the prompt ------------------------------------------------------------
+
+// An application's filter that hands every key it sees to the editor, as Kestrin's does: the
+// Notebook's key hook passes it the keys a prompt reads.
+void KeysToTheEditor(std::uint8_t& code, char& ch, std::uint8_t& modifiers) {
+    if (code != 0) {
+        std::uint8_t c = code;
+        char k = ch;
+        std::uint8_t m = modifiers;
+        KeypadEditor::EditorKey(c, k, m);
+    }
+}
+
+// Guards a past fault: the keys of an answer also reached the editor through the key hook,
+// typing over the select range and splitting the line, and left the status line open.
+TEST_F(KeypadBufferCommands, TheAnswerOfAPromptChangesNoTextWhateverSeesItsKeys) {
+    Make("elsewhere", {"e"});
+    DeleteAfterTest(std::string(ShellFixture::UserDir) + "/kept");
+    struct Case {
+        const char* what;
+        const char* typed;
+        void (*command)();
+        Position cursor;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"FIND", "two\r", [] { KC::Find(1); }, {2, 7}, ""},
+        {"write to a buffer", "kept\r", [] { KC::WriteBufferCommand(1); }, {2, 3}, ""},
+        {"set the edit buffer, a bare RETURN", "\r", KC::EditBufferCommand, {2, 3}, ""},
+        {"delete a buffer", "nothere\r", KC::DeleteBufferCommand, {2, 3}, "Buffer does not exist"},
+    };
+    ANSITerm::TermRec* term = ShellGlobals::ShellTerminal;
+    LineEdit::KeyHook = KeysToTheEditor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer::Handle text =
+            Make(std::string("owned") + std::to_string(&c - cases), {"one two", "three two"});
+        Edit(text, 1, 1);
+        const std::int32_t topEdge = term->topEdge;
+        Select(1, 5, 2, 3);
+        Type(c.typed);
+        c.command();
+        EXPECT_EQ(Edited(), (Lines{"one two", "three two"}));
+        EXPECT_EQ(EditBuffers::EditedBuffer, text);
+        EXPECT_EQ(At(), c.cursor);
+        EXPECT_EQ(Message(), c.message);
+        // The status line is closed again: the rows are drawn where they belong.
+        EXPECT_EQ(term->topEdge, topEdge);
+        EXPECT_EQ(term->savedTopEdge, -1);
+        EXPECT_EQ(term->bandRect.right, term->bandRect.left);
+        Editor.selectActive = false;
+        EditView::ClearMessage();
+        DropUnreadKeys();
+    }
+    EXPECT_EQ(std::string(KC::SearchString), "two");
+    EXPECT_EQ(LinesOf(Buffer::Find("kept")), (Lines{"two", "th"}));
+    LineEdit::KeyHook = LineEdit::NoKeyHook;
+}
+
+// What the Shell window showed when the marker key of an answer was read, after the window was
+// redrawn while the answer was typed (its paint when the key before the marker was read).
+struct RedrawCapture {
+    char redrawAt = '\0';
+    char marker = '\0';
+    bool redrawn = false;
+    bool done = false;
+    TestSupport::Image image;
+};
+RedrawCapture redraw;
+HHOOK redrawHook = nullptr;
+
+LRESULT CALLBACK RedrawDuringPrompt(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code >= 0 && msg->message == WM_CHAR) {
+        const auto ch = static_cast<char>(msg->wParam);
+        if (!redraw.redrawn && ch == redraw.redrawAt) {
+            redraw.redrawn = true;
+            InvalidateRect(msg->hwnd, nullptr, TRUE);
+            UpdateWindow(msg->hwnd);
+        } else if (!redraw.done && ch == redraw.marker) {
+            redraw.image = TestSupport::CaptureClient(msg->hwnd);
+            redraw.done = true;
+        }
+    }
+    return CallNextHookEx(redrawHook, code, wParam, lParam);
+}
+
+// Pixels of the cells in columns 1 to `columns` of rows 1 to `rows` that differ between two
+// pictures of the terminal's window.
+int CellsDiffer(ANSITerm::TermRec* term, const TestSupport::Image& a, const TestSupport::Image& b,
+                std::int32_t rows, std::int32_t columns) {
+    int differing = 0;
+    for (int y = term->topEdge; y < term->topEdge + rows * term->lineHeight; ++y) {
+        for (int x = term->leftEdge; x < term->leftEdge + columns * term->charWidth; ++x) {
+            differing += a.At(x, y) != b.At(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// Guards a past fault: a redraw of the window while the user typed an answer drew the buffer's
+// text into the status line, and the rows stayed blank.
+TEST_F(KeypadBufferCommands, ARedrawDuringAPromptDrawsTheRowsAndThePromptAgain) {
+    ANSITerm::TermRec* term = ShellGlobals::ShellTerminal;
+    HWND hwnd = ShellHwnd();
+    Wind::ShowWind(ShellGlobals::ShellWindow);
+    Edit(Make("redrawn", {"one two", "three"}), 2, 6);
+    EditView::RedrawAll();
+    DropUnreadKeys();
+    ANSITerm::HideCaret(term);
+    const TestSupport::Image before = TestSupport::CaptureClient(hwnd);
+    redraw = RedrawCapture{};
+    redraw.redrawAt = 'b';
+    redraw.marker = 'x';
+    Type("abx\t");
+    redrawHook =
+        SetWindowsHookExA(WH_GETMESSAGE, RedrawDuringPrompt, nullptr, GetCurrentThreadId());
+    ASSERT_NE(redrawHook, nullptr);
+    KC::Find(1);
+    UnhookWindowsHookEx(redrawHook);
+    ASSERT_TRUE(redraw.redrawn);
+    ASSERT_TRUE(redraw.done);
+    EXPECT_EQ(std::string(KC::SearchString), "abx");
+    // Both lines' text where it was (the caret's cell after "three" left out).
+    EXPECT_EQ(CellsDiffer(term, before, redraw.image, 2, 5), 0);
+    EXPECT_EQ(StatusLineDiffers(term, hwnd, redraw.image, "Find: ab"), 0);
+    EXPECT_EQ(term->savedTopEdge, -1);
+    EditView::RestoreStatusLine();
+    EditView::ClearMessage();
+    DropUnreadKeys();
     Wind::HideWind(ShellGlobals::ShellWindow);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "host/HostPorts.h"
@@ -432,11 +433,20 @@ TEST_F(KeypadEditorTest, MovesThroughTheirKeys) {
     }
 }
 
-// ^H has no host key (Ctrl+H arrives as Backspace): it reaches the editor from macros.
+// Guards a past fault: Control with H arrived as Backspace with control (UND W), so that ^H,
+// "Beginning of line" in the key help, did nothing.
 TEST_F(KeypadEditorTest, ControlHGoesToTheLineStart) {
     Start({"abc def"}, 1, 5);
     Keys::Dispatch(In::KeyCharacter, 8);
     ExpectCursor(1, 1);
+    EditView::GotoLineCol(1, 5);
+    {
+        Keys::Hold control(VK_CONTROL);
+        Keys::Type("\b");
+    }
+    Keys::Run();
+    ExpectCursor(1, 1);
+    EXPECT_EQ(Edited(), Lines{"abc def"});
 }
 
 // Page Up and Page Down set the direction for their own move only.
@@ -664,7 +674,8 @@ TEST_F(KeypadEditorTest, DeletesAndUndeletesThroughTheirKeys) {
          [] {
              Keys::KeypadPlus();
              Keys::Hold control(VK_CONTROL);
-             Keys::Type("\b");
+             // The character Windows gives for Control with Backspace.
+             Keys::Type("\x7f");
          },
          two, 1, 12},
         {"Delete with a range deletes it",
@@ -1034,6 +1045,41 @@ TEST_F(KeypadEditorTest, LearnedMacroRunsCountTimes) {
     Keys::Run();
     EXPECT_EQ(Edited(), (Lines{"abcabcabcabcabc"}));
     EXPECT_EQ(KeypadEditor::EditorMacro.state, KeypadEditor::MacroIdle);
+}
+
+// Guards a past fault: a macro executed with the largest count ran on until the program was
+// killed. ESC or control-B typed meanwhile stops it; the key is taken, not carried out later.
+TEST_F(KeypadEditorTest, EscOrControlBStopsAnExecutingMacro) {
+    for (const char stop : {'\x1b', '\x02'}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        Start({""});
+        KeypadEditor::EditorMacroRec& macro = KeypadEditor::EditorMacro;
+        macro.keys[0] = {0, In::KeyCharacter, 'a'};
+        macro.keys[1] = {0, KeypadEditor::GoldKey, '\0'};
+        macro.keys[2] = {0, In::KeyCharacter, 's'};
+        macro.length = 4;
+        KeypadEditor::ExecuteMacro(std::numeric_limits<std::int32_t>::max());
+        ASSERT_EQ(macro.state, KeypadEditor::MacroExecuting);
+        Keys::Type(std::string(1, stop));
+        const std::uint32_t start = Host::TickCount();
+        while (macro.state == KeypadEditor::MacroExecuting && Host::TickCount() - start < 5000) {
+            std::uint8_t code = 0;
+            char ch = '\0';
+            std::uint8_t modifiers = 0;
+            EditView::ReadEditorKey(code, ch, modifiers);
+            KeypadEditor::EditorKey(code, ch, modifiers);
+        }
+        EXPECT_EQ(macro.state, KeypadEditor::MacroIdle);
+        EXPECT_LT(Host::TickCount() - start, 2000u);
+        EXPECT_EQ(Message(), "");
+        // The line holds the a's typed so far; the stopping key was not carried out after.
+        Keys::Run();
+        ASSERT_EQ(Edited().size(), 1u);
+        EXPECT_FALSE(Edited()[0].empty());
+        EXPECT_EQ(Edited()[0].find_first_not_of('a'), std::string::npos);
+        TearDown();
+        SetUp();
+    }
 }
 
 // --- Undo and redo ----------------------------------------------------------------------------
