@@ -69,10 +69,10 @@ crop_shot() {
   convert "$1" -crop "$2" +repage "$3" 2>/dev/null
 }
 
-# A digest of the pixels of region $2 (WxH+X+Y) of screenshot $1: the same pixels give the
-# same digest, whatever the picture file's own data (a PNG carries its time).
-pixel_sum() {
-  convert "$1" -crop "$2" +repage rgb:- 2>/dev/null | md5sum | cut -c1-32
+# A digest of the pixels of picture $1: the same pixels give the same digest, whatever the
+# file's own data (a PNG carries its time).
+image_sum() {
+  convert "$1" rgb:- 2>/dev/null | md5sum | cut -c1-32
 }
 
 # Evaluates the shell condition $1 every 0.1 s until it holds, at most $2 times (50 unless
@@ -352,7 +352,7 @@ dark_units() { crop_units "$@" && count_dark "$1.part.png"; }
 white_units() { crop_units "$@" && count_colour "$1.part.png" "255,255,255"; }
 red_units() { crop_units "$@" && count_colour "$1.part.png" "255,0,0"; }
 # A digest of the area's pixels: it changes whenever anything drawn there changes.
-area_sum() { pixel_sum "$1" "$(scaled "$4")x$(scaled "$5")+$(ux "$2")+$(uy "$3")"; }
+area_sum() { crop_units "$@" && image_sum "$1.part.png"; }
 # Waits until the check $1 (a shell test on a fresh screenshot in $shot) holds, in at most $3
 # tries (50 by default); fails with $2 otherwise.
 until_shown() {

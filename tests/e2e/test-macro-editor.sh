@@ -30,7 +30,9 @@ steady_status() {
 gain_sum() { area_sum "$1" 5 "$(row 5)" 56 14; }
 gain_frame="4 $(($(row 5) - 1)) 58 16"
 # The menu bar's titles, which blink while a recording runs.
-bar_sum() { pixel_sum "$1" 500x$((bar - 4))+"$fx"+$((fy + 2)); }
+bar_sum() {
+  crop_shot "$1" 500x$((bar - 4))+"$fx"+$((fy + 2)) "$1.bar.png" && image_sum "$1.bar.png"
+}
 
 # The lines a macro file must hold: the version line (Kestrin's version is 1), the index line
 # and the gain's step line, its value right-aligned in 11 characters after the name's column.

@@ -31,7 +31,9 @@ shot="$E2E_OUT/stop.png"
 record_red() { red_units "$1" 5 "$(row 2)" 92 14; }
 button_text() { dark_units "$1" 20 $(($(row 0) + 3)) 62 8; }
 # The menu bar's pixels as a digest.
-bar_sum() { pixel_sum "$1" 500x$((bar - 4))+"$fx"+$((fy + 2)); }
+bar_sum() {
+  crop_shot "$1" 500x$((bar - 4))+"$fx"+$((fy + 2)) "$1.bar.png" && image_sum "$1.bar.png"
+}
 # Neither the Record button nor the menu bar blinks: six screenshots over 1.5 s (the blink
 # changes every 0.5 s) show no red on the button and one and the same bar.
 still() {
