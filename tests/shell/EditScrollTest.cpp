@@ -52,23 +52,6 @@ struct BarState {
     int value;
 };
 
-std::string Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
-                      int width) {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-        if (a[i] != b[i]) {
-            int x = static_cast<int>(i) % width;
-            int y = static_cast<int>(i) / width;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    return "pixels " + std::to_string(left) + "," + std::to_string(top) + " to " +
-           std::to_string(right) + "," + std::to_string(bottom);
-}
-
 // The bar's control as Windows has it, without looking first.
 BarState RawStateOf(Host::WindowHandle bar) {
     int low = 0;
@@ -489,7 +472,7 @@ TEST_F(EditScroll, HeldBarsShowWhatEveryUpdateWouldHaveShown) {
         EXPECT_TRUE(seen[0][i].vertical == seen[1][i].vertical);
         EXPECT_TRUE(seen[0][i].horizontal == seen[1][i].horizontal);
         EXPECT_TRUE(seen[0][i].pixels == seen[1][i].pixels)
-            << Differing(seen[0][i].pixels, seen[1][i].pixels, width);
+            << TestSupport::DifferingPixels(seen[0][i].pixels, seen[1][i].pixels, width);
     }
 }
 

@@ -111,20 +111,7 @@ class EditView : public testing::Test {
     // Where two screens differ, as the box around the differing pixels.
     std::string Difference(const std::vector<std::uint32_t>& a,
                            const std::vector<std::uint32_t>& b) const {
-        int width = TestSupport::CaptureClient(hwnd).width;
-        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-            if (a[i] != b[i]) {
-                int x = static_cast<int>(i) % width;
-                int y = static_cast<int>(i) / width;
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-        return "pixels " + std::to_string(left) + "," + std::to_string(top) + " to " +
-               std::to_string(right) + "," + std::to_string(bottom);
+        return TestSupport::DifferingPixels(a, b, TestSupport::CaptureClient(hwnd).width);
     }
     Host::Rect Cell(std::int32_t row, std::int32_t column) const {
         std::int32_t x = term->leftEdge + (column - 1) * term->charWidth;

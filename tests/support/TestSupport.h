@@ -44,6 +44,10 @@ struct Image {
     std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 Image CaptureClient(HWND window);
+// Where two captures of one width differ, as the box around the differing pixels
+// ("pixels left,top to right,bottom"), for a failing check's message.
+std::string DifferingPixels(const std::vector<std::uint32_t>& a,
+                            const std::vector<std::uint32_t>& b, int width);
 // 0xFFFFFFFF outside the client area.
 std::uint32_t ReadPixel(HWND window, int x, int y);
 
