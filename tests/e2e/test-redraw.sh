@@ -38,11 +38,12 @@ input_until 'xdotool type --clearmodifiers --delay 20 xxxxxxxxxxxxxxxxxxxx
   'typed=$(darkest_lines typed 4); [ $((typed - greeting)) -ge 400 ]' ||
   fail "the typed lines did not show ($greeting, $typed)"
 
-# Every line typed comes back.
+# Every line typed comes back. The caret blinks in the last line looked at, so the count is
+# read again until the caret shows as it did when the lines were typed.
 lines_back() {
-  local now
-  now=$(darkest_lines "$1" 4)
-  [ "$now" -ge $((typed - 40)) ] || fail "$2: the typed lines were lost ($typed dark pixels, now $now)"
+  local now=0 shot=$1
+  wait_until 'now=$(darkest_lines "$shot" 4); [ "$now" -ge $((typed - 40)) ]' 30 ||
+    fail "$2: the typed lines were lost ($typed dark pixels, now $now)"
 }
 
 status_band "$E2E_OUT/band-typed.png"
