@@ -29,25 +29,44 @@ struct Place {
     std::int32_t eof = 0;
 };
 
+// The host file's position as this module last left it during one call (-1: not known), so
+// that a chunk that starts where the last one ended costs no seek.
+std::int32_t hostPosition = -1;
+
 std::int32_t Where(const Files::FileRec& rec, Place& place) {
     std::int32_t result = Host::GetFileHandlePos(rec.handle, place.pos);
+    hostPosition = result == 0 ? place.pos : -1;
     return result != 0 ? result : Host::GetFileHandleSize(rec.handle, place.eof);
+}
+
+std::int32_t SeekTo(const Files::FileRec& rec, std::int32_t at) {
+    if (at == hostPosition) {
+        return 0;
+    }
+    const std::int32_t result = Host::SeekFileHandle(rec.handle, 0, at);
+    hostPosition = result == 0 ? at : -1;
+    return result;
 }
 
 // Reads all `count` bytes at `at`; a short read is the end of the file.
 std::int32_t ReadAt(const Files::FileRec& rec, std::int32_t at, std::int32_t& count, void* to) {
-    std::int32_t result = Host::SeekFileHandle(rec.handle, 0, at);
-    return result != 0 ? result : Host::ReadFileBytes(rec.handle, count, to);
+    std::int32_t result = SeekTo(rec, at);
+    if (result == 0) {
+        result = Host::ReadFileBytes(rec.handle, count, to);
+        hostPosition = result == 0 ? at + count : -1;
+    }
+    return result;
 }
 
 std::int32_t WriteAll(const Files::FileRec& rec, std::int32_t at, std::int32_t count,
                       const void* from) {
-    std::int32_t result = Host::SeekFileHandle(rec.handle, 0, at);
+    std::int32_t result = SeekTo(rec, at);
     if (result != 0) {
         return result;
     }
     const std::int32_t wanted = count;
     result = Host::WriteFileBytes(rec.handle, count, from);
+    hostPosition = result == 0 ? at + count : -1;
     return result != 0 ? result : (count == wanted ? 0 : Files::EndOfFile);
 }
 
@@ -73,14 +92,11 @@ std::int32_t PlainGroupBytes(const Files::FileRec& rec, std::int32_t group, std:
     return 0;
 }
 
-std::int32_t ReadChunk(const Files::FileRec& rec, std::int32_t n, std::uint8_t* to,
+// One chunk at the place, which moves past the bytes delivered.
+std::int32_t ReadChunk(const Files::FileRec& rec, Place& at, std::int32_t n, std::uint8_t* to,
                        std::int32_t& delivered) {
     delivered = 0;
-    Place at;
-    std::int32_t result = Where(rec, at);
-    if (result != 0) {
-        return result;
-    }
+    std::int32_t result = 0;
     const std::int32_t head = at.pos % 8;
     std::int32_t length = head + n;
     if (at.pos + n < at.eof && length % 8 != 0) {
@@ -94,7 +110,8 @@ std::int32_t ReadChunk(const Files::FileRec& rec, std::int32_t n, std::uint8_t* 
         delivered = std::clamp<std::int32_t>(m - head, 0, n);
         std::memcpy(to, work + head, static_cast<std::size_t>(delivered));
     }
-    const std::int32_t moved = Host::SeekFileHandle(rec.handle, 0, at.pos + delivered);
+    at.pos += delivered;
+    const std::int32_t moved = SeekTo(rec, at.pos);
     if (result != 0) {
         return result;
     }
@@ -127,7 +144,7 @@ std::int32_t WriteChunk(const Files::FileRec& rec, const Place& at, std::int32_t
     }
     BlowFish::EncryptBuffer(rec.cipher, work, length);
     result = WriteAll(rec, b, length, work);
-    return result != 0 ? result : Host::SeekFileHandle(rec.handle, 0, e);
+    return result != 0 ? result : SeekTo(rec, e);
 }
 
 // Writes count bytes from the position on, chunk by chunk; handled adds up the bytes of the
@@ -135,25 +152,23 @@ std::int32_t WriteChunk(const Files::FileRec& rec, const Place& at, std::int32_t
 std::int32_t WriteChunks(const Files::FileRec& rec, std::int32_t count, const std::uint8_t* from,
                          bool fromZeros, std::int32_t& handled) {
     handled = 0;
-    while (handled < count) {
-        Place at;
-        std::int32_t result = Where(rec, at);
-        if (result != 0) {
-            return result;
-        }
+    Place at;
+    std::int32_t result = Where(rec, at);
+    while (result == 0 && handled < count) {
         const std::int32_t n = std::min(count - handled, ChunkBytes);
         result = WriteChunk(rec, at, n, fromZeros ? zeros : from + handled);
-        if (result != 0) {
-            return result;
+        if (result == 0) {
+            handled += n;
+            at.pos += n;
+            at.eof = std::max(at.eof, at.pos);
         }
-        handled += n;
     }
-    return 0;
+    return result;
 }
 
 // Lengthens a file of eof bytes to `length` with enciphered zeros; the position ends there.
 std::int32_t FillTo(const Files::FileRec& rec, std::int32_t eof, std::int32_t length) {
-    std::int32_t result = Host::SeekFileHandle(rec.handle, 0, eof);
+    std::int32_t result = SeekTo(rec, eof);
     std::int32_t handled = 0;
     return result != 0 ? result : WriteChunks(rec, length - eof, nullptr, true, handled);
 }
@@ -199,10 +214,15 @@ std::int32_t CipherRead(Files::FileRec& rec, std::int32_t& count, void* buffer) 
         return RefusedResult;
     }
     auto* to = static_cast<std::uint8_t*>(buffer);
+    Place at;
+    const std::int32_t found = Where(rec, at);
+    if (found != 0) {
+        return found;
+    }
     while (count < wanted) {
         const std::int32_t n = std::min(wanted - count, ChunkBytes);
         std::int32_t delivered = 0;
-        const std::int32_t result = ReadChunk(rec, n, to + count, delivered);
+        const std::int32_t result = ReadChunk(rec, at, n, to + count, delivered);
         count += delivered;
         if (result != 0) {
             return result;
@@ -264,6 +284,7 @@ std::int32_t CipherSetEOF(const Files::FileRec& rec, std::int32_t length) {
         }
     }
     result = Host::SetFileHandleSize(rec.handle, length);
+    hostPosition = result == 0 ? length : -1;
     if (result == 0 && cut) {
         result = WriteAll(rec, group, length - group, plain);
     }

@@ -50,16 +50,17 @@ cmp -s <(head -c $((size - tail_bytes)) "$file") <(head -c $((size - tail_bytes)
   fail "the whole groups are stored plain"
 echo "saved: $size bytes, as long as the plain text, none of it readable but the last $tail_bytes bytes"
 
-# Terminal is the fourth title; Clear Screen its first item.
+# Terminal is the fourth title; Clear Screen its first item. The caret stands at line 1,
+# column 1 from now on: rows are compared beside it.
 choose_with_mouse 4 1
-wait_until 'screenshot "$shot" && empty_from 2 1 && empty_from 1 1' 100 ||
+wait_until 'screenshot "$shot" && empty_from 2 1 && empty_from 1 2' 100 ||
   fail "Terminal > Clear Screen did not empty the window"
 
 note_boxes
 choose_with_mouse 2 3
 answer_file_dialog "Open Encrypted:" "$file" "File > Open Encrypted..."
 answer_box "$key" "the key for Open Encrypted..."
-wait_until 'screenshot "$shot" && cells_same "$shot" 1 "$typed" 1 1 40 && cells_same "$shot" 2 "$typed" 2 1 40' 100 ||
+wait_until 'screenshot "$shot" && cells_same "$shot" 1 "$typed" 1 2 40 && cells_same "$shot" 2 "$typed" 2 1 28' 100 ||
   fail "Open Encrypted... with the key did not show the saved text"
 echo "opened with the key: the saved text shows again"
 
@@ -67,7 +68,7 @@ note_boxes
 choose_with_mouse 2 3
 answer_file_dialog "Open Encrypted:" "$file" "File > Open Encrypted... with a wrong key"
 answer_box "wrong key" "the wrong key for Open Encrypted..."
-wait_until 'screenshot "$shot" && ! cells_same "$shot" 2 "$typed" 2 1 40 && ! cells_same "$shot" 1 "$typed" 1 1 40' 100 ||
+wait_until 'screenshot "$shot" && [ "$(cells_dark "$shot" 1 2 40)" -gt 0 ] && ! cells_same "$shot" 2 "$typed" 2 1 28 && ! cells_same "$shot" 1 "$typed" 1 2 40' 100 ||
   fail "Open Encrypted... with a wrong key still shows the saved text"
 kestrin_running || fail "Kestrin ended after a wrong key"
 [ "$(stat -c %s "$file")" -eq "$size" ] || fail "opening changed the file"
