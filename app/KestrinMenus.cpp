@@ -1,10 +1,11 @@
-// Kestrin's menus: About, File with Save Settings and Quit, Edit, Terminal for the Shell window's
-// terminal, Windows, which shows the plot, the macro buttons, the Shell window and the dialog,
-// and Trace, which asks for the dialog's trace settings or resets its values.
+// Kestrin's menus: About, File with Save Settings, the encrypted files and Quit, Edit, Terminal for
+// the Shell window's terminal, Windows, which shows the plot, the macro buttons, the Shell window
+// and the dialog, and Trace, which asks for the dialog's trace settings or resets its values.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
 
+#include "app/KestrinCrypt.h"
 #include "app/KestrinDialog.h"
 #include "app/KestrinEditor.h"
 #include "app/KestrinLog.h"
@@ -131,9 +132,13 @@ void Install(void (*showPlot)()) {
     InstallAboutMenu();
     Menus::DefineMenu(Menus::FileMenu, "File");
     Menus::AddMenuEntry(Menus::FileMenu, "Save Settings");
+    Menus::AddMenuEntry(Menus::FileMenu, "Save Encrypted...");
+    Menus::AddMenuEntry(Menus::FileMenu, "Open Encrypted...");
     Menus::AddMenuEntry(Menus::FileMenu, "Quit");
     Menus::AddMenuToBar(Menus::FileMenu);
     Menus::SetMenuEntryProc(Menus::FileMenu, SaveSettingsItem, SaveSettings);
+    Menus::SetMenuEntryProc(Menus::FileMenu, SaveSettingsItem + 1, KestrinCrypt::SaveEncrypted);
+    Menus::SetMenuEntryProc(Menus::FileMenu, SaveSettingsItem + 2, KestrinCrypt::OpenEncrypted);
     Menus::InstallQuitItem(Application::DefaultQuit, Application::DefaultQuit);
     Menus::DefineEditMenu();
     // Undo, Cut, Copy and Paste (Ctrl+Z, X, C and V) work on the editor's text, its selection
@@ -152,11 +157,13 @@ void Install(void (*showPlot)()) {
     Menus::AddMenuEntry(terminalMenu, "Clear Screen");
     Menus::AddMenuEntry(terminalMenu, "-");
     Menus::AddMenuEntry(terminalMenu, "Blinking Caret");
+    Menus::AddMenuEntry(terminalMenu, "Play Tone");
     Menus::SetMenuEntryKey(terminalMenu, ClearItem, 'L');
     Menus::SetMenuEntryMark(terminalMenu, CaretItem, true);
     Menus::AddMenuToBar(terminalMenu);
     Menus::SetMenuEntryProc(terminalMenu, ClearItem, ClearScreen);
     Menus::SetMenuEntryProc(terminalMenu, CaretItem, ToggleCaret);
+    Menus::SetMenuEntryProc(terminalMenu, CaretItem + 1, KestrinCrypt::PlayTone);
 
     Menus::DefineMenu(windowsMenu, "Windows");
     Menus::AddMenuEntry(windowsMenu, "Plot");
@@ -182,6 +189,7 @@ void Install(void (*showPlot)()) {
 }
 
 void Idle() {
+    KestrinCrypt::Idle();
     const bool canUndo =
         EditUndo::UndoKind != EditUndo::None && EditUndo::IsOwner(EditBuffers::EditedBuffer);
     if (canUndo != undoEnabled) {

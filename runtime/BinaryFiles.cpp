@@ -86,7 +86,8 @@ bool SetFileEOF(const Files::FileRec& rec, std::int32_t length) {
     if (!rec.open) {
         return Done(Files::NotOpen);
     }
-    return Done(Host::SetFileHandleSize(rec.handle, length));
+    return Done(rec.cipher != nullptr ? CryptFiles::CipherSetEOF(rec, length)
+                                      : Host::SetFileHandleSize(rec.handle, length));
 }
 
 bool ReadWholeFile(ConstCharArray name, void* cipher, std::int32_t& count, void* buffer) {

@@ -418,12 +418,15 @@ bool Open(ConstCharArray name, void* cipher, ConstCharArray, std::int16_t flags,
     }
     const bool writes = (flags & OpenWrite) != 0;
     if ((flags & (OpenRead | OpenWrite)) == 0 ||
-        ((flags & (OpenCreate | OpenTruncate)) != 0 && !writes) || cipher != nullptr) {
+        ((flags & (OpenCreate | OpenTruncate)) != 0 && !writes)) {
         LastResult = UserError;
         return false;
     }
     Host::FileHandle handle = Host::NoFile;
-    LastResult = Host::OpenFileByName(full, handle, flags);
+    // Writing through a cipher reads back the rest of the groups it touches.
+    const std::int16_t access =
+        cipher != nullptr && writes ? static_cast<std::int16_t>(flags | OpenRead) : flags;
+    LastResult = Host::OpenFileByName(full, handle, access);
     if (LastResult != 0) {
         return false;
     }

@@ -96,8 +96,9 @@ void ScanDirectory(EntryProc procedure);
 ConstCharArray TypeCodeFor(ConstCharArray openerCode);
 
 // Opens the named file into rec (see the open flags). Flags without read or write, or create or
-// truncate without write, give UserError; so does a cipher until ciphered files exist. The
-// type code is not recorded: files on this host carry no type.
+// truncate without write, give UserError. With a cipher context (CryptFiles) a file opened
+// for writing is opened for reading too. The type code is not recorded: files on this host
+// carry no type.
 bool Open(ConstCharArray name, void* cipher, ConstCharArray typeCode, std::int16_t flags,
           FileRec& rec);
 // NotOpen when rec is not open; on a failed close the record stays open with its handle, so

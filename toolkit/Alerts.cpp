@@ -1,6 +1,8 @@
 // Alerts and modal questions; answers 1 Yes, 2 Cancel, 3 No.
 #include "toolkit/Alerts.h"
 
+#include <cstring>
+
 #include "host/HostDialogs.h"
 #include "host/HostSystem.h"
 #include "host/RuntimeSupport.h"
@@ -174,20 +176,28 @@ bool TextDialog(ConstCharArray prompt1, CharArray text1, ConstCharArray prompt2,
     Strings::Assign(prompts[1], twoFields ? prompt2 : ConstCharArray(""));
     Strings::Assign(fields[1], twoFields ? ConstCharArray(text2) : ConstCharArray(""));
     QuestionFrame frame;
-    if (!Host::TextEntryDialog(prompts[0], fields[0], FieldSize, prompts[1], fields[1], FieldSize,
-                               twoFields, templateId)) {
-        return false;
+    const bool ok = Host::TextEntryDialog(prompts[0], fields[0], FieldSize, prompts[1], fields[1],
+                                          FieldSize, twoFields, templateId);
+    if (ok) {
+        Strings::Assign(text1, fields[0]);
+        if (twoFields) {
+            Strings::Assign(text2, fields[1]);
+        }
     }
-    Strings::Assign(text1, fields[0]);
-    if (twoFields) {
-        Strings::Assign(text2, fields[1]);
-    }
-    return true;
+    // A key typed here stays nowhere but in the caller's array.
+    std::memset(fields, 0, sizeof fields);
+    return ok;
 }
 
 bool AskString(ConstCharArray prompt, CharArray text) {
     char none[1] = "";
     return TextDialog(prompt, text, "", none, false, 150);
+}
+
+bool AskHiddenString(ConstCharArray prompt, CharArray text) {
+    char none[1] = "";
+    text[0] = '\0';
+    return TextDialog(prompt, text, "", none, false, 151);
 }
 
 bool AskTwoStrings(ConstCharArray prompt1, CharArray text1, ConstCharArray prompt2,

@@ -54,6 +54,8 @@ std::int32_t Alert3(ConstCharArray message, ConstCharArray label1, ConstCharArra
 bool TextDialog(ConstCharArray prompt1, CharArray text1, ConstCharArray prompt2, CharArray text2,
                 bool twoFields, std::int32_t templateId);
 bool AskString(ConstCharArray prompt, CharArray text);
+// As AskString, in a field that shows no typed character and starts empty; for keys.
+bool AskHiddenString(ConstCharArray prompt, CharArray text);
 bool AskTwoStrings(ConstCharArray prompt1, CharArray text1, ConstCharArray prompt2,
                    CharArray text2);
 // The field starts with the default; the number typed when OK was pressed and the whole text is

@@ -587,54 +587,6 @@ TEST_F(BufferLoadTest, WithoutTheTemporaryBuffersTheLineRouteServesAndTheRouteSt
 
 // --- Failed stores --------------------------------------------------------------------------
 
-TEST_F(BufferLoadTest, AFailedStoreLeavesTheOldFileWholeAndNoTemporaryFile) {
-    TextLines::AppendLine(text, "new text");
-    block = Buffer::Create("/BufferLoadTest.bin", Buffer::Block);
-    void* adr = nullptr;
-    Buffer::AllocateData(block, 5, adr);
-    ASSERT_NE(adr, nullptr);
-    std::memcpy(adr, "bytes", 5);
-    static const char cipher = 0;
-    void* const someCipher = const_cast<char*>(&cipher);
-    struct Case {
-        const char* name;
-        std::uint8_t wholeFile;
-        bool binary;
-    } cases[] = {
-        {"text, whole file", 1, false}, {"text, line by line", 0, false}, {"binary", 1, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Settings::Prefs.wholeFileMode = c.wholeFile;
-        ASSERT_TRUE(folder.Write("old.txt", "old contents\r\n"));
-        const std::string target = folder.File("old.txt");
-        auto store = [&](void* cipherContext) {
-            return c.binary ? BufferStore::StoreBinary(block, Name(target), cipherContext)
-                            : BufferStore::StoreText(text, Name(target), cipherContext);
-        };
-        // A write that cannot be made: ciphered files do not exist yet.
-        EXPECT_EQ(store(someCipher), -1);
-        EXPECT_EQ(Files::LastResult, -1);
-        EXPECT_EQ(folder.Read("old.txt"), "old contents\r\n");
-        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
-
-        // The target held open without sharing cannot be replaced.
-        Files::FileRec held;
-        ASSERT_TRUE(
-            Files::Open(Name(target), nullptr, "TEXT", Files::OpenRead | Files::OpenWrite, held));
-        const std::int32_t result = store(nullptr);
-        EXPECT_LT(result, -1);
-        EXPECT_EQ(Files::LastResult, result);
-        ASSERT_TRUE(Files::Close(held));
-        EXPECT_EQ(folder.Read("old.txt"), "old contents\r\n");
-        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
-
-        // Once free, the store replaces it.
-        EXPECT_EQ(store(nullptr), 0);
-        EXPECT_EQ(folder.Read("old.txt"), c.binary ? "bytes" : "new text\r\n");
-        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
-    }
-}
-
 // What the flush saw: the temporary file's contents and the target's, at the time of the flush.
 struct FlushSeen {
     std::string temporary;
@@ -657,6 +609,58 @@ struct FlushSpy {
     ~FlushSpy() { FileReplacement::FlushFile = saved; }
     FileReplacement::FileFlusher saved;
 };
+
+TEST_F(BufferLoadTest, AFailedStoreLeavesTheOldFileWholeAndNoTemporaryFile) {
+    TextLines::AppendLine(text, "new text");
+    block = Buffer::Create("/BufferLoadTest.bin", Buffer::Block);
+    void* adr = nullptr;
+    Buffer::AllocateData(block, 5, adr);
+    ASSERT_NE(adr, nullptr);
+    std::memcpy(adr, "bytes", 5);
+    struct Case {
+        const char* name;
+        std::uint8_t wholeFile;
+        bool binary;
+    } cases[] = {
+        {"text, whole file", 1, false}, {"text, line by line", 0, false}, {"binary", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::Prefs.wholeFileMode = c.wholeFile;
+        ASSERT_TRUE(folder.Write("old.txt", "old contents\r\n"));
+        const std::string target = folder.File("old.txt");
+        auto store = [&](void* cipherContext) {
+            return c.binary ? BufferStore::StoreBinary(block, Name(target), cipherContext)
+                            : BufferStore::StoreText(text, Name(target), cipherContext);
+        };
+        // A new file that does not reach the disk.
+        {
+            FlushSpy spy;
+            flushTarget = target;
+            flushResult = -36;
+            EXPECT_EQ(store(nullptr), -36);
+            flushResult = 0;
+        }
+        EXPECT_EQ(Files::LastResult, -36);
+        EXPECT_EQ(folder.Read("old.txt"), "old contents\r\n");
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
+
+        // The target held open without sharing cannot be replaced.
+        Files::FileRec held;
+        ASSERT_TRUE(
+            Files::Open(Name(target), nullptr, "TEXT", Files::OpenRead | Files::OpenWrite, held));
+        const std::int32_t result = store(nullptr);
+        EXPECT_LT(result, -1);
+        EXPECT_EQ(Files::LastResult, result);
+        ASSERT_TRUE(Files::Close(held));
+        EXPECT_EQ(folder.Read("old.txt"), "old contents\r\n");
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
+
+        // Once free, the store replaces it.
+        EXPECT_EQ(store(nullptr), 0);
+        EXPECT_EQ(folder.Read("old.txt"), c.binary ? "bytes" : "new text\r\n");
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
+    }
+}
 
 // The safe store once replaced the old file with one whose contents might still be in the cache.
 TEST_F(BufferLoadTest, TheNewFileIsFlushedBeforeItReplacesTheOldOne) {

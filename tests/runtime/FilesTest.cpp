@@ -722,12 +722,19 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"Folder", "folder", R, -5, ""}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
-TEST_F(FileOperations, OpenWithCipherIsRefusedUntilCiphersExist) {
+// The record keeps the context; writing through it reads the file back, so a file opened
+// for writing only is readable too.
+TEST_F(FileOperations, OpenWithCipherKeepsTheContextAndReads) {
     int context = 0;
     Files::FileRec rec;
-    EXPECT_FALSE(Files::Open("file.txt", &context, "????", R, rec));
-    EXPECT_EQ(Files::LastResult, Files::UserError);
-    EXPECT_FALSE(rec.open);
+    ASSERT_TRUE(Files::Open("file.txt", &context, "????", W, rec));
+    EXPECT_EQ(rec.cipher, &context);
+    EXPECT_EQ(rec.mode, W);
+    char bytes[4] = "";
+    std::int32_t count = 3;
+    EXPECT_EQ(Host::ReadFileBytes(rec.handle, count, bytes), 0);
+    EXPECT_EQ(std::string(bytes, 3), "abc");
+    EXPECT_TRUE(Files::Close(rec));
 }
 
 TEST_F(FileOperations, CloseTwice) {

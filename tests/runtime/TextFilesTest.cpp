@@ -10,6 +10,7 @@
 
 #include "host/HostFiles.h"
 #include "runtime/BinaryFiles.h"
+#include "runtime/BlowFish.h"
 #include "runtime/FileText.h"
 #include "runtime/Files.h"
 #include "runtime/TextFiles.h"
@@ -572,28 +573,27 @@ TEST_F(TextFilesTest, ClosedRecordsAndNilBuffersAreRefused) {
     }
 }
 
-// A record with a cipher context reads and writes through the cipher, never plainly. No
-// context can be made yet: the cipher refuses every one, so the plain bytes must stay unseen
-// and unchanged.
+// A record with a cipher context reads and writes through the cipher, never plainly.
 TEST_F(TextFilesTest, CipheredRecordsGoThroughTheCipher) {
-    ASSERT_TRUE(folder.Write("c.bin", "plain"));
-    ASSERT_TRUE(BinaryFiles::OpenBinary(Name(Path("c.bin")), nullptr,
+    BlowFish::Context context;
+    ASSERT_TRUE(BlowFish::SetKey(&context, "key", 3, 2));
+    const std::string stored = "0123456789abcdef";
+    ASSERT_TRUE(folder.Write("c.bin", stored));
+    ASSERT_TRUE(BinaryFiles::OpenBinary(Name(Path("c.bin")), &context,
                                         Files::OpenRead | Files::OpenWrite, rec));
-    int context = 0;
-    rec.cipher = &context;
-    char bytes[8] = "";
-    std::int32_t count = 5;
-    EXPECT_FALSE(BinaryFiles::ReadBinary(rec, count, bytes));
-    EXPECT_EQ(0, count);
-    EXPECT_STREQ("", bytes);
-    count = 2;
-    EXPECT_FALSE(BinaryFiles::WriteBinary(rec, count, "XY"));
-    rec.cipher = nullptr;
-    std::int32_t position = -1;
-    EXPECT_TRUE(BinaryFiles::GetFilePos(rec, position));
-    EXPECT_EQ(0, position);
+    std::string bytes = stored;
+    std::int32_t count = 16;
+    EXPECT_TRUE(BinaryFiles::ReadBinary(rec, count, bytes.data()));
+    std::string deciphered = stored;
+    BlowFish::DecryptBuffer(&context, deciphered.data(), 16);
+    EXPECT_EQ(deciphered, bytes);
+    ASSERT_TRUE(BinaryFiles::SetFilePos(rec, 0, 0));
+    count = 8;
+    EXPECT_TRUE(BinaryFiles::WriteBinary(rec, count, "XXXXXXXX"));
     ASSERT_TRUE(BinaryFiles::CloseBinary(rec));
-    EXPECT_EQ("plain", folder.Read("c.bin"));
+    std::string enciphered = "XXXXXXXX";
+    BlowFish::EncryptBuffer(&context, enciphered.data(), 8);
+    EXPECT_EQ(enciphered + stored.substr(8), folder.Read("c.bin"));
 }
 
 // Whole files.
