@@ -39,4 +39,9 @@ inline void FocusField(HWND dialog, int id) {
     SetFocus(field);
 }
 
+// The standard font chooser, starting from the font number at the size in points on the
+// screen: the screen's scalable fonts, or with a printer context that printer's. On OK the
+// chosen face's number and its size in whole points; FALSE when cancelled.
+bool RunFontChooser(HWND owner, HDC printer, std::int32_t& fontNumber, std::int32_t& size);
+
 } // namespace Host
