@@ -202,13 +202,6 @@ bool ReadCount(HWND dialog, int id, std::int32_t& value) {
     return true;
 }
 
-void RefuseField(HWND dialog, int id) {
-    HWND field = GetDlgItem(dialog, id);
-    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
-    SendMessageA(field, EM_SETSEL, 0, -1);
-    SysBeep(4);
-}
-
 void ShowCheckBox(HWND dialog, int id, const char* caption, bool state) {
     HWND box = GetDlgItem(dialog, id);
     if (caption[0] == '\0') {
