@@ -10,6 +10,7 @@
 #include "app/KestrinEditor.h"
 #include "app/KestrinLog.h"
 #include "app/KestrinMacros.h"
+#include "app/KestrinPrint.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
 #include "shell/EditBuffers.h"
@@ -140,6 +141,7 @@ void Install(void (*showPlot)()) {
     Menus::SetMenuEntryProc(Menus::FileMenu, SaveSettingsItem + 1, KestrinCrypt::SaveEncrypted);
     Menus::SetMenuEntryProc(Menus::FileMenu, SaveSettingsItem + 2, KestrinCrypt::OpenEncrypted);
     Menus::InstallQuitItem(Application::DefaultQuit, Application::DefaultQuit);
+    KestrinPrint::AddFileItems();
     Menus::DefineEditMenu();
     // Undo, Cut, Copy and Paste (Ctrl+Z, X, C and V) work on the editor's text, its selection
     // and the Windows clipboard; the Shell's other edit commands stay in the menu, grey.

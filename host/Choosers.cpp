@@ -9,6 +9,7 @@
 #include "host/HostPorts.h"
 #include "host/HostText.h"
 #include "host/PortRecord.h"
+#include "host/TemplateDialogs.h"
 
 namespace Host {
 
@@ -41,7 +42,7 @@ bool ChooseColorDialog(std::int32_t, std::int32_t, const RGBColor& initial, RGBC
     return true;
 }
 
-bool ChooseFontDialog(std::int32_t& fontNumber, std::int32_t& size) {
+bool RunFontChooser(HWND owner, HDC printer, std::int32_t& fontNumber, std::int32_t& size) {
     LOGFONTA font = {};
     char face[33] = {};
     FontNameOf(fontNumber, face);
@@ -49,9 +50,11 @@ bool ChooseFontDialog(std::int32_t& fontNumber, std::int32_t& size) {
     font.lfHeight = FontHeight(size, WindowPixelsPerInch(nullptr, LOGPIXELSY));
     CHOOSEFONTA chooser = {};
     chooser.lStructSize = sizeof chooser;
-    chooser.hwndOwner = FrameHwnd();
+    chooser.hwndOwner = owner;
+    chooser.hDC = printer;
     chooser.lpLogFont = &font;
-    chooser.Flags = CF_SCREENFONTS | CF_SCALABLEONLY | CF_INITTOLOGFONTSTRUCT;
+    chooser.Flags = (printer != nullptr ? CF_PRINTERFONTS : CF_SCREENFONTS) | CF_SCALABLEONLY |
+                    CF_INITTOLOGFONTSTRUCT;
     DrawPending();
     if (!ChooseFontA(&chooser)) {
         return false;
@@ -59,6 +62,10 @@ bool ChooseFontDialog(std::int32_t& fontNumber, std::int32_t& size) {
     size = chooser.iPointSize / 10;
     FontNumberOf(font.lfFaceName, fontNumber);
     return true;
+}
+
+bool ChooseFontDialog(std::int32_t& fontNumber, std::int32_t& size) {
+    return RunFontChooser(FrameHwnd(), nullptr, fontNumber, size);
 }
 
 } // namespace Host

@@ -214,6 +214,7 @@ void EmptyProcedure() {}
 void ShutDownHost() {
     DropPending(nullptr);
     DisposeFontTable();
+    ReleasePrinting();
     ReleaseDrawing();
     if (FrameHwnd() != nullptr) {
         DestroyWindow(FrameHwnd());

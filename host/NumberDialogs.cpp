@@ -16,15 +16,6 @@ namespace Host {
 
 namespace {
 
-// Refusing a field's text: the field focused with its whole text selected, the exclamation
-// sound; the dialog stays.
-void RefuseField(HWND dialog, int id) {
-    HWND field = GetDlgItem(dialog, id);
-    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
-    SendMessageA(field, EM_SETSEL, 0, -1);
-    SysBeep(4);
-}
-
 // --- Number entry -----------------------------------------------------------------------------
 
 constexpr int TitleLabel = 7;

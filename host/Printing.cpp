@@ -1,18 +1,487 @@
-// The printer device context of the process.
+// The printer device context of the process, the print dialogs, the page-setup dialog and
+// print jobs with their abort dialog.
 #include "host/HostPrinting.h"
 
-#include "host/Win32.h"
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/Win32.h" // before <commdlg.h>
+
+#include <commdlg.h>
+
+#include "host/HostPorts.h"
+#include "host/HostSystem.h"
+#include "host/HostText.h"
+#include "host/PortRecord.h"
+#include "host/TemplateDialogs.h"
 
 namespace Host {
 
 namespace {
 
+constexpr int AbortTemplate = 101;
+constexpr int FirstPageSetupTemplate = 2003;
+
+// Item ids of the page-setup templates.
+constexpr int Check1Item = 4;
+constexpr int Check2Item = 5;
+constexpr int FontButton = 10;
+constexpr int LeftField = 12;
+constexpr int RightField = 14;
+constexpr int TopField = 16;
+constexpr int BottomField = 18;
+constexpr int RowsField = 20;
+constexpr int ColumnsField = 22;
+constexpr int ExtraField = 24;
+
+// A real field holds at most this many characters.
+constexpr int RealFieldChars = 39;
+
 HDC printerContext = nullptr;
+// Kept for the run so that the device chosen in one dialog is preselected in the next; no
+// owner window.
+PRINTDLGA printDialog = {};
+
+PortRecord printerPort = {};
+
+struct PrintJob {
+    bool running = false;
+    bool cancelled = false;
+    bool pageOpen = false;
+    PortRecord* previousPort = nullptr;
+    HWND abortDialog = nullptr;
+};
+PrintJob job;
+
+HDC AsDC(DeviceHandle device) {
+    return reinterpret_cast<HDC>(device);
+}
+
+DeviceHandle AsDevice(HDC dc) {
+    return reinterpret_cast<DeviceHandle>(dc);
+}
+
+void FreeDeviceBlocks(PRINTDLGA& record) {
+    if (record.hDevMode != nullptr) {
+        GlobalFree(record.hDevMode);
+        record.hDevMode = nullptr;
+    }
+    if (record.hDevNames != nullptr) {
+        GlobalFree(record.hDevNames);
+        record.hDevNames = nullptr;
+    }
+}
+
+// The abort dialog goes and the frame takes input again; both at most once a job.
+void CloseAbortDialog() {
+    EnableWindow(FrameHwnd(), TRUE);
+    if (job.abortDialog != nullptr) {
+        DestroyWindow(job.abortDialog);
+        job.abortDialog = nullptr;
+    }
+}
+
+INT_PTR CALLBACK AbortDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        // Its Cancel button or Escape.
+        job.cancelled = true;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// Called by Windows while it spools: every pending message handled, the abort dialog's by
+// the dialog itself; go on while the user has not cancelled.
+BOOL CALLBACK PrintAbortProc(HDC, int) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (job.abortDialog != nullptr && IsDialogMessageA(job.abortDialog, &msg)) {
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return job.cancelled ? FALSE : TRUE;
+}
+
+// The dialog's choice replaces the printer context.
+bool RunPrintDialog(DWORD flags) {
+    if (printerContext == nullptr) {
+        return false;
+    }
+    printDialog.lStructSize = sizeof printDialog;
+    printDialog.hwndOwner = nullptr;
+    printDialog.hDC = nullptr;
+    printDialog.Flags = flags | PD_RETURNDC;
+    printDialog.nCopies = 1;
+    DrawPending();
+    if (!PrintDlgA(&printDialog)) {
+        return false;
+    }
+    if (printDialog.hDC != nullptr) {
+        DeleteDC(printerContext);
+        printerContext = printDialog.hDC;
+        printDialog.hDC = nullptr;
+    }
+    return true;
+}
+
+// --- The page-setup dialog ---------------------------------------------------------------------
+
+struct PageSetupState {
+    bool rowsAndColumns;
+    bool extraHeight;
+    const char* caption1;
+    const char* caption2;
+    PageSetupValues* values;
+    std::int32_t fontNumber; // chosen in the dialog, written back on OK
+    std::int32_t size;
+};
+
+void ShowReal(HWND dialog, int id, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    SetDlgItemTextA(dialog, id, text);
+}
+
+void ShowFontName(HWND dialog, std::int32_t fontNumber) {
+    char face[33] = "";
+    FontNameOf(fontNumber, face);
+    SetDlgItemTextA(dialog, FontButton, face);
+}
+
+bool OnlyBlanks(const char* text) {
+    while (*text == ' ') {
+        ++text;
+    }
+    return *text == '\0';
+}
+
+// An empty field keeps the value. FALSE when the text is not a number that the standard
+// conversion reads in full (blanks may follow), is out of range, or is negative.
+bool ReadReal(HWND dialog, int id, double& value) {
+    char text[RealFieldChars + 2] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    if (text[0] == '\0') {
+        return true;
+    }
+    if (std::strlen(text) > RealFieldChars) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    double read = std::strtod(text, &end);
+    if (end == text || errno == ERANGE || !OnlyBlanks(end) || !(read >= 0.0)) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+// A decimal integer of at least 1, blanks allowed after it.
+bool ReadCount(HWND dialog, int id, std::int32_t& value) {
+    char text[RealFieldChars + 2] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    if (text[0] == '\0') {
+        return true;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long long read = std::strtoll(text, &end, 10);
+    if (end == text || errno == ERANGE || !OnlyBlanks(end) || read < 1 || read > INT_MAX) {
+        return false;
+    }
+    value = static_cast<std::int32_t>(read);
+    return true;
+}
+
+void ShowCheckBox(HWND dialog, int id, const char* caption, bool state) {
+    HWND box = GetDlgItem(dialog, id);
+    if (caption[0] == '\0') {
+        ShowWindow(box, SW_HIDE);
+        return;
+    }
+    SetWindowTextA(box, caption);
+    CheckDlgButton(dialog, id, state ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void InitPageSetup(HWND dialog, const PageSetupState& state) {
+    const PageSetupValues& v = *state.values;
+    ShowCheckBox(dialog, Check1Item, state.caption1, v.check1);
+    ShowCheckBox(dialog, Check2Item, state.caption2, v.check2);
+    ShowReal(dialog, LeftField, v.left);
+    ShowReal(dialog, RightField, v.right);
+    ShowReal(dialog, TopField, v.top);
+    ShowReal(dialog, BottomField, v.bottom);
+    ShowFontName(dialog, state.fontNumber);
+    if (state.extraHeight) {
+        ShowReal(dialog, ExtraField, v.extra);
+    }
+    if (state.rowsAndColumns) {
+        SetDlgItemInt(dialog, RowsField, static_cast<UINT>(v.rows), TRUE);
+        SetDlgItemInt(dialog, ColumnsField, static_cast<UINT>(v.columns), TRUE);
+    }
+}
+
+// The fields checked in their order; the first invalid one is refused and nothing written.
+bool AcceptPageSetup(HWND dialog, PageSetupState& state) {
+    PageSetupValues read = *state.values;
+    struct RealField {
+        int id;
+        double* value;
+    };
+    const RealField reals[] = {{LeftField, &read.left},
+                               {RightField, &read.right},
+                               {TopField, &read.top},
+                               {BottomField, &read.bottom},
+                               {ExtraField, &read.extra}};
+    for (const RealField& field : reals) {
+        if (field.id == ExtraField && !state.extraHeight) {
+            continue;
+        }
+        if (!ReadReal(dialog, field.id, *field.value)) {
+            RefuseField(dialog, field.id);
+            return false;
+        }
+    }
+    if (state.rowsAndColumns) {
+        if (!ReadCount(dialog, RowsField, read.rows)) {
+            RefuseField(dialog, RowsField);
+            return false;
+        }
+        if (!ReadCount(dialog, ColumnsField, read.columns)) {
+            RefuseField(dialog, ColumnsField);
+            return false;
+        }
+    }
+    read.check1 = IsDlgButtonChecked(dialog, Check1Item) == BST_CHECKED;
+    read.check2 = IsDlgButtonChecked(dialog, Check2Item) == BST_CHECKED;
+    read.fontNumber = state.fontNumber;
+    read.size = state.size;
+    *state.values = read;
+    return true;
+}
+
+// The standard font chooser over the printer's scalable fonts, owned by the page-setup dialog.
+bool PrinterFontChooser(HWND owner, std::int32_t& fontNumber, std::int32_t& size) {
+    if (printerContext == nullptr) {
+        return false;
+    }
+    return RunFontChooser(owner, printerContext, fontNumber, size);
+}
+
+INT_PTR CALLBACK PageSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        InitPageSetup(dialog, *KeepState<PageSetupState>(dialog, lParam));
+        return TRUE;
+    case WM_COMMAND: {
+        PageSetupState* state = StateOf<PageSetupState>(dialog);
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            if (AcceptPageSetup(dialog, *state)) {
+                EndDialog(dialog, TRUE);
+            }
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, FALSE);
+            return TRUE;
+        case FontButton:
+            if (PrinterFontChooser(dialog, state->fontNumber, state->size)) {
+                ShowFontName(dialog, state->fontNumber);
+            }
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    }
+    default:
+        return FALSE;
+    }
+}
 
 } // namespace
 
 void InitPrinting() {
     printerContext = nullptr;
+    std::memset(&printDialog, 0, sizeof printDialog);
+    job = PrintJob{};
+}
+
+void ReleasePrinting() {
+    if (printerContext != nullptr) {
+        DeleteDC(printerContext);
+        printerContext = nullptr;
+    }
+    FreeDeviceBlocks(printDialog);
+}
+
+DeviceHandle DefaultPrinterDC() {
+    PRINTDLGA ask = {};
+    ask.lStructSize = sizeof ask;
+    ask.Flags = PD_RETURNDEFAULT;
+    if (!PrintDlgA(&ask) || ask.hDevNames == nullptr) {
+        FreeDeviceBlocks(ask);
+        return nullptr;
+    }
+    HDC made = nullptr;
+    if (const auto* names = static_cast<const DEVNAMES*>(GlobalLock(ask.hDevNames))) {
+        const char* base = reinterpret_cast<const char*>(names);
+        made = CreateDCA(base + names->wDriverOffset, base + names->wDeviceOffset,
+                         base + names->wOutputOffset, nullptr);
+        GlobalUnlock(ask.hDevNames);
+    }
+    FreeDeviceBlocks(ask);
+    return AsDevice(made);
+}
+
+bool EnsurePrinterDC() {
+    if (printerContext == nullptr) {
+        printerContext = AsDC(DefaultPrinterDC());
+    }
+    return printerContext != nullptr;
+}
+
+DeviceHandle GetPrinterDC() {
+    return AsDevice(printerContext);
+}
+
+bool PrintSetupDialog() {
+    return RunPrintDialog(PD_PRINTSETUP);
+}
+
+bool PrintDialog() {
+    return RunPrintDialog(PD_NOPAGENUMS | PD_NOSELECTION);
+}
+
+bool PageSetupDialog(bool rowsAndColumns, bool extraHeight, ConstCharArray caption1,
+                     ConstCharArray caption2, PageSetupValues& values) {
+    char first[80] = "";
+    char second[80] = "";
+    for (std::int32_t i = 0; i <= caption1.high && i < 79 && caption1.chars[i] != '\0'; ++i) {
+        first[i] = caption1.chars[i];
+    }
+    for (std::int32_t i = 0; i <= caption2.high && i < 79 && caption2.chars[i] != '\0'; ++i) {
+        second[i] = caption2.chars[i];
+    }
+    PageSetupState state = {rowsAndColumns, extraHeight,       first,      second,
+                            &values,        values.fontNumber, values.size};
+    int templateId = FirstPageSetupTemplate + (extraHeight ? 1 : 0) + (rowsAndColumns ? 2 : 0);
+    return RunTemplateDialog(templateId, PageSetupProc, &state) == TRUE;
+}
+
+PortRecord* GetPrinterPort() {
+    return &printerPort;
+}
+
+std::int32_t PrintScale(std::int32_t pixelsPerInch) {
+    return pixelsPerInch / 72;
+}
+
+bool StartPrintJob(std::int32_t& scale) {
+    HDC dc = printerContext;
+    if (dc == nullptr || job.running) {
+        return false;
+    }
+    std::memset(&printerPort, 0, sizeof printerPort);
+    printerPort.kind = PortPrinter;
+    printerPort.dc = dc;
+    printerPort.portRect = {0, 0, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
+    printerPort.backColor = GetSysColor(COLOR_APPWORKSPACE);
+    printerPort.foreColor = GetSysColor(COLOR_WINDOWTEXT);
+    printerPort.fillPattern = 5;
+    scale = PrintScale(GetDeviceCaps(dc, LOGPIXELSX));
+
+    job = PrintJob{};
+    GetPort(job.previousPort);
+    SetPort(&printerPort);
+    MoveToEx(dc, 0, 0, nullptr);
+    job.abortDialog = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(AbortTemplate), FrameHwnd(),
+                                         AbortDialogProc, 0);
+    if (job.abortDialog == nullptr) {
+        return false;
+    }
+    SetAbortProc(dc, PrintAbortProc);
+    EnableWindow(FrameHwnd(), FALSE);
+    DOCINFOA document = {};
+    document.cbSize = sizeof document;
+    document.lpszDocName = "Vantel Document";
+    if (StartDocA(dc, &document) <= 0) {
+        CloseAbortDialog();
+        return false;
+    }
+    if (StartPage(dc) <= 0) {
+        AbortDoc(dc);
+        CloseAbortDialog();
+        return false;
+    }
+    job.running = true;
+    job.pageOpen = true;
+    return true;
+}
+
+bool NextPrintPage() {
+    if (!job.running) {
+        return false;
+    }
+    // Pump first, so that a Cancel pressed while the page was drawn counts before the page ends.
+    PrintAbortProc(printerContext, 0);
+    if (job.cancelled) {
+        CloseAbortDialog();
+        return false;
+    }
+    job.pageOpen = false;
+    if (EndPage(printerContext) <= 0 || job.cancelled) {
+        CloseAbortDialog();
+        return false;
+    }
+    if (StartPage(printerContext) <= 0) {
+        CloseAbortDialog();
+        return false;
+    }
+    job.pageOpen = true;
+    return true;
+}
+
+void EndPrintJob() {
+    if (!job.running) {
+        return;
+    }
+    SetPort(job.previousPort);
+    HDC dc = printerContext;
+    if (job.cancelled) {
+        // Ending a cancelled document would still print what was drawn: it is aborted, and
+        // the drawn pages go with it.
+        AbortDoc(dc);
+    } else {
+        if (job.pageOpen) {
+            EndPage(dc);
+        }
+        EndDoc(dc);
+    }
+    CloseAbortDialog();
+    job.running = false;
+    job.pageOpen = false;
+    ResetFPU();
+}
+
+bool PrintJobRunning() {
+    return job.running;
+}
+
+bool PrintCancelled() {
+    return job.cancelled;
+}
+
+WindowHandle AbortDialogWindow() {
+    return reinterpret_cast<WindowHandle>(job.abortDialog);
 }
 
 } // namespace Host

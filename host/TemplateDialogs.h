@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "host/HostPorts.h"
+#include "host/HostSystem.h"
 #include "host/Win32.h"
 
 namespace Host {
@@ -38,5 +39,19 @@ inline void FocusField(HWND dialog, int id) {
     SendMessageA(field, EM_SETSEL, 0, -1);
     SetFocus(field);
 }
+
+// Refusing a field's text: the field focused with its whole text selected, the exclamation
+// sound; the dialog stays.
+inline void RefuseField(HWND dialog, int id) {
+    HWND field = GetDlgItem(dialog, id);
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    SysBeep(4);
+}
+
+// The standard font chooser, starting from the font number at the size in points on the
+// screen: the screen's scalable fonts, or with a printer context that printer's. On OK the
+// chosen face's number and its size in whole points; FALSE when cancelled.
+bool RunFontChooser(HWND owner, HDC printer, std::int32_t& fontNumber, std::int32_t& size);
 
 } // namespace Host

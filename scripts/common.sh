@@ -12,6 +12,11 @@ export RUN_WINEPREFIX=${RUN_WINEPREFIX:-$BUILD/wineprefix-run}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# The PDF print queue: cups-pdf writes each job's PDF into PRINT_PDF_DIR (its "Out" folder).
+export PRINT_QUEUE=${PRINT_QUEUE:-TalquinPDF}
+export PRINT_PDF_DIR=/var/spool/talquin-pdf
+CUPS_PDF_CONF=/etc/cups/cups-pdf.conf
+
 STARTED_PIDS=()
 STARTED_WINESERVER=""
 
@@ -107,6 +112,34 @@ start_wineserver() {
     STARTED_PIDS+=("$server")
     STARTED_WINESERVER=$server
   fi
+}
+
+# Starts cupsd (detached, in the foreground mode: there is no service manager) when none runs,
+# and makes the PDF queue the default printer when it is missing; cups-pdf writes into
+# PRINT_PDF_DIR. Wine reads the printers when a program starts: call this before any Wine
+# program. Without CUPS installed it does nothing, and printing reports that no printer is there.
+start_print_queue() {
+  command -v cupsd >/dev/null 2>&1 && [ -f "$CUPS_PDF_CONF" ] || return 0
+  mkdir -p "$PRINT_PDF_DIR" && chmod 1777 "$PRINT_PDF_DIR"
+  if ! grep -qx "Out $PRINT_PDF_DIR" "$CUPS_PDF_CONF"; then
+    sed -i "s|^#\?Out .*|Out $PRINT_PDF_DIR|" "$CUPS_PDF_CONF"
+  fi
+  if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+    mkdir -p /run/cups
+    setsid cupsd -f </dev/null >/dev/null 2>&1 &
+    STARTED_PIDS+=($!)
+    local tries=0
+    until lpstat -r 2>/dev/null | grep -q "is running"; do
+      tries=$((tries + 1))
+      [ "$tries" -le 50 ] || { echo "cupsd did not start" >&2; return 1; }
+      sleep 0.2
+    done
+  fi
+  if ! lpstat -p "$PRINT_QUEUE" >/dev/null 2>&1; then
+    lpadmin -p "$PRINT_QUEUE" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null ||
+      return 1
+  fi
+  lpadmin -d "$PRINT_QUEUE" >/dev/null 2>&1 || true
 }
 
 # Stops what the script started, by process id, the latest first (Wine before its display).

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Printing from Kestrin onto the PDF queue: two lines are typed in the Shell window, File >
+# Print... (the File menu's sixth item, below one separator) shows "Set Margins", the printer
+# setup and the print dialog in turn, each accepted with Return, and the PDF that cups-pdf
+# writes holds the typed lines. Then Notebook > Print... (the seventh title, its fourth item)
+# prints the Notebook: its PDF holds Kestrin's start line.
+set -u
+source "$(dirname "$0")/lib.sh"
+exe=$1
+
+command -v pdftotext >/dev/null || fail "poppler-utils is missing (scripts/setup)"
+lpstat -p "$PRINT_QUEUE" >/dev/null 2>&1 || fail "no print queue $PRINT_QUEUE (scripts/test starts it)"
+e2e_begin
+open_kestrin "$exe" focus
+steady_caret
+
+shot="$E2E_OUT/now.png"
+first="Printed from Kestrin"
+second="second line"
+input_until "xdotool type --clearmodifiers --delay 10 \"$first\"" \
+  'wait_until "screenshot \"\$shot\" && [ \"\$(cells_dark \"\$shot\" 2 1 19)\" -ge 150 ]" 20'
+xdotool key --clearmodifiers Return
+xdotool type --clearmodifiers --delay 10 "$second"
+wait_until 'screenshot "$shot" && caret_at 3 12' || fail "the typed lines did not show"
+echo "typing: two lines"
+
+newest_pdf() { ls -t "$PRINT_PDF_DIR"/*.pdf 2>/dev/null | head -n 1; }
+
+# Accepts each of the dialogs named, in the order they show, with Return; then waits for the
+# queue to empty and a new PDF, whose name it prints.
+print_through() {
+  local before title dialog pdf
+  before=$(newest_pdf)
+  for title in "$@"; do
+    dialog=""
+    wait_until 'dialog=$(window_named "$title"); [ -n "$dialog" ]' 100 ||
+      fail "the dialog \"$title\" did not show"
+    xdotool windowfocus "$dialog" 2>/dev/null
+    sleep 0.3
+    xdotool key --clearmodifiers Return
+    wait_until '[ -z "$(window_named "$title")" ]' 100 || fail "Return did not close \"$title\""
+  done
+  pdf=""
+  wait_until '[ -z "$(lpstat -o 2>/dev/null)" ] && pdf=$(newest_pdf) && [ -n "$pdf" ] &&
+    [ "$pdf" != "$before" ]' 200 || fail "no PDF came out of the queue"
+  echo "$pdf"
+}
+
+choose_with_mouse 2 6 1
+pdf=$(print_through "Set Margins" "Print Setup" "Print")
+text=$(pdftotext -layout "$pdf" - | sed 's/\xc2\xad/-/g')
+grep -qF "$first" <<<"$text" || fail "the PDF does not hold \"$first\": $text"
+grep -qF "$second" <<<"$text" || fail "the PDF does not hold \"$second\": $text"
+[ "$(pdfinfo "$pdf" | sed -n 's/^Title: *//p')" = "Vantel Document" ] || fail "the job's title"
+echo "File > Print...: $pdf holds the typed lines"
+
+# The margins were confirmed and the printer set up: only the print dialog shows now.
+choose_with_mouse 7 4
+pdf=$(print_through "Print")
+pdftotext -layout "$pdf" - | grep -qF "Kestrin started" ||
+  fail "the Notebook's PDF does not hold its start line"
+echo "Notebook > Print...: $pdf holds the Notebook"
+
+quit_with_key ctrl+q Ctrl+Q
+echo "PASS: File > Print... printed the typed lines and Notebook > Print... the Notebook"

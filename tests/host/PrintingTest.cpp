@@ -1,0 +1,196 @@
+// Host printing: the "Set Margins" dialog answered through the real dialog (what each template
+// shows, which field texts it refuses, what it writes back), the scale rule, and a print job's
+// abort dialog and frame on the real printer.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/HostPrinting.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using TestSupport::BoxAnswer;
+using TestSupport::BoxSnapshot;
+using TestSupport::ModalAnswerer;
+using Fields = std::vector<std::pair<int, std::string>>;
+
+BoxAnswer Press(const char* button, Fields fields = {}, std::vector<int> clicks = {},
+                bool again = false) {
+    return {.fields = std::move(fields),
+            .clicks = std::move(clicks),
+            .ending = BoxAnswer::Button,
+            .button = button,
+            .again = again};
+}
+
+Host::PageSetupValues Start() {
+    Host::PageSetupValues v = {};
+    v.check1 = true;
+    v.check2 = false;
+    v.rows = 2;
+    v.columns = 3;
+    v.fontNumber = 22;
+    v.size = 12;
+    v.left = 0.125;
+    v.right = 0.1;
+    v.top = 0.08;
+    v.bottom = 0.05;
+    v.extra = 1.5;
+    return v;
+}
+
+struct TemplateCase {
+    bool rowsAndColumns;
+    bool extraHeight;
+    std::vector<int> fields;
+    Fields texts;
+};
+
+TEST(PageSetupDialog, EachTemplateShowsItsFieldsWithTheirValues) {
+    const TemplateCase cases[] = {
+        {false, false, {12, 14, 16, 18}, {{12, "0.125"}, {14, "0.1"}, {16, "0.08"}, {18, "0.05"}}},
+        {false, true, {12, 14, 16, 18, 24}, {{24, "1.5"}}},
+        {true, false, {12, 14, 16, 18, 20, 22}, {{20, "2"}, {22, "3"}}},
+        {true, true, {12, 14, 16, 18, 20, 22, 24}, {{20, "2"}, {22, "3"}, {24, "1.5"}}},
+    };
+    for (const TemplateCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rowsAndColumns) + " " + std::to_string(c.extraHeight));
+        Host::PageSetupValues v = Start();
+        ModalAnswerer answerer({Press("Cancel", {{12, "0.3"}})});
+        EXPECT_FALSE(Host::PageSetupDialog(c.rowsAndColumns, c.extraHeight,
+                                           FromCString("Text Wrapping"), FromCString("Other"), v));
+        EXPECT_EQ(v.left, 0.125) << "Cancel wrote";
+        ASSERT_EQ(answerer.Snapshots().size(), 1u);
+        const BoxSnapshot& box = answerer.Snapshots()[0];
+        EXPECT_EQ(box.caption, "Set Margins");
+        std::vector<int> ids;
+        for (const auto& field : box.fields) {
+            ids.push_back(field.first);
+        }
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.fields);
+        for (const auto& [id, text] : c.texts) {
+            EXPECT_EQ(box.Field(id), text) << "field " << id;
+        }
+        EXPECT_NE(std::find(box.buttons.begin(), box.buttons.end(), "Courier New"),
+                  box.buttons.end())
+            << "button 10 does not name the font";
+        EXPECT_EQ(box.checked, std::vector<int>{4});
+    }
+}
+
+struct FieldCase {
+    int field;
+    const char* text;
+    bool accepted;
+};
+
+TEST(PageSetupDialog, RefusesBadNumbersAndKeepsEmptyFields) {
+    const FieldCase cases[] = {
+        {12, "-0.1", false}, {12, "0.5x", false},  {12, "abc", false}, {12, "1e999", false},
+        {12, "0", true},     {12, "0.25  ", true}, {12, "", true},     {16, "0.2", true},
+        {20, "0", false},    {20, "-2", false},    {20, "4 ", true},   {22, "99999999999", false},
+        {24, "-1", false},   {24, "2.5", true},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " '" + c.text + "'");
+        Host::PageSetupValues v = Start();
+        // A refused field keeps the dialog open: the second answer cancels it.
+        ModalAnswerer answerer({Press("OK", {{c.field, c.text}}), Press("Cancel", {}, {}, true)});
+        bool result = Host::PageSetupDialog(true, true, FromCString("One"), FromCString("Two"), v);
+        EXPECT_EQ(result, c.accepted);
+        if (!c.accepted) {
+            ASSERT_EQ(answerer.Snapshots().size(), 2u) << "the dialog closed";
+            EXPECT_EQ(answerer.Snapshots()[1].focus, c.field) << "the refused field has no focus";
+            EXPECT_EQ(answerer.Snapshots()[1].selected, c.text);
+            EXPECT_EQ(v.left, 0.125);
+            EXPECT_EQ(v.rows, 2);
+            continue;
+        }
+        const Host::PageSetupValues start = Start();
+        const std::string text = c.text;
+        const bool empty = text.empty();
+        switch (c.field) {
+        case 12:
+            EXPECT_EQ(v.left, empty ? start.left : std::stod(text));
+            break;
+        case 16:
+            EXPECT_EQ(v.top, std::stod(text));
+            break;
+        case 20:
+            EXPECT_EQ(v.rows, std::stoi(text));
+            break;
+        default:
+            EXPECT_EQ(v.extra, std::stod(text));
+            break;
+        }
+    }
+}
+
+TEST(PageSetupDialog, ChecksBoxesAndHidesTheOneWithoutCaption) {
+    Host::PageSetupValues v = Start();
+    // A click on box 4 turns wrapping off; box 5 has no caption and is not shown.
+    ModalAnswerer answerer({Press("OK", {}, {4})});
+    EXPECT_TRUE(
+        Host::PageSetupDialog(false, false, FromCString("Text Wrapping"), FromCString(""), v));
+    EXPECT_FALSE(v.check1);
+    EXPECT_FALSE(v.check2);
+    ASSERT_EQ(answerer.Snapshots().size(), 1u);
+    EXPECT_EQ(answerer.Snapshots()[0].checked, std::vector<int>{4}) << "as shown";
+}
+
+TEST(PrintScale, IsThePrintersPixelsPerInchDiv72) {
+    const std::pair<int, int> cases[] = {{600, 8}, {300, 4}, {72, 1}, {96, 1}, {71, 0}};
+    for (const auto& [ppi, scale] : cases) {
+        EXPECT_EQ(Host::PrintScale(ppi), scale) << ppi;
+    }
+}
+
+TEST(PrintJob, TheAbortDialogCancelsAndGoesOnceAndTheFrameTakesInputAgain) {
+    ASSERT_TRUE(Host::EnsurePrinterDC()) << "no printer: scripts/test starts the PDF queue";
+    std::int32_t scale = 0;
+    ASSERT_TRUE(Host::StartPrintJob(scale));
+    HDC dc = reinterpret_cast<HDC>(Host::GetPrinterDC());
+    EXPECT_EQ(scale, GetDeviceCaps(dc, LOGPIXELSX) / 72);
+    auto* abort = reinterpret_cast<HWND>(Host::AbortDialogWindow());
+    ASSERT_NE(abort, nullptr);
+    char caption[40] = "";
+    GetWindowTextA(abort, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Printing");
+    EXPECT_FALSE(IsWindowEnabled(TestSupport::Frame()));
+    EXPECT_FALSE(Host::StartPrintJob(scale)) << "a second job started inside the first";
+
+    EXPECT_TRUE(Host::NextPrintPage()) << "page 2 did not start";
+    SendMessageA(GetDlgItem(abort, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Host::PrintCancelled());
+    EXPECT_FALSE(Host::NextPrintPage());
+    EXPECT_FALSE(IsWindow(abort));
+    EXPECT_TRUE(IsWindowEnabled(TestSupport::Frame()));
+    // Another page asked for after the cancel, then the end: nothing is destroyed twice.
+    EXPECT_FALSE(Host::NextPrintPage());
+    EXPECT_TRUE(Host::PrintJobRunning()) << "the document must still be ended";
+    Host::EndPrintJob();
+    EXPECT_FALSE(Host::PrintJobRunning());
+    EXPECT_TRUE(IsWindowEnabled(TestSupport::Frame()));
+    Host::EndPrintJob();
+}
+
+TEST(PrintJob, NoPrinterContextStartsNoJob) {
+    Host::ReleasePrinting();
+    Host::InitPrinting();
+    ASSERT_EQ(Host::GetPrinterDC(), nullptr);
+    std::int32_t scale = 7;
+    EXPECT_FALSE(Host::StartPrintJob(scale));
+    EXPECT_FALSE(Host::PrintSetupDialog());
+    EXPECT_FALSE(Host::PrintDialog());
+    EXPECT_TRUE(IsWindowEnabled(TestSupport::Frame()));
+}
+
+} // namespace

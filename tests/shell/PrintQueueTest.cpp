@@ -1,0 +1,333 @@
+// Printing onto the real PDF queue, read back as a user would look at the pages: the number of
+// pages, each page's lines in order, where the first line and the ink stand, wrapping, form
+// feeds, a range, the Notebook, the job's title, a job cancelled in its abort dialog, and a
+// program that finds no printer.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <winspool.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/HostEntry.h"
+#include "host/HostPrinting.h"
+#include "runtime/Buffer.h"
+#include "runtime/TextLines.h"
+#include "shell/Print.h"
+#include "shell/ShellGlobals.h"
+#include "tests/shell/PrintQueue.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/TestApp.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/Settings.h"
+
+namespace {
+
+using ShellFixture::Lines;
+using ShellFixture::ShellEditorTest;
+using Pages = std::vector<Lines>;
+
+constexpr std::int32_t Font = Print::DefaultPrintFont;
+constexpr std::int32_t Size = 12;
+
+// The page in device pixels, the area within the margins and the print font's line height, as
+// the printer's context gives them.
+struct Geometry {
+    int width = 0;
+    int height = 0;
+    int dpi = 0;
+    int lineHeight = 0;
+    int charWidth = 0;
+    RECT area = {};
+    int LinesPerPage() const { return (area.bottom - area.top) / lineHeight - 1; }
+    double Pixels(double points) const { return points * dpi / 72.0; }
+};
+
+Geometry Measure() {
+    Geometry g;
+    HDC dc = reinterpret_cast<HDC>(Host::GetPrinterDC());
+    g.width = GetDeviceCaps(dc, HORZRES);
+    g.height = GetDeviceCaps(dc, VERTRES);
+    g.dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    HFONT font = CreateFontA(-(Size * g.dpi / 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
+    HGDIOBJ held = SelectObject(dc, font);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, held);
+    DeleteObject(font);
+    g.lineHeight = metrics.tmAscent + metrics.tmDescent;
+    g.charWidth = metrics.tmAveCharWidth;
+    const Settings::PrefRecord& p = Settings::Prefs;
+    g.area = {static_cast<LONG>(g.width * p.pageMarginLeft),
+              static_cast<LONG>(g.height * p.pageMarginTop),
+              g.width - static_cast<LONG>(g.width * p.pageMarginRight),
+              g.height - static_cast<LONG>(g.height * p.pageMarginBottom)};
+    return g;
+}
+
+class PrintQueueTest : public ShellEditorTest {
+  protected:
+    void SetUp() override {
+        ShellEditorTest::SetUp();
+        saved = Settings::Prefs;
+        // The print settings' own defaults.
+        Settings::Prefs.printTextSize = 0;
+        Print::CheckPrintSettings();
+        Print::Init();
+        ASSERT_TRUE(Host::EnsurePrinterDC()) << "no printer: scripts/test starts the PDF queue";
+        ASSERT_FALSE(PrintQueue::OutputFolder().empty()) << "cups-pdf's output folder unknown";
+        ASSERT_TRUE(Print::PreparePrinter());
+    }
+    void TearDown() override {
+        Settings::Prefs = saved;
+        ShellEditorTest::TearDown();
+    }
+
+    // The PDF of the job that `print` sends; "" when none came out.
+    // `seconds`: how long to wait for it.
+    template <typename Job>
+    std::string Printed(Job print, int seconds = 60) {
+        std::vector<std::string> before = PrintQueue::Pdfs();
+        print();
+        EXPECT_FALSE(Host::PrintJobRunning());
+        EXPECT_TRUE(IsWindowEnabled(TestSupport::Frame())) << "the frame takes no input";
+        return PrintQueue::NewPdf(before, seconds);
+    }
+    std::string PrintedBuffer(Buffer::Handle buffer, int seconds = 60) {
+        return Printed([&] { Print::PrintBuffer(buffer, Font, Size); }, seconds);
+    }
+
+    Settings::PrefRecord saved = {};
+};
+
+std::string Numbered(int n) {
+    char text[40];
+    std::snprintf(text, sizeof text, "Line %03d of the buffer", n);
+    return text;
+}
+
+TEST_F(PrintQueueTest, ABufferComesOutPageByPageWithinTheMargins) {
+    Lines lines;
+    for (int n = 1; n <= 150; ++n) {
+        lines.push_back(Numbered(n));
+    }
+    const std::string pdf = PrintedBuffer(Make("Pages", lines));
+    ASSERT_FALSE(pdf.empty()) << "no PDF came out";
+    const Geometry g = Measure();
+    const int perPage = g.LinesPerPage();
+    ASSERT_GT(perPage, 0);
+    const int pages = (150 + perPage - 1) / perPage;
+    EXPECT_EQ(PrintQueue::Info(pdf, "Pages"), std::to_string(pages));
+    EXPECT_EQ(PrintQueue::Info(pdf, "Title"), "Vantel Document");
+
+    Pages expected(static_cast<std::size_t>(pages));
+    for (int n = 1; n <= 150; ++n) {
+        expected[static_cast<std::size_t>((n - 1) / perPage)].push_back(Numbered(n));
+    }
+    EXPECT_EQ(PrintQueue::PageTexts(pdf), expected);
+
+    // The first line's first word stands at the left margin, within the first line below the
+    // top margin (its baseline one line height below it).
+    std::vector<PrintQueue::Word> words = PrintQueue::Words(pdf, 1);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words[0].text, "Line");
+    EXPECT_NEAR(g.Pixels(words[0].xMin), g.area.left, 3.0);
+    EXPECT_GE(g.Pixels(words[0].yMin), g.area.top - 2.0);
+    EXPECT_LE(g.Pixels(words[0].yMax), g.area.top + g.lineHeight + 2.0);
+    // The second line one line height further down.
+    for (const PrintQueue::Word& word : words) {
+        if (word.text == "002") {
+            EXPECT_NEAR(g.Pixels(word.yMin - words[0].yMin), g.lineHeight, 2.0);
+        }
+    }
+
+    // The rendered page's ink lies within the margins, and reaches down to the last line.
+    constexpr int Dpi = 75;
+    const PrintQueue::Ink ink = PrintQueue::InkBox(pdf, 1, Dpi);
+    ASSERT_GE(ink.left, 0) << "the first page shows no ink";
+    const double scale = static_cast<double>(Dpi) / g.dpi;
+    EXPECT_GE(ink.left, g.area.left * scale - 2);
+    EXPECT_GE(ink.top, g.area.top * scale - 2);
+    EXPECT_LE(ink.right, g.area.right * scale + 2);
+    EXPECT_LE(ink.bottom, g.area.bottom * scale + 2);
+    EXPECT_GE(ink.bottom, (g.area.top + perPage * g.lineHeight) * scale - g.lineHeight * scale);
+}
+
+struct JobCase {
+    const char* name;
+    Lines lines;
+    std::int32_t line1, column1, line2, column2; // 0: the whole buffer
+    Pages pages;
+};
+
+TEST_F(PrintQueueTest, FormFeedsAndRangesComeOutAsLaidOut) {
+    const JobCase cases[] = {
+        {"a form feed line ends the page, one before text begins the next with the text",
+         {"alpha", "\f", "beta", "\fgamma delta"},
+         0,
+         0,
+         0,
+         0,
+         {{"alpha"}, {"beta"}, {"gamma delta"}}},
+        {"a range from the third column of line 2 up to the fifth column of line 4",
+         {"first line", "second line", "third line", "fourth line", "fifth line"},
+         2,
+         3,
+         4,
+         5,
+         {{"cond line", "third line", "four"}}},
+    };
+    for (const JobCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Buffer::Handle buffer = Make("Job", c.lines);
+        ASSERT_TRUE(Print::PreparePrinter());
+        const std::string pdf = c.line1 == 0 ? PrintedBuffer(buffer) : Printed([&] {
+            Print::PrintRange(buffer, c.line1, c.column1, c.line2, c.column2, Font, Size);
+        });
+        ASSERT_FALSE(pdf.empty()) << "no PDF came out";
+        EXPECT_EQ(PrintQueue::PageTexts(pdf), c.pages);
+        Buffer::Delete(buffer);
+    }
+}
+
+// Thirty words, far wider than the page (and within the 256 characters of a line).
+std::string LongLine() {
+    std::string text;
+    for (int n = 1; n <= 30; ++n) {
+        char word[16];
+        std::snprintf(word, sizeof word, "word%02d ", n);
+        text += word;
+    }
+    text.pop_back();
+    return text;
+}
+
+TEST_F(PrintQueueTest, LongLinesAreWrappedAtBlanksOrCutAtThePageEdge) {
+    const Geometry g = Measure();
+    const std::size_t fits = static_cast<std::size_t>((g.area.right - g.area.left) / g.charWidth);
+    Buffer::Handle buffer = Make("Long", {LongLine(), "after"});
+
+    Settings::Prefs.textWrapping = 1;
+    std::string pdf = PrintedBuffer(buffer);
+    ASSERT_FALSE(pdf.empty());
+    Pages pages = PrintQueue::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    Lines wrapped = pages[0];
+    ASSERT_GE(wrapped.size(), 3u);
+    EXPECT_EQ(wrapped.back(), "after");
+    wrapped.pop_back();
+    std::string joined;
+    for (const std::string& piece : wrapped) {
+        EXPECT_LE(piece.size(), fits) << piece;
+        // Each piece ends with a whole word: the next piece begins a word.
+        EXPECT_EQ(piece.substr(0, 4), "word") << piece;
+        joined += (joined.empty() ? "" : " ") + piece;
+    }
+    EXPECT_EQ(joined, LongLine());
+
+    Settings::Prefs.textWrapping = 0;
+    ASSERT_TRUE(Print::PreparePrinter());
+    pdf = PrintedBuffer(buffer);
+    ASSERT_FALSE(pdf.empty());
+    pages = PrintQueue::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].size(), 2u) << "the long line took more than one line";
+    EXPECT_EQ(pages[0][0].substr(0, 13), "word01 word02");
+    EXPECT_LT(pages[0][0].size(), LongLine().size()) << "not cut at the page's edge";
+    EXPECT_EQ(pages[0][1], "after");
+}
+
+TEST_F(PrintQueueTest, TheNotebookComesOutAsItsLines) {
+    Buffer::Handle list = ShellGlobals::ListBuffer;
+    ASSERT_NE(list, nullptr);
+    TextLines::AppendLine(list, FromCString("A line of the Notebook for the printer"));
+    Lines expected;
+    for (const std::string& line : ShellFixture::LinesOf(list)) {
+        std::size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            expected.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
+        }
+    }
+    const std::string pdf = PrintedBuffer(list);
+    ASSERT_FALSE(pdf.empty());
+    Lines printed;
+    for (const Lines& page : PrintQueue::PageTexts(pdf)) {
+        printed.insert(printed.end(), page.begin(), page.end());
+    }
+    EXPECT_EQ(printed, expected);
+}
+
+// Presses the abort dialog's Cancel at the first message pump of the job.
+VOID CALLBACK PressCancel(HWND, UINT, UINT_PTR timer, DWORD) {
+    auto* box = reinterpret_cast<HWND>(Host::AbortDialogWindow());
+    if (box != nullptr) {
+        KillTimer(nullptr, timer);
+        SendMessageA(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0);
+    }
+}
+
+TEST_F(PrintQueueTest, CancellingInTheAbortDialogPrintsNothingMore) {
+    Lines lines;
+    for (int n = 1; n <= 400; ++n) {
+        lines.push_back(Numbered(n));
+    }
+    Buffer::Handle buffer = Make("Cancelled", lines);
+    UINT_PTR timer = SetTimer(nullptr, 0, 1, PressCancel);
+    // Ten seconds are far more than a job takes to come out.
+    const std::string pdf = PrintedBuffer(buffer, 10);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(Host::PrintCancelled());
+    EXPECT_EQ(Host::AbortDialogWindow(), nullptr);
+    EXPECT_EQ(pdf, "") << "the cancelled job came out with " << PrintQueue::Info(pdf, "Pages")
+                       << " pages";
+    // The next job prints whole.
+    ASSERT_TRUE(Print::PreparePrinter());
+    const std::string next = PrintedBuffer(Make("After", {"printed after the cancel"}));
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(PrintQueue::PageTexts(next), (Pages{{"printed after the cancel"}}));
+}
+
+// A program that finds no printer installed: the probe deletes the default printer from its
+// Wine prefix's list (Wine lists it again from CUPS when the next program starts).
+void TryToPrint() {
+    char name[256] = "";
+    DWORD size = sizeof name;
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSA access = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (GetDefaultPrinterA(name, &size) && OpenPrinterA(name, &printer, &access)) {
+        DeletePrinter(printer);
+        ClosePrinter(printer);
+    }
+    Print::Init();
+    TestSupport::ModalAnswerer answerer("OK");
+    bool prepared = Print::PreparePrinter();
+    TestSupport::ProbeOutput(std::string("prepared ") + (prepared ? "yes" : "no"));
+    TestSupport::ProbeOutput("note " + answerer.Text());
+    Buffer::Handle buffer = Buffer::Create(FromCString("/NoPrinter"), Buffer::Text);
+    TextLines::AppendLine(buffer, FromCString("nothing"));
+    Print::PrintBuffer(buffer, Font, Size);
+    TestSupport::ProbeOutput(std::string("running ") + (Host::PrintJobRunning() ? "yes" : "no"));
+}
+
+TALQUIN_PROBE(PrintWithoutPrinter) {
+    TestApp::UseFiles = false;
+    TestApp::MainProc = TryToPrint;
+    return Host::RunWinMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+}
+
+TEST(PrintWithoutQueue, ReportsThatThePrinterFailedAndGoesOn) {
+    TestSupport::ProbeResult result = TestSupport::RunProbe("PrintWithoutPrinter");
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_NE(result.output.find("prepared no"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("note Printer initialization failed."), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("running no"), std::string::npos) << result.output;
+}
+
+} // namespace
