@@ -16,10 +16,11 @@ constexpr int Rounds = 1000;
 constexpr int BlocksPerRound = 1000; // a million blocks in all
 constexpr int Repeats = 3;           // each figure is the best of this many runs
 // A short pattern runs again until its runs have taken this long together, far above the
-// performance counter's resolution, and at least `MinRuns` times; its figure is its fastest
-// run, so that a run slowed by other work on the machine does not count.
+// performance counter's resolution, and at least `MinRuns` times, so that both allocators get
+// as many tries; its figure is its fastest run, so that a run slowed by other work on the
+// machine does not count.
 constexpr double MinTimed = 0.05;
-constexpr int MinRuns = 5;
+constexpr int MinRuns = 3;
 
 // One allocator under test: the zone of a Heap buffer or the C runtime's heap.
 struct Allocator {
