@@ -16,8 +16,11 @@ constexpr int Rounds = 1000;
 constexpr int BlocksPerRound = 1000; // a million blocks in all
 constexpr int Repeats = 3;           // each figure is the best of this many runs
 // A short pattern runs again until its runs have taken this long together, far above the
-// performance counter's resolution; its figure is the time of one run.
+// performance counter's resolution, and at least `MinRuns` times, so that both allocators get
+// as many tries; its figure is its fastest run, so that a run slowed by other work on the
+// machine does not count.
 constexpr double MinTimed = 0.05;
+constexpr int MinRuns = 3;
 
 // One allocator under test: the zone of a Heap buffer or the C runtime's heap.
 struct Allocator {
@@ -140,16 +143,19 @@ double ShuffledFrees(Allocator& allocator, int n) {
     return seconds;
 }
 
-// The time of one run of a pattern, from as many runs as take `MinTimed` together.
+// The time of one run of a pattern: its fastest of as many runs as take `MinTimed` together.
 template <typename Pattern>
 double Repeated(Pattern pattern, Allocator& allocator) {
-    double seconds = 0;
+    double total = 0;
+    double fastest = 1e30;
     int runs = 0;
     do {
-        seconds += pattern(allocator);
+        const double seconds = pattern(allocator);
+        total += seconds;
+        fastest = std::min(fastest, seconds);
         ++runs;
-    } while (seconds < MinTimed);
-    return seconds / runs;
+    } while (total < MinTimed || runs < MinRuns);
+    return fastest;
 }
 
 double worst = 0;

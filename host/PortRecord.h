@@ -47,6 +47,10 @@ struct PortRecord {
 // Resets the pen, font and colour fields of a new window, offscreen or picture port.
 void SetNewPortDefaults(PortRecord& port);
 
+// Moves the port's device to (x, y) unless it is there already; a recording device, which gives
+// no position back, is always moved.
+void MoveDevice(const PortRecord& port, std::int32_t x, std::int32_t y);
+
 // A port's device context for the length of a scope: its own, or for a window port that is not
 // current the window's, borrowed and released at the end. Nil for a port without either.
 class PortDevice {

@@ -342,6 +342,15 @@ void DisposeOffscreenPort(PortRecord* port) {
     HeapFree(GetProcessHeap(), 0, port);
 }
 
+void MoveDevice(const PortRecord& port, std::int32_t x, std::int32_t y) {
+    // Under Wine a move is a call into the graphics driver: a terminal that draws its runs one
+    // after another would pay it for every run.
+    POINT at;
+    if (port.kind == PortPicture || !GetCurrentPositionEx(port.dc, &at) || at.x != x || at.y != y) {
+        MoveToEx(port.dc, x, y, nullptr);
+    }
+}
+
 void ApplyPen() {
     PortRecord* port = CurrentPort;
     if (port == nullptr || port->dc == nullptr) {
@@ -379,7 +388,7 @@ void MovePenTo(std::int32_t x, std::int32_t y) {
     port->penX = x;
     port->penY = y;
     if (port->dc != nullptr) {
-        MoveToEx(port->dc, x, y, nullptr);
+        MoveDevice(*port, x, y);
     }
 }
 

@@ -449,6 +449,11 @@ void PolygonMoveTo(std::int32_t x, std::int32_t y) {
     }
     ApplyPen();
     MovePenTo(x, y);
+    // In a path a move starts a new figure, even to where the last one ended, so it is made
+    // although the device may be there already.
+    if (HDC dc = CurrentDC()) {
+        MoveToEx(dc, x, y, nullptr);
+    }
 }
 
 void PolygonLineTo(std::int32_t x, std::int32_t y) {

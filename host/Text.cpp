@@ -229,6 +229,22 @@ void RealizeFont() {
 
 namespace {
 
+// Sets what differs of the device's background mode and colours. The device holds them, so
+// reading them back costs no more than a field; setting one under Wine is a call into the
+// graphics driver, paid for every run of text. A recording device is always given all three,
+// since its player starts from its own state.
+void SetTextColours(HDC dc, bool recording, int mode, COLORREF back, COLORREF fore) {
+    if (recording || GetBkMode(dc) != mode) {
+        SetBkMode(dc, mode);
+    }
+    if (mode == OPAQUE && (recording || GetBkColor(dc) != back)) {
+        SetBkColor(dc, back);
+    }
+    if (recording || GetTextColor(dc) != fore) {
+        SetTextColor(dc, fore);
+    }
+}
+
 // The device of the current port ready for text in its font and its text mode's colours; nil
 // when nothing is to be drawn.
 HDC TextDevice(const char* buffer, std::int32_t offset, std::int32_t count) {
@@ -239,17 +255,13 @@ HDC TextDevice(const char* buffer, std::int32_t offset, std::int32_t count) {
     }
     RealizeFont();
     HDC dc = port->dc;
+    const bool recording = port->kind == PortPicture;
     if (port->textMode == 1) {
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, port->foreColor);
+        SetTextColours(dc, recording, TRANSPARENT, 0, port->foreColor);
     } else if (port->textMode == 4) {
-        SetBkMode(dc, OPAQUE);
-        SetBkColor(dc, port->foreColor);
-        SetTextColor(dc, port->backColor);
+        SetTextColours(dc, recording, OPAQUE, port->foreColor, port->backColor);
     } else {
-        SetBkMode(dc, OPAQUE);
-        SetBkColor(dc, port->backColor);
-        SetTextColor(dc, port->foreColor);
+        SetTextColours(dc, recording, OPAQUE, port->backColor, port->foreColor);
     }
     return dc;
 }
@@ -262,7 +274,7 @@ void DrawTextAt(const char* buffer, std::int32_t offset, std::int32_t count) {
         return;
     }
     PortRecord* port = CurrentPort;
-    MoveToEx(dc, port->penX, port->penY, nullptr);
+    MoveDevice(*port, port->penX, port->penY);
     TextOutA(dc, 0, 0, buffer + offset, count);
     // A recording device gives no position back: the pen moves on by the text's width.
     POINT at;

@@ -557,6 +557,61 @@ TEST_F(Text, TextModesColourTheTextAndItsBand) {
     }
 }
 
+// Lines leave the device drawing without a band in the back colour, and a text in another mode
+// leaves its own colours: each text still gets its mode's band and colours, at the pen, also
+// where the device was left at the pen already.
+TEST_F(Text, EachTextGetsItsModesColoursWhateverWasDrawnBefore) {
+    const struct {
+        const char* before;
+        std::int32_t beforeMode; // -1: a line is drawn before
+        std::int32_t mode;
+        bool band;     // drawn with a band
+        bool foreBand; // the band in the fore colour
+    } cases[] = {
+        {"a line, then the plain mode", -1, 0, true, false},
+        {"a line, then the inverse mode", -1, 4, true, true},
+        {"a transparent text, then the plain mode", 1, 0, true, false},
+        {"an inverse text, then the plain mode", 4, 0, true, false},
+        {"a plain text, then the inverse mode", 0, 4, true, true},
+        {"a plain text, then the transparent mode", 0, 1, false, false},
+    };
+    SetFont(21, 16, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        PaintWhite();
+        Host::SetForeColorIndex(3);
+        Host::SetBackColorIndex(6);
+        const int x = 20;
+        const int y = 60;
+        if (c.beforeMode < 0) {
+            Host::MovePenTo(0, 0);
+            Host::DrawLineTo(x, y);
+        } else {
+            // Drawn so that it ends at the pen of the text under test, then painted over.
+            Host::SetPortTextMode(c.beforeMode);
+            const int width = Host::TextWidth("Wm", 0, 2);
+            Host::MovePenTo(x - width, y);
+            Host::DrawTextAt("Wm", 0, 2);
+            ASSERT_EQ(Pen().x, x);
+        }
+        PaintWhite();
+        Host::SetForeColorIndex(3);
+        Host::SetBackColorIndex(6);
+        Host::SetPortTextMode(c.mode);
+        Host::MovePenTo(x, y);
+        Host::DrawTextAt("Hxg", 0, 3);
+        const TestSupport::Image drawn = Capture();
+        const COLORREF fore = window->foreColor;
+        const COLORREF back = window->backColor;
+        GdiReference reference(Width, Height);
+        reference.Draw(CurrentLogFont(), x, y, "Hxg", 3, !c.band, c.foreBand ? fore : back,
+                       c.foreBand ? back : fore);
+        EXPECT_GT(InkCount(drawn), 0);
+        EXPECT_EQ(reference.Mismatches(drawn), 0);
+    }
+    Host::SetPortTextMode(0);
+}
+
 TEST_F(Text, ModesOutsideTheTableDrawNothing) {
     SetFont(21, 16, 0);
     for (std::int32_t mode : {8, 9, 100, -1}) {

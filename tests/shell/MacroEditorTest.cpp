@@ -31,6 +31,7 @@
 #include "toolkit/EventLoop.h"
 #include "toolkit/InOut.h"
 #include "toolkit/Menus.h"
+#include "toolkit/Notebook.h"
 #include "toolkit/TerminalInput.h"
 #include "toolkit/Wind.h"
 
@@ -63,6 +64,12 @@ struct Target {
 };
 
 Target* definingTarget = nullptr;
+
+// The check box's action: a log line, as the application's dialogs write one for each choice.
+void LogCheck() {
+    InOut::WriteStringLn("checked");
+    Notebook::FlushNotebook();
+}
 
 void DefineTarget() {
     using namespace DialDef;
@@ -816,6 +823,67 @@ TEST_F(MacroEditorTest, ProtocolLinesOfARunStayInTheList) {
         protocol += line.rfind("MACRO: ", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(protocol, 4);
+}
+
+// With the Notebook open as the application opens it (shown in a window of three rows,
+// buffered, its menu installed) and a log line written by each step's item, the List keeps
+// every line of a long run. Whatever the outcome, the Notebook, the List's window and the
+// Notebook's menu go again, so that the tests after this one find no window of it.
+TEST_F(MacroEditorTest, ALongRunKeepsEveryLineInTheOpenNotebook) {
+    struct Closing {
+        Buffer::Handle list;
+        ~Closing() {
+            Macros::ProtocolToNotebook = false;
+            MacroEditor::Close();
+            Notebook::CloseNotebook();
+            if (Notebook::Menu != 0) {
+                Menus::DiscardMenu(Notebook::Menu);
+            }
+            EditBuffers::CloseBufferWindow(list);
+            TestSupport::PumpUntilIdle();
+        }
+    } closing{list};
+    Wind::WindowBounds bounds = {20, 498, 536, 574, 22, 12};
+    Notebook::OpenNotebook(bounds, true);
+    ASSERT_NE(Notebook::Terminal, nullptr);
+    Notebook::InstallMenu(true, true);
+    Notebook::BufferedOn();
+    InOut::WriteStringLn("started");
+    Notebook::FlushNotebook();
+    OpenTargetDialog();
+    DialDef::SetItemProcs(target.dialog, 1, &target.check, LogCheck, nullptr);
+    constexpr int Steps = 240;
+    Lines text;
+    for (int step = 0; step < Steps; ++step) {
+        text.push_back(step % 2 == 0 ? "T check TRUE" : "T check FALSE");
+    }
+    text.push_back("");
+    OpenOn(text);
+    Macros::ProtocolToNotebook = true;
+    Select(1, 1, Steps + 1, 1);
+    // The application's own buffer is edited in the Shell window while the text runs.
+    Buffer::Handle own = Buffer::Create("OwnText", Buffer::Text);
+    ASSERT_NE(own, nullptr);
+    TextLines::AppendLine(own, "own");
+    EditBuffers::EditBuffer(own, true, false, false);
+    Enter();
+    while (Macros::Interpreting) {
+        MacroEditor::ExecuteWhileIdle(10.0);
+        TestSupport::PumpUntilIdle();
+        Run();
+    }
+    Macros::ProtocolToNotebook = false;
+    std::int32_t protocol = 0;
+    std::int32_t logged = 0;
+    const Lines lines = Output();
+    for (const std::string& line : lines) {
+        protocol += line.rfind("MACRO: ", 0) == 0 ? 1 : 0;
+        logged += line == "checked" ? 1 : 0;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "started");
+    EXPECT_EQ(protocol, Steps);
+    EXPECT_EQ(logged, Steps);
 }
 
 // --- Merging, loading and saving ----------------------------------------------------------------
