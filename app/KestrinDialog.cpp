@@ -6,14 +6,17 @@
 #include <numbers>
 
 #include "app/KestrinLog.h"
+#include "dialogs/ColorPicker.h"
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
 #include "dialogs/DialDraw.h"
+#include "host/HostPorts.h"
 #include "host/HostShapes.h"
 #include "runtime/NumberText.h"
 #include "runtime/Strings.h"
 #include "toolkit/Alerts.h"
 #include "toolkit/AskValues.h"
+#include "toolkit/EventLoop.h"
 #include "toolkit/Graf.h"
 #include "toolkit/OffscreenWindows.h"
 
@@ -50,6 +53,7 @@ enum Item : std::int32_t {
     Samples,
     Preview,
     Scope,
+    Colour,
     Settings,
     ItemCount = Settings
 };
@@ -70,6 +74,16 @@ std::uint16_t channels = 0x5;
 std::int32_t gain = 12;
 double offset = 0.25;
 char label[32] = "Trace 1";
+std::uint8_t coupled = 0;
+std::uint8_t range = 0;
+std::uint8_t source = 0;
+std::uint16_t sourceMarks = 0;
+Host::RGBColor traceColour = {0, 0, 0};
+
+// The source list: two inputs, a third that is not fitted, and two marks after a separator.
+constexpr const char* SourceEntries[] = {"Input A", "Input B", "Input C", "-", "Filter", "Invert"};
+constexpr std::int16_t AbsentSource = 3;
+constexpr std::int16_t FirstSourceMark = 5;
 
 constexpr std::int32_t MinGain = -20;
 constexpr std::int32_t MaxGain = 40;
@@ -83,7 +97,8 @@ struct Layout {
 };
 
 // Two columns of rows 16 units apart; the right column is the "Settings" pane, whose labels
-// stand left of their items.
+// stand left of their items. The status line runs across both columns, below the pane's frame;
+// the box right of the scope shows the trace's colour.
 constexpr std::int32_t Row(std::int32_t r) {
     return 22 + r * 16;
 }
@@ -99,7 +114,7 @@ constexpr Layout layout[] = {
     {OffsetLabel, TextItem, "offsetlabel", "Offset", 5, Row(7), 40, 14},
     {Offset, DragItem, "offset", "", 47, Row(7), 50, 14},
     {ZeroLine, CheckBoxItem, "zeroline", "Zero line", 5, Row(8), 92, 14},
-    {Status, FramedTextItem, "status", "Ready", 5, Row(9), 92, 14},
+    {Status, FramedTextItem, "status", "Ready", 5, 171, 187, 14},
     {CoupledLabel, TextItem, "coupledlabel", "Coupled", 104, Row(1), 42, 14},
     {Coupled, TrueFalseItem, "coupled", "Coupled", 148, Row(1), 44, 14},
     {RangeLabel, TextItem, "rangelabel", "Range", 104, Row(2), 42, 14},
@@ -111,13 +126,14 @@ constexpr Layout layout[] = {
     {Both, Drag2Item, "both", "Drag gain, offset", 104, Row(5), 88, 14},
     {Samples, ArrayItem, "samples", "Samples: none", 104, Row(6), 88, 14},
     {Preview, OffscreenItem, "preview", "", 104, Row(7), 88, 14},
-    {Scope, GraphicsWindowItem, "scope", "", 104, 164, 88, 28},
+    {Scope, GraphicsWindowItem, "scope", "", 104, Row(8), 70, 14},
+    {Colour, UserItem, "colour", "", 176, Row(8), 16, 14},
     {Settings, PaneItem, "settings", "Settings", 104, Row(0), 54, 14},
 };
 // The pane's frame below its head, round the right column.
 constexpr std::int32_t PaneLeft = 100;
 constexpr std::int32_t PaneWidth = 96;
-constexpr std::int32_t PaneBottom = 167;
+constexpr std::int32_t PaneBottom = 153;
 
 void Define() {
     for (const Layout& l : layout) {
@@ -131,8 +147,16 @@ void SetUp() {
                   false, 0);
     SetItemNumber(dialog, Offset, "V", FixedFormat, LongRealValue, 5, 2, 0.05, -1, 1, 1, false, 0);
     NewItemList(dialog, Source, SourceLabel, "");
-    AppendListEntry(dialog, Source, "Input A");
-    AppendListEntry(dialog, Source, "Input B");
+    for (const char* entry : SourceEntries) {
+        AppendListEntry(dialog, Source, FromCString(entry));
+    }
+    EnableListEntry(dialog, Source, AbsentSource, false);
+    // T and F choose TRUE and FALSE; S steps the source on, A back. List keys are set before
+    // the dialog opens, which finds the highest item with a key.
+    SetListKeys(dialog, Coupled, TerminalInput::KeyCharacter, 'T', TerminalInput::KeyCharacter, 'F',
+                0, true, true);
+    SetListKeys(dialog, Source, TerminalInput::KeyCharacter, 'S', TerminalInput::KeyCharacter, 'A',
+                0, true, true);
     SetPaneInner(dialog, Settings, PaneLeft, PaneWidth, PaneBottom - Row(0));
 }
 
@@ -173,27 +197,102 @@ void DrawScope(std::int16_t k) {
     Graf::GrafPort* port = items[k]->tail.itemPort;
     Graf::ErasePort(port);
     Graf::DrawStringWorld(port, 0.03, 0.35, FromCString(label));
+    Graf::SetForeRGB(port, traceColour);
     const double height = 0.45 * (gain - MinGain) / (MaxGain - MinGain);
     const double middle = 0.5 + 0.25 * offset;
     if (zeroLine) {
-        Graf::DrawLine(port, 0.45, middle, 1, middle);
+        Graf::DrawLine(port, 0.55, middle, 1, middle);
     }
     constexpr int Steps = 40;
     constexpr double Turn = 4 * std::numbers::pi;
     for (int i = 0; i < Steps; ++i) {
         const double x0 = static_cast<double>(i) / Steps;
         const double x1 = static_cast<double>(i + 1) / Steps;
-        Graf::DrawLine(port, 0.45 + 0.55 * x0, middle + height * std::sin(Turn * x0),
-                       0.45 + 0.55 * x1, middle + height * std::sin(Turn * x1));
+        Graf::DrawLine(port, 0.55 + 0.45 * x0, middle + height * std::sin(Turn * x0),
+                       0.55 + 0.45 * x1, middle + height * std::sin(Turn * x1));
     }
+    Graf::SetForeRGB(port, Graf::Black);
     DialDraw::DrawPortItem(k);
 }
 
 // The status line, which the log repeats.
-void Say(ConstCharArray what) {
+void Show(ConstCharArray what) {
     Strings::Assign(status, what);
     Dial::RedrawItem(&dialog, Status);
+}
+
+void Say(ConstCharArray what) {
+    Show(what);
     KestrinLog::Line(status);
+}
+
+// A list's entry in the status line: shown while its menu previews it (not logged), said once
+// chosen.
+void ReportList(const char* name, Item k) {
+    char text[40] = "";
+    Strings::Append(text, FromCString(name));
+    Strings::Append(text, " ");
+    // The entry of the value: a key steps the value without setting the item's text.
+    char entry[DialDef::TextSize] = "";
+    GetListEntry(dialog, k, *static_cast<const std::uint8_t*>(items[k]->value) + 1, entry);
+    Strings::Append(text, entry);
+    if (k == Source && (sourceMarks & 1u) != 0) {
+        Strings::Append(text, ", filtered");
+    }
+    if (k == Source && (sourceMarks & 2u) != 0) {
+        Strings::Append(text, ", inverted");
+    }
+    if (Dial::EventState() == 1) {
+        Show(text);
+    } else {
+        Say(text);
+    }
+}
+
+void ReportCoupled() {
+    ReportList("Coupled", Coupled);
+}
+
+void ReportRange() {
+    ReportList("Range", Range);
+}
+
+void ReportSource() {
+    ReportList("Source", Source);
+}
+
+void RedrawScope() {
+    Dial::RedrawItem(&dialog, Scope);
+    Dial::RedrawItem(&dialog, Colour);
+}
+
+// The trace's colour, framed; a click on it chooses another.
+void DrawColourBox(std::int16_t k) {
+    const Host::Rect r = PixelRect(*items[k]);
+    Host::FrameRectangle(r);
+    Host::SetForeColorRGB(traceColour);
+    Host::PaintRectangle({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2});
+    Host::SetForeColorRGB(Graf::Black);
+}
+
+// The trace's colour, chosen with the colour picker; the scope follows every change.
+void PickTraceColour() {
+    const Host::RGBColor before = traceColour;
+    ColorPicker::PickColor(&dialog, traceColour, 0, 0, 0, RedrawScope,
+                           EventLoop::RedrawEventWindow);
+    if (traceColour.red == before.red && traceColour.green == before.green &&
+        traceColour.blue == before.blue) {
+        Say("Colour unchanged");
+        return;
+    }
+    char text[40] = "Colour ";
+    NumberText::AppendInt(traceColour.red >> 8, text, 0);
+    Strings::Append(text, ", ");
+    NumberText::AppendInt(traceColour.green >> 8, text, 0);
+    Strings::Append(text, ", ");
+    NumberText::AppendInt(traceColour.blue >> 8, text, 0);
+    Say(text);
+    RedrawScope();
 }
 
 // The two scales form one radio group: choosing one clears the other.
@@ -293,7 +392,7 @@ bool HideOnClose(std::int16_t) {
 
 bool Open() {
     if (!NewDialog(dialog, items, false, false, "Kestrin Dialog", "Kestrin", 0, 9, ItemCount, 463,
-                   480, 200, 172, 1)) {
+                   480, 200, 172, 2)) {
         return false;
     }
     if (!Dial::OpenDialog(dialog, 8, Define, SetUp, false, true, false, true, false)) {
@@ -311,13 +410,19 @@ bool Open() {
     SetItemProcs(dialog, ZeroLine, &zeroLine, ToggleZeroLine, nullptr);
     SetItemProcs(dialog, Settings, &settingsShown, ChooseSettings, nullptr);
     SetItemProcs(dialog, Name, nullptr, ReportName, nullptr);
+    SetItemProcs(dialog, Coupled, &coupled, ReportCoupled, nullptr);
+    SetItemProcs(dialog, Range, &range, ReportRange, nullptr);
+    SetItemProcs(dialog, Source, &source, ReportSource, nullptr);
+    SetItemProcs(dialog, Colour, nullptr, PickTraceColour, nullptr);
+    items[Source]->tail.list.markSetPointer = &sourceMarks;
+    items[Source]->tail.list.firstMarkEntry = FirstSourceMark;
     SetItemTextVar(dialog, Name, label, sizeof label - 1);
     SetItemTextVar(dialog, Status, status, sizeof status - 1);
     SetItemKey(dialog, Apply, TerminalInput::KeyCharacter, '\r', 0, false, true);
     SetItemKey(dialog, Hold, TerminalInput::KeyCharacter, 'H', 0, true, true);
     SetItemKey(dialog, Linear, TerminalInput::KeyCharacter, 'L', 0, true, true);
     SetItemKey(dialog, Logarithmic, TerminalInput::KeyCharacter, 'G', 0, true, true);
-    SetItemGroup(dialog, SettingsGroup, CoupledLabel, Scope);
+    SetItemGroup(dialog, SettingsGroup, CoupledLabel, Colour);
     // Set-up gave the multicheck 16 boxes; four channels fit beside their label.
     SetItemNumber(dialog, Channels, "", IntegerFormat, Set16Value, 79, 4, 0, 0, 0, 0, false, 0);
     // Clicks that act today: the gain and the name are edited by typing (a click, or TAB to
@@ -332,6 +437,7 @@ bool Open() {
     items[Samples]->Draw = DialDraw::DrawFramedText;
     items[Preview]->Draw = DrawPreview;
     items[Scope]->Draw = DrawScope;
+    items[Colour]->Draw = DrawColourBox;
     Dial::SetDialogProcs(dialog, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                          nullptr, HideOnClose, nullptr, nullptr, 'K');
     // Opening made the array item the keyboard's item, which would take RETURN; it has no
@@ -394,10 +500,15 @@ void ResetValues() {
     channels = 0x5;
     gain = 12;
     offset = 0.25;
+    coupled = 0;
+    range = 0;
+    source = 0;
+    sourceMarks = 0;
+    traceColour = Graf::Black;
     Dial::RedrawValues(&dialog);
     Dial::RedrawItem(&dialog, Level);
     Dial::RedrawItem(&dialog, Preview);
-    Dial::RedrawItem(&dialog, Scope);
+    RedrawScope();
     Say("Values reset");
 }
 

@@ -449,6 +449,7 @@ void Init() {
     Strings::Init();
     Dial::Init();
     DialSupport::Init();
+    ColorPicker::Init();
     Notebook::Init();
     MacroEditor::Init();
     InOut::Init();

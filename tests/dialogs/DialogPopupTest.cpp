@@ -11,6 +11,7 @@
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
+#include "dialogs/DialDraw.h"
 #include "dialogs/DialSupport.h"
 #include "dialogs/DialogPopup.h"
 #include "host/HostMenus.h"
@@ -18,6 +19,7 @@
 #include "runtime/Strings.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/EventLoop.h"
+#include "toolkit/TerminalInput.h"
 #include "toolkit/Wind.h"
 
 namespace {
@@ -209,6 +211,23 @@ void RunMenu(TestDialog& t, std::int16_t k, std::vector<Step> steps) {
     EXPECT_FALSE(run.stuck) << "the menu stayed open after the last step";
 }
 
+// For an action that is not a click on item k: a menu that opens after all is looked at and
+// left with ESC. UntilWatched steps the events until the watch ends (at most 5 s).
+void WatchForAMenu(TestDialog& t, std::int16_t k) {
+    run = {};
+    run.t = &t;
+    run.k = k;
+    run.steps = {Press(VK_ESCAPE)};
+    run.started = GetTickCount();
+    SetTimer(nullptr, 0, 100, Tick);
+}
+
+void UntilWatched() {
+    while (!run.finished && GetTickCount() - run.started < 5000) {
+        EventLoop::DoEvent(true);
+    }
+}
+
 // The values the item held at each look.
 std::vector<int> ValuesSeen() {
     std::vector<int> values;
@@ -385,12 +404,91 @@ TEST_F(PopupLists, TheCurrentEntryAgainActsOnlyWithAlwaysExecute) {
     }
 }
 
+// Switched off (while recording without executing), no Action runs: not for the previews, not
+// for a choice, not for leaving without one (the previews ran none to undo), not with
+// always-execute.
 TEST_F(PopupLists, WithoutItemProceduresNothingRunsButTheReports) {
-    Dial::ExecuteItemProcs = false;
-    RunMenu(a, List, {Hover(4), Choose(1)});
-    Dial::ExecuteItemProcs = true;
-    EXPECT_EQ(a.values.list, 0);
-    EXPECT_EQ(Log, (Lines{"A ItemHit 7", "A Draw 7", "A AfterItem 7"}));
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        bool always;
+        std::uint8_t after;
+    } cases[] = {
+        {"a choice after a preview", {Hover(4), Choose(1)}, false, 0},
+        {"leaving without a choice", {Hover(4), Press(VK_ESCAPE)}, false, 2},
+        {"the current entry with always-execute", {Choose(3)}, true, 2},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        a.values.list = 2;
+        a.At(List).alwaysExecute = cs.always;
+        Log.clear();
+        Dial::ExecuteItemProcs = false;
+        RunMenu(a, List, cs.steps);
+        Dial::ExecuteItemProcs = true;
+        EXPECT_EQ(a.values.list, cs.after);
+        EXPECT_EQ(Log, (Lines{"A ItemHit 7", "A Draw 7", "A AfterItem 7"}));
+    }
+}
+
+// A key shortcut steps the value (over a separator) and acts without a menu; past the end it
+// changes nothing and only AfterItem hears of it.
+TEST_F(PopupLists, AKeyStepsTheValueWithoutAMenu) {
+    const struct {
+        const char* name;
+        std::int16_t k;
+        UINT key;
+        std::uint8_t before, after;
+        bool acts;
+    } cases[] = {
+        {"n: the next entry", List, 'N', 2, 3, true},
+        {"p: back over the separator", List, 'P', 2, 0, true},
+        {"n at the last entry", List, 'N', 3, 3, false},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        std::uint8_t& value = cs.k == List ? a.values.list : a.values.trueFalse;
+        value = cs.before;
+        Log.clear();
+        statesSeen.clear();
+        WatchForAMenu(a, cs.k);
+        Key(a, cs.key);
+        UntilWatched();
+        EXPECT_TRUE(run.looks.empty()) << "no menu popped up";
+        EXPECT_EQ(value, cs.after);
+        const std::string n = std::to_string(cs.k);
+        EXPECT_EQ(EntriesFor(cs.k), cs.acts ? Reported(cs.k, 0, true) : Lines{"A AfterItem " + n});
+        EXPECT_EQ(statesSeen, cs.acts ? std::vector<int>{3} : std::vector<int>{});
+    }
+}
+
+// The item drawn as a list: after leaving without a choice it shows what it showed before the
+// menu, after a choice the chosen entry.
+TEST_F(PopupLists, TheItemIsDrawnBackAfterTheMenu) {
+    a.At(List).Draw = DialDraw::DrawList;
+    const DialDef::ItemRect& r = a.At(List).rect;
+    const auto itemPixels = [&] {
+        const TestSupport::Image image = TestSupport::CaptureClient(a.hwnd);
+        std::vector<std::uint32_t> pixels;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                pixels.push_back(image.At(x, y));
+            }
+        }
+        return pixels;
+    };
+    Dial::RedrawItem(&a.dialog, List);
+    Drain();
+    const std::vector<std::uint32_t> three = itemPixels();
+    RunMenu(a, List, {Hover(4), Hover(1), Press(VK_ESCAPE)});
+    EXPECT_EQ(itemPixels(), three) << "left without a choice";
+    RunMenu(a, List, {Choose(4)});
+    const std::vector<std::uint32_t> four = itemPixels();
+    EXPECT_NE(four, three) << "\"four\" chosen";
+    a.values.list = 2;
+    Dial::RedrawItem(&a.dialog, List);
+    Drain();
+    EXPECT_EQ(itemPixels(), three) << "the value's own drawing";
 }
 
 // --- Marks ------------------------------------------------------------------------------------
@@ -552,18 +650,11 @@ TEST_F(PopupLists, AClickInADialogBehindTheFrontOnlyActs) {
     DialSupport::SavedState save;
     ASSERT_TRUE(DialSupport::EnterDialog(save, &b.dialog));
     const DialDef::ItemRect& r = b.At(List).rect;
-    run = {};
-    run.t = &b;
-    run.k = List;
-    run.steps = {Press(VK_ESCAPE)};
-    run.started = GetTickCount();
-    SetTimer(nullptr, 0, 100, Tick);
+    WatchForAMenu(b, List);
     EXPECT_TRUE(Dial::ItemClick(List, TerminalInput::KeyMouse, '\0', 0, false, true, r.left + 2,
                                 r.top + 2));
     DialSupport::LeaveDialog(save);
-    while (!run.finished && GetTickCount() - run.started < 5000) {
-        EventLoop::DoEvent(true);
-    }
+    UntilWatched();
     EXPECT_TRUE(run.looks.empty()) << "no menu popped up";
     EXPECT_EQ(b.values.list, 2);
     EXPECT_EQ(statesSeen, (std::vector<int>{3}));

@@ -338,6 +338,8 @@ about_red() {
 # frame's client area, rows 16 units apart from y 8. Call dialog_units after open_kestrin.
 scaled() { echo $((($1 * 12 + 5) / 10)); }
 row() { echo $((8 + $1 * 16)); }
+# The dialog's status line, across both columns below the pane (x y w h in units).
+status_area="5 157 187 14"
 dialog_units() {
   dx=$((fx + 556))
   dy=$((fy + bar + 365))

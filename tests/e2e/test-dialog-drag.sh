@@ -16,7 +16,6 @@ dialog_units
 
 shot="$E2E_OUT/dialog-drag.png"
 offset_area="47 $(row 7) 50 14"
-status_area="5 $(row 9) 92 14"
 offset_pixels=$(($(scaled 50) * $(scaled 14)))
 # shellcheck disable=SC2086
 offset_dark() { screenshot "$shot" && dark_units "$shot" $offset_area; }

@@ -21,7 +21,6 @@ shot="$E2E_OUT/dialog-edit.png"
 # line; each field with the frame around it.
 gain_area="4 $(($(row 5) - 1)) 58 16"
 name_area="147 $(($(row 4) - 1)) 46 16"
-status_area="5 $(row 9) 92 14"
 linear_dot() { dark_units "$1" 9 $(($(row 2) + 4)) 6 6; }
 
 until_shown '[ "$(linear_dot "$shot")" -ge 10 ]' "the dialog was not drawn"

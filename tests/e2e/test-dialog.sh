@@ -29,7 +29,6 @@ log_dot() { dark_units "$1" 9 $(($(row 3) + 4)) 6 6; }
 switch_colour() {
   echo $(($(scaled 70) * $(scaled 8) - $(white_units "$1" 15 $(($(row 1) + 3)) 70 8)))
 }
-status_area="5 $(row 9) 92 14"
 
 until_shown '[ "$(linear_dot "$shot")" -ge 10 ] && [ "$(log_dot "$shot")" -le 2 ]' \
   "the dialog did not show Linear chosen"
@@ -43,7 +42,7 @@ labels=(
   "Name:104 $(row 4) 40 14" "Offset:5 $(row 7) 40 14" "channels:58 $(row 4) 38 14"
   "zeroline:20 $(row 8) 60 14"
   "samples:107 $(($(row 6) + 2)) 60 10" "preview:107 $(($(row 7) + 2)) 30 10"
-  "scope:107 $(($(row 8) + 2)) 30 24"
+  "scope:107 $(($(row 8) + 2)) 30 10"
 )
 for entry in "${labels[@]}"; do
   name=${entry%%:*}
@@ -53,12 +52,13 @@ for entry in "${labels[@]}"; do
 done
 echo "labels: all ${#labels[@]} drawn"
 
-# The pane's frame closes below the scope, and blank rows of the window follow below it: the
-# frame is not cut by the window's edge (left of the grow box, which the front dialog shows). The tab "Settings" on top is closed at its top edge.
+# The pane's frame closes below the scope, and blank rows follow below it, above the status
+# line: the frame is cut neither by the window's edge nor by the status line. The tab
+# "Settings" on top is closed at its top edge.
 pane_inside() {
   local line blank tab
-  line=$(dark_units "$1" 110 166 60 2)
-  blank=$(white_units "$1" 101 169 70 2)
+  line=$(dark_units "$1" 110 152 60 3)
+  blank=$(white_units "$1" 101 154 70 2)
   tab=$(dark_units "$1" 110 8 40 2)
   [ "${line:-0}" -ge 60 ] && [ "${blank:-0}" -eq $(($(scaled 70) * $(scaled 2))) ] &&
     [ "${tab:-0}" -ge 40 ]
@@ -119,7 +119,7 @@ click_changes Apply 50 "$(($(row 0) + 7))" "$status_area"
 click_changes "the second channel box" 23 "$(($(row 4) + 7))" "5 $(row 4) 50 14"
 # A click on the gain or the name starts typing into it: test-dialog-edit.sh.
 click_changes Armed 50 "$(($(row 6) + 7))" "5 $(row 6) 92 14" "$status_area"
-click_changes "Zero line" 12 "$(($(row 8) + 7))" "5 $(row 8) 20 14" "104 $(row 8) 88 28"
+click_changes "Zero line" 12 "$(($(row 8) + 7))" "5 $(row 8) 20 14" "104 $(row 8) 70 14"
 # A click on the pop-up list in row $2 opens its menu with the current entry under the
 # pointer, over the row below; a click 20 pixels lower picks the next entry. Then the menu has
 # gone (the row below looks as before) and the item shows the value chosen.

@@ -20,7 +20,7 @@ shot="$E2E_OUT/editor.png"
 recorded_file="$E2E_OUT/Macros.mac"
 edited_file="$E2E_OUT/edited.mac"
 
-status_sum() { area_sum "$1" 5 "$(row 9)" 92 14; }
+status_sum() { area_sum "$1" $status_area; }
 # Sets steady to the status line's digest once two screenshots 0.2 s apart agree on it.
 steady_status() {
   local a=""

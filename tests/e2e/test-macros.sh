@@ -38,7 +38,7 @@ log_dot() { dark_units "$1" k 9 $(($(row 3) + 4)) 6 6; }
 switch_colour() {
   echo $(($(scaled 70) * $(scaled 8) - $(white_units "$1" k 15 $(($(row 1) + 3)) 70 8)))
 }
-status_sum() { area_sum "$1" k 5 "$(row 9)" 92 14; }
+status_sum() { area_sum "$1" k $status_area; }
 # The macro buttons: the first one's text, and the red of the Record button.
 button_text() { dark_units "$1" m 20 $(($(row 0) + 3)) 62 8; }
 record_red() { red_units "$1" m 5 "$(row 2)" 92 14; }
