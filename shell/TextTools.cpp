@@ -37,13 +37,6 @@ constexpr char HeaderWord[] = "(* Checksum:";
 constexpr std::int32_t HeaderWordLength = 12;
 constexpr char Tab = '\t';
 
-// The running Find or Replace All.
-char searchText[LineSize];
-char replaceText[LineSize];
-std::int32_t foundCount = 0;
-bool replacing = false;
-std::int32_t searchLength = 0;
-
 // The running StoreModifiedBuffers.
 bool cancelled = false;
 std::int32_t failures = 0;
@@ -90,6 +83,12 @@ void CountIfModified(Buffer::Handle buffer) {
 
 } // namespace
 
+char SearchText[256];
+char ReplaceText[256];
+std::int32_t SearchLength = 0;
+bool Replacing = false;
+std::int32_t FoundCount = 0;
+
 // --- Find All and Replace All ---------------------------------------------------------------
 
 void FindAllCommand() {
@@ -103,38 +102,38 @@ void ReplaceAllCommand() {
 void FindOrReplaceAll(bool replace) {
     Clipboard::ClipboardToPasteBuffer();
     EditView::ClearMessage();
-    foundCount = 0;
-    replacing = replace;
-    Strings::Assign(searchText, KeypadCommands::SearchString);
-    Strings::Clear(replaceText);
-    TextLines::GetLine(Buffer::Find(KeypadCommands::PasteBufferName), 1, replaceText);
-    replaceText[LineSize - 1] = '\0';
-    bool answered = replace ? Alerts::AskTwoStrings("Replace All:", searchText, "by:", replaceText)
-                            : Alerts::AskString("Search for:", searchText);
-    searchText[LineSize - 1] = '\0';
-    replaceText[LineSize - 1] = '\0';
-    searchLength = Strings::Length(searchText);
-    if (!answered || searchLength == 0) {
+    FoundCount = 0;
+    Replacing = replace;
+    Strings::Assign(SearchText, KeypadCommands::SearchString);
+    Strings::Clear(ReplaceText);
+    TextLines::GetLine(Buffer::Find(KeypadCommands::PasteBufferName), 1, ReplaceText);
+    ReplaceText[LineSize - 1] = '\0';
+    bool answered = replace ? Alerts::AskTwoStrings("Replace All:", SearchText, "by:", ReplaceText)
+                            : Alerts::AskString("Search for:", SearchText);
+    SearchText[LineSize - 1] = '\0';
+    ReplaceText[LineSize - 1] = '\0';
+    SearchLength = Strings::Length(SearchText);
+    if (!answered || SearchLength == 0) {
         return;
     }
-    Strings::Assign(KeypadCommands::SearchString, searchText);
+    Strings::Assign(KeypadCommands::SearchString, SearchText);
     if (replace) {
         Buffer::Handle paste = Buffer::Create(KeypadCommands::PasteBufferName, Buffer::Text);
         if (paste == nullptr) {
             Alerts::NoteAlert("PasteBuffer = NIL!");
             return;
         }
-        TextLines::AppendLine(paste, replaceText);
+        TextLines::AppendLine(paste, ReplaceText);
         Clipboard::PasteBufferToClipboard();
     }
     const std::int32_t cursorKind = Cursor::CursorKind();
     Cursor::AnimateBusy();
     char header[80];
     Strings::Assign(header, FromCString(replace ? "Replace All '" : "Find All '"));
-    Strings::Append(header, searchText);
+    Strings::Append(header, SearchText);
     if (replace) {
         Strings::Append(header, "' with '");
-        Strings::Append(header, replaceText);
+        Strings::Append(header, ReplaceText);
     }
     Strings::Append(header, "':");
     ShellStart::WriteList(header);
@@ -142,48 +141,48 @@ void FindOrReplaceAll(bool replace) {
     char summary[80];
     Strings::Assign(
         summary, FromCString(replace ? "Search string replaced in " : "Search string found in "));
-    NumberText::AppendInt(foundCount, summary, 0);
+    NumberText::AppendInt(FoundCount, summary, 0);
     Strings::Append(summary, " module(s).");
     ShellStart::ListMessage(summary);
     Cursor::SetCursorKind(cursorKind);
 }
 
 void SearchBuffer(Buffer::Handle buffer) {
-    if (!HoldsText(buffer) || searchLength == 0) {
+    if (!HoldsText(buffer) || SearchLength == 0) {
         return;
     }
     Cursor::AnimateBusy();
-    const std::int32_t step = replacing ? Strings::Length(replaceText) : searchLength;
+    const std::int32_t step = Replacing ? Strings::Length(ReplaceText) : SearchLength;
     std::int32_t hits = 0;
     const std::int32_t count = TextLines::LineCount(buffer);
     for (std::int32_t n = 1; n <= count; ++n) {
         char line[LineSize];
         ReadLine(buffer, n, line);
         bool changed = false;
-        std::int32_t at = Strings::Pos(line, searchText, 0);
+        std::int32_t at = Strings::Pos(line, SearchText, 0);
         while (at >= 0) {
             ++hits;
             if (hits == 1) {
                 char name[40];
                 Buffer::GetFullName(buffer, name);
                 ShellStart::WriteList(name);
-                ++foundCount;
+                ++FoundCount;
             }
             if (hits <= ListedHits) {
                 ShellStart::WriteListInt("   line: ", n);
             } else if (hits == ListedHits + 1) {
                 ShellStart::WriteList("   and more... ");
-                if (!replacing) {
+                if (!Replacing) {
                     return;
                 }
             }
-            if (replacing) {
-                Strings::Delete(line, at, searchLength);
-                Strings::Insert(line, replaceText, at);
+            if (Replacing) {
+                Strings::Delete(line, at, SearchLength);
+                Strings::Insert(line, ReplaceText, at);
                 line[LineSize - 1] = '\0';
                 changed = true;
             }
-            at = Strings::Pos(line, searchText, at + step);
+            at = Strings::Pos(line, SearchText, at + step);
         }
         if (changed) {
             TextLines::SetLine(buffer, n, line);
@@ -541,11 +540,11 @@ void Init() {
     Cursor::Init();
     InOut::Init();
     Settings::Init();
-    Strings::Clear(searchText);
-    Strings::Clear(replaceText);
-    foundCount = 0;
-    replacing = false;
-    searchLength = 0;
+    Strings::Clear(SearchText);
+    Strings::Clear(ReplaceText);
+    FoundCount = 0;
+    Replacing = false;
+    SearchLength = 0;
     cancelled = false;
     failures = 0;
 }

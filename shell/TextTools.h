@@ -18,6 +18,14 @@ constexpr std::int32_t ListedHits = 19;
 
 // --- Find All and Replace All ---------------------------------------------------------------
 
+// The running Find or Replace All: the texts, the length of the search text (0: nothing is
+// searched), whether hits are replaced, and the buffers with hits so far.
+extern char SearchText[256];
+extern char ReplaceText[256];
+extern std::int32_t SearchLength;
+extern bool Replacing;
+extern std::int32_t FoundCount;
+
 // FindOrReplaceAll without and with replacing.
 void FindAllCommand();
 void ReplaceAllCommand();
