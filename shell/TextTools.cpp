@@ -151,15 +151,47 @@ void SearchBuffer(Buffer::Handle buffer) {
     if (!HoldsText(buffer) || SearchLength == 0) {
         return;
     }
-    Cursor::AnimateBusy();
+    // Lines are searched where they lie; only a line with a hit is copied to be changed. A hit
+    // counts only within the 255 characters the editor keeps of a line.
+    const char first = SearchText[0];
+    auto find = [first](const char* text, std::int32_t from) {
+        const std::int32_t last = LineSize - 1 - SearchLength; // the last place a hit may start
+        for (std::int32_t at = from; at <= last && text[at] != '\0'; ++at) {
+            if (text[at] != first) {
+                continue;
+            }
+            std::int32_t i = 1;
+            while (i < SearchLength && text[at + i] == SearchText[i]) {
+                ++i;
+            }
+            if (i == SearchLength) {
+                return at;
+            }
+        }
+        return -1;
+    };
     const std::int32_t step = Replacing ? Strings::Length(ReplaceText) : SearchLength;
     std::int32_t hits = 0;
-    const std::int32_t count = TextLines::LineCount(buffer);
-    for (std::int32_t n = 1; n <= count; ++n) {
+    Buffer::Kind kind = Buffer::Text;
+    void* data = nullptr;
+    std::int32_t size = 0;
+    Buffer::GetData(buffer, kind, data, size);
+    const auto* table = static_cast<const TextLines::LineTable*>(data);
+    for (std::int32_t n = 1; n <= table->used; ++n) {
+        // The table's line array stays where it is while lines are replaced.
+        const char* text = table->lines[n - 1];
+        if (text == nullptr) {
+            continue;
+        }
+        std::int32_t at = find(text, 0);
+        if (at < 0) {
+            continue;
+        }
+        std::int32_t length = static_cast<std::int32_t>(strnlen(text, LineSize - 1));
         char line[LineSize];
-        ReadLine(buffer, n, line);
+        std::memcpy(line, text, static_cast<std::size_t>(length));
+        line[length] = '\0';
         bool changed = false;
-        std::int32_t at = Strings::Pos(line, SearchText, 0);
         while (at >= 0) {
             ++hits;
             if (hits == 1) {
@@ -180,9 +212,10 @@ void SearchBuffer(Buffer::Handle buffer) {
                 Strings::Delete(line, at, SearchLength);
                 Strings::Insert(line, ReplaceText, at);
                 line[LineSize - 1] = '\0';
+                length = Strings::Length(line);
                 changed = true;
             }
-            at = Strings::Pos(line, SearchText, at + step);
+            at = at + step <= length ? find(line, at + step) : -1;
         }
         if (changed) {
             TextLines::SetLine(buffer, n, line);
