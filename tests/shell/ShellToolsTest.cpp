@@ -35,24 +35,8 @@ Zone ZoneOf(Buffer::Handle buffer) {
     return zone;
 }
 
-class ShellToolsTest : public ShellFixture::ShellEditorTest {
+class ShellToolsTest : public ShellFixture::ListTest {
   protected:
-    void SetUp() override {
-        ShellEditorTest::SetUp();
-        ShellStart::ClearList();
-    }
-    void TearDown() override {
-        ShellStart::ClearList();
-        ShellEditorTest::TearDown();
-    }
-    static Lines List() {
-        Lines lines = LinesOf(ShellGlobals::ListBuffer);
-        lines.erase(lines.begin());
-        return lines;
-    }
-    static std::string Message() {
-        return EditView::MessageShown ? std::string(EditView::MessageText) : std::string();
-    }
     Buffer::Handle MakeKind(const std::string& name, Buffer::Kind kind) {
         const std::string path = std::string(ShellFixture::UserDir) + "/" + name;
         Buffer::Handle buffer = Buffer::Create(Text(path), kind);

@@ -50,27 +50,19 @@ std::string Hex(std::uint32_t value, int width) {
     return text;
 }
 
-class TextToolsTest : public ShellFixture::ShellEditorTest {
+class TextToolsTest : public ShellFixture::ListTest {
   protected:
     void SetUp() override {
-        ShellEditorTest::SetUp();
-        ShellStart::ClearList();
+        ListTest::SetUp();
         Strings::Assign(KC::SearchString, "");
+        formerBuffered = InOut::Buffered;
         InOut::Buffered = false;
     }
     void TearDown() override {
-        ShellStart::ClearList();
-        ShellEditorTest::TearDown();
+        InOut::Buffered = formerBuffered;
+        ListTest::TearDown();
     }
-    // The List's lines after the empty line ClearList leaves.
-    static Lines List() {
-        Lines lines = LinesOf(ShellGlobals::ListBuffer);
-        lines.erase(lines.begin());
-        return lines;
-    }
-    static std::string Message() {
-        return EditView::MessageShown ? std::string(EditView::MessageText) : std::string();
-    }
+    bool formerBuffered = false;
     static Lines PasteLines() { return LinesOf(Buffer::Find(KC::PasteBufferName)); }
     // A buffer whose lines are all saved: its modified flag cleared.
     Buffer::Handle MakeSaved(const std::string& name, const Lines& lines) {
