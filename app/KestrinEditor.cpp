@@ -71,6 +71,8 @@ bool Open(TermRec* term) {
     }
     TextLines::AppendLine(buffer, Greeting);
     TextLines::AppendLine(buffer, "");
+    // Nothing typed yet: quitting asks about the text only once the user changed it.
+    TextLines::SetModified(buffer, false);
     EditView::ShowPositionFlag = true;
     EditBuffers::EditBuffer(buffer, true, false, true);
     EditView::GotoLineCol(2, 1);

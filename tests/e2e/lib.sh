@@ -178,10 +178,18 @@ open_kestrin() {
 }
 
 # Presses the key (an xdotool key name) and expects Kestrin to end with code 0; $2 names the
-# step in the messages.
+# step in the messages. Text typed into Kestrin's buffer makes the quit ask "Save Modified
+# Text ?" first: No ends it without storing.
 quit_with_key() {
   kestrin_running || fail "Kestrin ended before $2"
+  local before box=""
+  before=$(untitled_boxes)
   xdotool key --clearmodifiers "$1"
+  wait_until '! kestrin_running || { box=$(comm -13 <(echo "$before") <(untitled_boxes) | head -n 1); [ -n "$box" ]; }' 100
+  if kestrin_running && [ -n "$box" ]; then
+    sleep 0.3
+    xdotool key --clearmodifiers n
+  fi
   wait_kestrin 30
   [ "$KESTRIN_STATUS" -eq 0 ] || fail "$2: exit code $KESTRIN_STATUS"
 }

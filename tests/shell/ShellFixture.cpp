@@ -143,4 +143,24 @@ void ShellEditorTest::Select(std::int32_t line1, std::int32_t col1, std::int32_t
     EditBuffers::Editor.selectActive = true;
 }
 
+void ListTest::SetUp() {
+    ShellEditorTest::SetUp();
+    ShellStart::ClearList();
+}
+
+void ListTest::TearDown() {
+    ShellStart::ClearList();
+    ShellEditorTest::TearDown();
+}
+
+Lines ListTest::List() {
+    Lines lines = LinesOf(ShellGlobals::ListBuffer);
+    lines.erase(lines.begin());
+    return lines;
+}
+
+std::string ListTest::Message() {
+    return EditView::MessageShown ? std::string(EditView::MessageText) : std::string();
+}
+
 } // namespace ShellFixture

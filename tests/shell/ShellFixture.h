@@ -53,4 +53,15 @@ class ShellEditorTest : public testing::Test {
     Buffer::Handle formerDirectory = nullptr;
 };
 
+// A ShellEditorTest that starts and ends with an empty List.
+class ListTest : public ShellEditorTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The List's lines after the empty line that clearing it leaves.
+    static Lines List();
+    // The status line's message; "" when none is shown.
+    static std::string Message();
+};
+
 } // namespace ShellFixture

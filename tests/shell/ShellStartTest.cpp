@@ -190,9 +190,33 @@ TEST(ShellStartUp, TakesTheShellAndListWindowBoundsFromSettingsRead) {
                              "List 100 120 500 400 font -1 size 14\n");
 }
 
+// The Shell's buffer variables as a tree made here leaves them, restored when it goes: the
+// tests after these go on with the shared Shell's tree.
+class KeepShellBuffers {
+  public:
+    KeepShellBuffers()
+        : command(ShellGlobals::CommandBuffer), list(ShellGlobals::ListBuffer),
+          scratch(ShellGlobals::ScratchHeap), library(ShellGlobals::CurrentLibrary),
+          object(ShellGlobals::ObjectDir), symbol(ShellGlobals::SymbolDir) {}
+    ~KeepShellBuffers() {
+        ShellGlobals::CommandBuffer = command;
+        ShellGlobals::ListBuffer = list;
+        ShellGlobals::ScratchHeap = scratch;
+        ShellGlobals::CurrentLibrary = library;
+        ShellGlobals::ObjectDir = object;
+        ShellGlobals::SymbolDir = symbol;
+    }
+    KeepShellBuffers(const KeepShellBuffers&) = delete;
+    KeepShellBuffers& operator=(const KeepShellBuffers&) = delete;
+
+  private:
+    Buffer::Handle command, list, scratch, library, object, symbol;
+};
+
 TEST(ShellBufferTree, FailsAtTheFirstBufferThatCannotBeMade) {
     Buffer::Init();
     ShellStart::Init();
+    KeepShellBuffers kept;
     Buffer::Handle saved = Buffer::CurrentDir();
     Buffer::Handle base = Buffer::Create("/ST", Buffer::Directory);
     ASSERT_NE(base, nullptr);
@@ -213,6 +237,7 @@ TEST(ShellBufferTree, FailsAtTheFirstBufferThatCannotBeMade) {
 TEST(ShellBufferTree, FailsWithoutTheShellDirectory) {
     Buffer::Init();
     ShellStart::Init();
+    KeepShellBuffers kept;
     Buffer::Handle saved = Buffer::CurrentDir();
     Buffer::Handle base = Buffer::Create("/SU", Buffer::Directory);
     ASSERT_NE(base, nullptr);
