@@ -44,31 +44,26 @@ std::vector<float> MakeSamples() {
 void PlainColumns(HDC dc, const std::vector<float>& samples, int first, int last, double yoff,
                   double yscale, std::vector<POINT>& points) {
     points.clear();
-    int column = -1;
-    float lo = 0;
-    float hi = 0;
-    auto flush = [&] {
-        if (column < 0) {
-            return;
+    const int firstColumn = static_cast<int>(static_cast<std::int64_t>(first) * Columns / Count);
+    for (int c = firstColumn; c < Columns; ++c) {
+        const int from =
+            std::max(first, static_cast<int>(static_cast<std::int64_t>(c) * Count / Columns));
+        const int to =
+            std::min(last, static_cast<int>(static_cast<std::int64_t>(c + 1) * Count / Columns));
+        if (from >= to) {
+            break;
         }
-        const LONG x = 1 + column;
+        float lo = samples[static_cast<std::size_t>(from)];
+        float hi = lo;
+        for (int i = from + 1; i < to; ++i) {
+            const float v = samples[static_cast<std::size_t>(i)];
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        const LONG x = 1 + c;
         points.push_back({x, static_cast<LONG>(std::lround((lo + yoff) * yscale))});
         points.push_back({x, static_cast<LONG>(std::lround((hi + yoff) * yscale))});
-    };
-    for (int i = first; i < last; ++i) {
-        const int c = static_cast<int>(static_cast<std::int64_t>(i) * Columns / Count);
-        const float v = samples[static_cast<std::size_t>(i)];
-        if (c != column) {
-            flush();
-            column = c;
-            lo = hi = v;
-        } else if (v < lo) {
-            lo = v;
-        } else if (v > hi) {
-            hi = v;
-        }
     }
-    flush();
     if (points.size() >= 2) {
         Polyline(dc, points.data(), static_cast<int>(points.size()));
     }

@@ -361,7 +361,9 @@ void SizeTip(ToolTipRow& row, char* s, DialogRecord* dialog) {
         WrapText(row, s, w, titleWidth, std::clamp(right - 18, 1, MaxTipSize));
         return;
     }
-    row.width = Application::ScaleToScreen(row.width);
+    // A title wider than the Help window's items would only widen the tip by blank room, up to
+    // beyond the screen: it is cut at the items' width.
+    row.width = Application::ScaleToScreen(std::min(row.width, MaxTipSize));
     row.height = Application::ScaleToScreen(row.height);
 }
 

@@ -322,6 +322,18 @@ TEST_F(HelpFileTest, LongTextsAreWrappedIntoLines) {
     EXPECT_LT(rightmost, w - 2);
 }
 
+// A title wider than the Help window's items (400 units) is cut there: the tip would only
+// grow by blank room, up to beyond the screen.
+TEST_F(HelpFileTest, TipsAreNoWiderThanTheHelpWindowsItems) {
+    const std::string title(200, 'W');
+    ASSERT_TRUE(Load("T apply;" + title + ";Short\nT label;Label;Short\n"));
+    std::int32_t w = 0, h = 0, shortWidth = 0;
+    ASSERT_TRUE(HelpFile::TipSize(1, w, h));
+    ASSERT_TRUE(HelpFile::TipSize(2, shortWidth, h));
+    EXPECT_EQ(w, Application::ScaleToScreen(400));
+    EXPECT_LT(shortWidth, w);
+}
+
 TEST_F(HelpFileTest, ARestingMouseKeepsTheTipForTenSeconds) {
     ASSERT_TRUE(Load("T apply;Apply;Short\n"));
     TipsOn();

@@ -82,7 +82,9 @@ TEST_F(HelpFileFuzz, AcceptedFilesGiveTipsFromTheirOwnTextAndRefusalsSayWhy) {
         }
         // No item may keep a tip of an earlier input.
         HelpFile::Close();
-        HelpFile::ToggleTips();
+        if (!HelpFile::TipsOn()) {
+            HelpFile::ToggleTips();
+        }
         std::vector<std::string> notes;
         {
             TestSupport::ModalAnswerer answerer(std::vector<TestSupport::BoxAnswer>{byDefault});
