@@ -50,6 +50,33 @@ std::string Input(double x0, double xRange, const std::vector<T>& samples, std::
     return s;
 }
 
+// The procedures of one element type.
+template <typename T>
+struct Procs {
+    void (*trace)(Graf::GrafPort*, double, double, const T*, std::int32_t, bool, bool, bool);
+    void (*steps)(Graf::GrafPort*, double, double, const T*, std::int32_t, bool);
+    void (*xy)(Graf::GrafPort*, const T*, const T*, std::int32_t, bool);
+    void (*segments)(Graf::GrafPort*, const T*, std::int32_t, bool);
+    void (*markers)(Graf::GrafPort*, const T*, const T*, std::int32_t, bool);
+};
+
+template <typename T>
+Procs<T> ProcsOf() {
+    if constexpr (std::is_same_v<T, float>) {
+        return {Traces::DrawRealTrace, Traces::DrawRealSteps, Traces::DrawRealXY,
+                Traces::DrawRealSegments, Traces::DrawRealMarkers};
+    } else if constexpr (std::is_same_v<T, double>) {
+        return {Traces::DrawLongRealTrace, Traces::DrawLongRealSteps, Traces::DrawLongRealXY,
+                Traces::DrawLongRealSegments, Traces::DrawLongRealMarkers};
+    } else if constexpr (std::is_same_v<T, std::int16_t>) {
+        return {Traces::DrawShortTrace, Traces::DrawShortSteps, Traces::DrawShortXY,
+                Traces::DrawShortSegments, Traces::DrawShortMarkers};
+    } else {
+        return {Traces::DrawLongTrace, Traces::DrawLongSteps, Traces::DrawLongXY,
+                Traces::DrawLongSegments, Traces::DrawLongMarkers};
+    }
+}
+
 class TracesFuzz : public testing::Test {
   protected:
     void SetUp() override {
@@ -90,78 +117,23 @@ class TracesFuzz : public testing::Test {
         port->traceCount = 0; // what a trace of this input leaves, not of the one before
         Graf::SetMarkerKind(port, static_cast<std::uint8_t>(flags % 6));
         Traces::SetMarkerStep(port, static_cast<std::int8_t>(flags));
-        if constexpr (std::is_same_v<T, float>) {
-            switch (kind) {
-            case 0:
-                Traces::DrawRealTrace(port, x0, xRange, v, count, flags & 1, flags & 2, false);
-                break;
-            case 1:
-                Traces::DrawRealSteps(port, x0, xRange, v, count, false);
-                break;
-            case 2:
-                Traces::DrawRealXY(port, v, v + count / 2, count / 2, false);
-                break;
-            case 3:
-                Traces::DrawRealSegments(port, v, count / 4, false);
-                break;
-            default:
-                Traces::DrawRealMarkers(port, v, v + count / 2, count / 2, false);
-                break;
-            }
-        } else if constexpr (std::is_same_v<T, double>) {
-            switch (kind) {
-            case 0:
-                Traces::DrawLongRealTrace(port, x0, xRange, v, count, flags & 1, flags & 2, false);
-                break;
-            case 1:
-                Traces::DrawLongRealSteps(port, x0, xRange, v, count, false);
-                break;
-            case 2:
-                Traces::DrawLongRealXY(port, v, v + count / 2, count / 2, false);
-                break;
-            case 3:
-                Traces::DrawLongRealSegments(port, v, count / 4, false);
-                break;
-            default:
-                Traces::DrawLongRealMarkers(port, v, v + count / 2, count / 2, false);
-                break;
-            }
-        } else if constexpr (std::is_same_v<T, std::int16_t>) {
-            switch (kind) {
-            case 0:
-                Traces::DrawShortTrace(port, x0, xRange, v, count, flags & 1, flags & 2, false);
-                break;
-            case 1:
-                Traces::DrawShortSteps(port, x0, xRange, v, count, false);
-                break;
-            case 2:
-                Traces::DrawShortXY(port, v, v + count / 2, count / 2, false);
-                break;
-            case 3:
-                Traces::DrawShortSegments(port, v, count / 4, false);
-                break;
-            default:
-                Traces::DrawShortMarkers(port, v, v + count / 2, count / 2, false);
-                break;
-            }
-        } else {
-            switch (kind) {
-            case 0:
-                Traces::DrawLongTrace(port, x0, xRange, v, count, flags & 1, flags & 2, false);
-                break;
-            case 1:
-                Traces::DrawLongSteps(port, x0, xRange, v, count, false);
-                break;
-            case 2:
-                Traces::DrawLongXY(port, v, v + count / 2, count / 2, false);
-                break;
-            case 3:
-                Traces::DrawLongSegments(port, v, count / 4, false);
-                break;
-            default:
-                Traces::DrawLongMarkers(port, v, v + count / 2, count / 2, false);
-                break;
-            }
+        const Procs<T> p = ProcsOf<T>();
+        switch (kind) {
+        case 0:
+            p.trace(port, x0, xRange, v, count, (flags & 1) != 0, (flags & 2) != 0, false);
+            break;
+        case 1:
+            p.steps(port, x0, xRange, v, count, false);
+            break;
+        case 2:
+            p.xy(port, v, v + count / 2, count / 2, false);
+            break;
+        case 3:
+            p.segments(port, v, count / 4, false);
+            break;
+        default:
+            p.markers(port, v, v + count / 2, count / 2, false);
+            break;
         }
         Traces::RedrawTrace(port);
         Traces::EraseTrace(port);
