@@ -40,9 +40,8 @@ void Open() {
     char path[256] = "";
     Host::ProgramFolder(path, sizeof path);
     Strings::Append(path, FileName);
-    if (HelpFile::Load(path)) {
-        KestrinLog::Line("Tool tips loaded");
-    }
+    // The Notebook's start line stays alone: a failure has its note, success no line.
+    HelpFile::Load(path);
 }
 
 void Event(TerminalInput::KeyCode code, char ch, TerminalInput::ModifierSet modifiers) {
