@@ -1,6 +1,7 @@
 // Kestrin's menus: About, File with Save Settings, the encrypted files and Quit, Edit, Terminal for
 // the Shell window's terminal, Windows, which shows the plot, the macro buttons, the Shell window
-// and the dialog, and Trace, which asks for the dialog's trace settings or resets its values.
+// and the dialog, and Trace, which asks for the dialog's trace settings, resets its values or
+// runs the plot's live trace.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "app/KestrinEditor.h"
 #include "app/KestrinLog.h"
 #include "app/KestrinMacros.h"
+#include "app/KestrinPlot.h"
 #include "app/KestrinPrint.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
@@ -51,6 +53,7 @@ std::int32_t traceMenu = 0;
 constexpr std::int32_t NameItem = 1;
 constexpr std::int32_t GainOffsetItem = 2;
 constexpr std::int32_t ResetItem = 3;
+constexpr std::int32_t RunItem = 4;
 
 // Whether Edit > Undo was last enabled; it is enabled while the edited buffer has a change
 // to undo.
@@ -183,10 +186,13 @@ void Install(void (*showPlot)()) {
     Menus::AddMenuEntry(traceMenu, "Name...");
     Menus::AddMenuEntry(traceMenu, "Gain and Offset...");
     Menus::AddMenuEntry(traceMenu, "Reset Values");
+    Menus::AddMenuEntry(traceMenu, "Run");
+    Menus::SetMenuEntryKey(traceMenu, RunItem, 'R');
     Menus::AddMenuToBar(traceMenu);
     Menus::SetMenuEntryProc(traceMenu, NameItem, KestrinDialog::AskName);
     Menus::SetMenuEntryProc(traceMenu, GainOffsetItem, KestrinDialog::AskGainOffset);
     Menus::SetMenuEntryProc(traceMenu, ResetItem, KestrinDialog::ResetValues);
+    Menus::SetMenuEntryProc(traceMenu, RunItem, KestrinPlot::Run);
     Menus::UpdateMenus(true);
 }
 

@@ -204,6 +204,13 @@ void ShowWindowBehind(WindowRecord* window) {
     }
 }
 
+void RaiseWindow(WindowRecord* window) {
+    if (window != nullptr) {
+        SetWindowPos(window->window, HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+}
+
 void RestoreFrontIfIconic() {
     if (frontWindow == nullptr || !IsIconic(frontWindow->window)) {
         return;

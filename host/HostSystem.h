@@ -19,6 +19,10 @@ void MoveBytes(const void* source, void* destination, std::int32_t count);
 // Available physical memory plus available page-file space in bytes, capped at 2147483647.
 std::int32_t FreeMemory();
 
+// The folder of the running program's file with its last separator ("" when unknown), cut to
+// the array.
+void ProgramFolder(char* folder, std::int32_t size);
+
 // Times and input state.
 
 // Milliseconds since the system started; wraps after 49.7 days.

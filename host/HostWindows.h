@@ -37,6 +37,8 @@ void MinimizeWindow(WindowRecord* window);
 void SendWindowBehind(WindowRecord* window, WindowRecord* behind);
 // Shown without being activated or moved in the z-order.
 void ShowWindowBehind(WindowRecord* window);
+// Shown on top of the other windows without being activated (a modal window in front stays).
+void RaiseWindow(WindowRecord* window);
 // A minimised front window is restored; the restore is reported as a resize event.
 void RestoreFrontIfIconic();
 // Selects it, then maximises it for part 1 and shows it normally for any other part (host-made).

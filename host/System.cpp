@@ -12,6 +12,27 @@ namespace Host {
 
 // Memory.
 
+void ProgramFolder(char* folder, std::int32_t size) {
+    if (size < 1) {
+        return;
+    }
+    folder[0] = '\0';
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return;
+    }
+    std::int32_t end = static_cast<std::int32_t>(length);
+    while (end > 0 && path[end - 1] != '\\' && path[end - 1] != '/') {
+        --end;
+    }
+    if (end >= size) {
+        return;
+    }
+    std::memcpy(folder, path, static_cast<std::size_t>(end));
+    folder[end] = '\0';
+}
+
 void* NewBlock(std::int32_t size) {
     if (size < 1) {
         return nullptr;
