@@ -10,6 +10,7 @@
 #include "app/KestrinLog.h"
 #include "app/KestrinMacros.h"
 #include "app/KestrinMenus.h"
+#include "app/KestrinShellMenus.h"
 #include "host/HostWindows.h"
 #include "runtime/Strings.h"
 #include "shell/EditBuffers.h"
@@ -160,7 +161,9 @@ void KestrinMain() {
         OpenPlotWindow();
         KestrinDialog::Open();
         KestrinMacros::Open();
+        KestrinShellMenus::DefineOthersAndBind();
         ANSITerm::SelectTerminal(KestrinEditor::Terminal());
+        KestrinShellMenus::OpenCommandLineFile();
         done = false;
         EventLoop::RunModal(KestrinEditor::Terminal(), nullptr, MainFilter, done);
     }

@@ -8,6 +8,7 @@
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "runtime/Buffer.h"
+#include "runtime/Files.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
@@ -69,8 +70,11 @@ bool Open(TermRec* term) {
     if (buffer == nullptr) {
         return false;
     }
+    // Its file lies in the folder Kestrin started in: File > Save writes it there.
+    Buffer::SetPath(buffer, Files::CurrentDirectory);
     TextLines::AppendLine(buffer, Greeting);
     TextLines::AppendLine(buffer, "");
+    TextLines::SetModified(buffer, false);
     EditView::ShowPositionFlag = true;
     EditBuffers::EditBuffer(buffer, true, false, true);
     EditView::GotoLineCol(2, 1);

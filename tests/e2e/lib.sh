@@ -252,10 +252,13 @@ choose_with_mouse() {
 # The colour a window's caption shows while it is the front window, as "r,g,b".
 ActiveCaption="50,150,250"
 
-# TRUE when the caption pixel at ($1, $2) of the screen shows the front window's colour.
+# TRUE when the caption at ($1, $2) of the screen shows the front window's colour: some pixel
+# of the 24 from there to the right has it (a caption's title text, a file's path, may cover
+# any one pixel; its letters leave gaps).
 caption_active() {
   screenshot "$E2E_OUT/caption.png"
-  [ "$(pixel_at "$E2E_OUT/caption.png" "$1" "$2")" = "$ActiveCaption" ]
+  crop_shot "$E2E_OUT/caption.png" 24x1+"$1"+"$2" "$E2E_OUT/caption-strip.png"
+  [ "$(count_colour "$E2E_OUT/caption-strip.png" "$ActiveCaption")" -gt 0 ]
 }
 
 # The Shell window's character cells: 10 pixels wide and 18 high, from (5, 3) of its client
