@@ -12,8 +12,11 @@
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
+#include "runtime/Buffer.h"
 #include "runtime/Strings.h"
+#include "runtime/TextLines.h"
 #include "shell/ShellGlobals.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestSupport.h"
 #include "tests/toolkit/GrafWindow.h"
@@ -523,6 +526,96 @@ TEST(ApplicationQuit, WithoutModifiedTextTerminatesWithoutAsking) {
     TestSupport::ProbeResult result = TestSupport::RunProbe("QuitWithNothingModified");
     EXPECT_EQ(result.output, "frame destroyed\nboxes 0\n");
     EXPECT_EQ(result.exitCode, 0u);
+}
+
+// A modified buffer of the current directory whose file lies in the folder the test names: the
+// quit question stores it on Yes.
+void QuitWithModifiedText() {
+    probeFrame = TestSupport::Frame();
+    Buffer::Handle buffer = Buffer::Create("quit.txt", Buffer::Text);
+    TextLines::AppendLine(buffer, "kept text");
+    const std::string folder = TestSupport::ProbeArgument("folder") + "\\";
+    Buffer::SetPath(buffer, FromCString(folder.c_str()));
+    Application::CallQuitProc();
+    ProbeOutput("quit returned");
+}
+
+TALQUIN_PROBE(QuitWithModifiedText) {
+    const std::string answers = TestSupport::ProbeArgument("answers");
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < answers.size();) {
+        std::size_t comma = std::min(answers.find(',', at), answers.size());
+        words.push_back(answers.substr(at, comma - at));
+        at = comma + 1;
+    }
+    std::vector<TestSupport::BoxAnswer> replies;
+    for (const std::string& word : words) {
+        replies.push_back(TestSupport::PressButton(word.c_str()));
+    }
+    TestSupport::ModalAnswerer answerer(replies);
+    int code = RunProgram(QuitWithModifiedText);
+    // Carriage returns are shown as '|' and the line feeds that join a box's texts as '/': the
+    // output is read back line by line.
+    for (std::string text : answerer.Texts()) {
+        std::replace(text.begin(), text.end(), '\r', '|');
+        std::replace(text.begin(), text.end(), '\n', '/');
+        ProbeOutput("box: " + text);
+    }
+    return code;
+}
+
+TEST(ApplicationQuit, WithModifiedTextStoresOnYesAndAsksAgainAfterAFailedStore) {
+    struct Case {
+        const char* answers;
+        bool folderExists;
+        bool stored;
+        std::vector<std::string> after; // the lines after the boxes' texts
+        std::vector<std::string> questions;
+    };
+    // The two questions are message boxes of two static texts, the second empty.
+    const std::string quit = "Quitting Test Application:||Save Modified Text ?/";
+    const std::string save = "Save modified file :|\"";
+    const std::string again = "An error occurred while saving files. QUIT anyway ?/";
+    const Case cases[] = {
+        {"Yes,Yes", true, true, {}, {quit, save}},
+        {"No", true, false, {}, {quit}},
+        {"Cancel", true, false, {"quit returned"}, {quit}},
+        {"Yes,Cancel", true, false, {"quit returned"}, {quit, save}},
+        {"Yes,Yes,No", false, false, {"quit returned"}, {quit, save, again}},
+        {"Yes,Yes,Yes", false, false, {}, {quit, save, again}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        TestSupport::TempFolder folder;
+        // Without its last separator: a backslash before the closing quote would escape it.
+        std::string where = c.folderExists ? folder.Path() : folder.File("missing\\");
+        where.pop_back();
+        const std::string arguments =
+            std::string("--answers=") + c.answers + " \"--folder=" + where + "\"";
+        TestSupport::ProbeResult result =
+            TestSupport::RunProbe("QuitWithModifiedText", arguments.c_str());
+        EXPECT_EQ(result.exitCode, 0u);
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < result.output.size();) {
+            std::size_t end = result.output.find('\n', at);
+            lines.push_back(result.output.substr(at, end - at));
+            at = end + 1;
+        }
+        std::vector<std::string> expected = c.after;
+        expected.push_back("frame destroyed");
+        std::vector<std::string> boxes;
+        for (const std::string& question : c.questions) {
+            boxes.push_back("box: " +
+                            (question == save ? save + where + "\\quit.txt\" ?" : question));
+        }
+        ASSERT_EQ(lines.size(), expected.size() + boxes.size()) << result.output;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()),
+                  expected);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_EQ(lines[expected.size() + i], boxes[i]);
+        }
+        EXPECT_EQ(folder.Read("quit.txt"), c.stored ? "kept text\r\n" : "");
+    }
 }
 
 void HaltWithNote() {
