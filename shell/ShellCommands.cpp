@@ -18,6 +18,7 @@
 #include "shell/KeypadEditor.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellStart.h"
+#include "shell/ShellTools.h"
 #include "shell/TextTools.h"
 #include "toolkit/Alerts.h"
 #include "toolkit/Application.h"
@@ -117,6 +118,26 @@ void TakeResource(std::int32_t& menu, std::int32_t id) {
     if (menu == 0) {
         menu = Menus::GetMenuResource(id);
     }
+}
+
+// Shows the List: F7 while no user process runs, else the List redrawn at its end.
+void ShowList() {
+    if (!UserProcessRunning) {
+        EditView::MessageShown = false;
+        FunctionKeys::FunctionKey(In::KeyF1 + 6, 1);
+    } else {
+        EditBuffers::ShowBuffer(ShellGlobals::ListBuffer, true);
+    }
+}
+
+void MemoryReportItem() {
+    ShellTools::MemoryReport();
+    ShowList();
+}
+
+void ListBuffersItem() {
+    ShellTools::ListCurrentBuffers();
+    ShowList();
 }
 
 void F5() {
@@ -220,6 +241,8 @@ void SetUpShellMenus() {
                            {15, SaveModifiedAsking, false},
                            {16, SaveModifiedModules, false},
                            {18, SetDirectoryCommand, false},
+                           {20, TextTools::PageSetupCommand, false},
+                           {21, TextTools::PrintOptionsCommand, false},
                            {22, TextTools::PrintCommand, false}});
     if (Menus::FileMenu != 0) {
         Menus::InstallQuitItem(Application::DefaultQuit, Application::DefaultQuit);
@@ -235,6 +258,8 @@ void SetUpShellMenus() {
                            {11, FindSelection, false},
                            {12, Replace, false},
                            {13, ReplaceSame, false},
+                           {15, TextTools::StripMarks, false},
+                           {16, TextTools::StripTabs, false},
                            {18, RestoreEditWindow, false},
                            {19, MaximizeEditWindow, false},
                            {20, Settings::EmptyItemProcA, false}});
@@ -261,10 +286,15 @@ void SetUpShellMenus() {
     for (std::int32_t k = 1; k <= Settings::StoredMacroCount; ++k) {
         Bind(MacroMenu, {{FirstStoredItem - 1 + k, RunStoredMacro, false}});
     }
-    Bind(ToolsMenu, {{7, Settings::EmptyItemProcA, false},
+    Bind(ToolsMenu, {{1, MemoryReportItem, false},
+                     {3, ListBuffersItem, false},
+                     {7, Settings::EmptyItemProcA, false},
                      {8, Compiler::NotImplemented, true},
                      {10, TogglePosition, false},
+                     {11, TextTools::FindAllCommand, false},
+                     {12, TextTools::ReplaceAllCommand, false},
                      {13, Settings::EmptyItemProcB, false},
+                     {14, TextTools::CheckSumDirectory, false},
                      {16, KeyHelp, false}});
     for (std::int32_t item = 1; item <= Menus::ItemLimit; ++item) {
         Bind(BufferMenu, {{item, SelectBufferItem, false}});

@@ -15,6 +15,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellStart.h"
+#include "shell/ShellTools.h"
 #include "shell/TextTools.h"
 #include "toolkit/Alerts.h"
 #include "toolkit/Cursor.h"
@@ -155,15 +156,6 @@ struct SaveState {
     bool declined;
 } saving;
 
-// Modes 4 and 5: 1 store, 2 skip, 3 cancel the rest.
-std::int32_t ConfirmSave(Buffer::Handle entry, ConstCharArray name) {
-    if (!TextLines::IsModified(entry)) {
-        return 2;
-    }
-    (void)name;
-    return 1;
-}
-
 bool ExtensionIs(ConstCharArray name, const char* pattern) {
     return Files::MatchExtension(name, FromCString(pattern), false) != 0;
 }
@@ -210,7 +202,9 @@ void StoreEntry(Buffer::Handle entry) {
         break;
     }
     default: {
-        const std::int32_t answer = ConfirmSave(entry, name);
+        // The settings record carries no checksum option: buffers are offered without sums.
+        const std::int32_t answer =
+            TextTools::ConfirmSave(entry, saving.mode == 4, false, name, saving.declined);
         if (answer == 2) {
             return;
         }
@@ -534,10 +528,7 @@ bool SaveBuffer(ConstCharArray name) {
     EditView::ClearMessage();
     Buffer::Handle remembered = Buffer::CurrentDir();
     if (EditBuffers::ClassifyShellName(name) != 0) {
-        Buffer::Handle shell = Buffer::Find("/Shell");
-        if (shell != nullptr) {
-            Buffer::SetCurrentDir(shell);
-        }
+        ShellTools::SdirCmd("/Shell");
     }
     Buffer::Handle buffer = FindBuffer(name);
     Text text = "";

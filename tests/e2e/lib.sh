@@ -181,7 +181,20 @@ open_kestrin() {
 # step in the messages.
 quit_with_key() {
   kestrin_running || fail "Kestrin ended before $2"
+  note_boxes
   xdotool key --clearmodifiers "$1"
+  # With text left modified Kestrin asks whether to save it: N (No) quits without saving.
+  local i box=""
+  for ((i = 0; i < 30; i++)); do
+    kestrin_running || break
+    box=$(comm -13 <(echo "$boxes_before") <(untitled_boxes) | head -n 1)
+    if [ -n "$box" ]; then
+      sleep 0.3
+      xdotool key --clearmodifiers n
+      break
+    fi
+    sleep 0.1
+  done
   wait_kestrin 30
   [ "$KESTRIN_STATUS" -eq 0 ] || fail "$2: exit code $KESTRIN_STATUS"
 }
@@ -212,13 +225,13 @@ shot_colour() {
 # in runs split by gaps of more than six columns.
 title_x() {
   screenshot "$E2E_OUT/bar.png"
-  convert "$E2E_OUT/bar.png" -crop 500x$((bar - 4))+"$fx"+$((fy + 2)) +repage \
-    -colorspace Gray -threshold 50% -negate -scale 500x1! txt:- 2>/dev/null |
+  convert "$E2E_OUT/bar.png" -crop 800x$((bar - 4))+"$fx"+$((fy + 2)) +repage \
+    -colorspace Gray -threshold 50% -negate -scale 800x1! txt:- 2>/dev/null |
     awk -F'[:,]' -v want="$1" -v left="$fx" '
       /^[0-9]/ { if ($0 !~ /#000000|black|gray\(0\)/) dark[$1] = 1 }
       END {
         n = 0; start = -100; last = -100
-        for (x = 0; x < 500; x++) {
+        for (x = 0; x < 800; x++) {
           if (!(x in dark)) continue
           if (x - last > 6) { if (n == want) break; n++; start = x }
           last = x
