@@ -190,7 +190,27 @@ TEST(ShellStartUp, TakesTheShellAndListWindowBoundsFromSettingsRead) {
                              "List 100 120 500 400 font -1 size 14\n");
 }
 
+// A tree made for a test sets the Shell's globals; the shared Shell's are put back after it, for
+// the tests that run later on that Shell.
+struct ShellGlobalsKept {
+    Buffer::Handle command = ShellGlobals::CommandBuffer;
+    Buffer::Handle list = ShellGlobals::ListBuffer;
+    Buffer::Handle scratch = ShellGlobals::ScratchHeap;
+    Buffer::Handle library = ShellGlobals::CurrentLibrary;
+    Buffer::Handle object = ShellGlobals::ObjectDir;
+    Buffer::Handle symbol = ShellGlobals::SymbolDir;
+    ~ShellGlobalsKept() {
+        ShellGlobals::CommandBuffer = command;
+        ShellGlobals::ListBuffer = list;
+        ShellGlobals::ScratchHeap = scratch;
+        ShellGlobals::CurrentLibrary = library;
+        ShellGlobals::ObjectDir = object;
+        ShellGlobals::SymbolDir = symbol;
+    }
+};
+
 TEST(ShellBufferTree, FailsAtTheFirstBufferThatCannotBeMade) {
+    ShellGlobalsKept kept;
     Buffer::Init();
     ShellStart::Init();
     Buffer::Handle saved = Buffer::CurrentDir();
@@ -211,6 +231,7 @@ TEST(ShellBufferTree, FailsAtTheFirstBufferThatCannotBeMade) {
 // A "Shell" that cannot be made (a Directory is never created over) ends the tree before its
 // buffers are made anywhere else.
 TEST(ShellBufferTree, FailsWithoutTheShellDirectory) {
+    ShellGlobalsKept kept;
     Buffer::Init();
     ShellStart::Init();
     Buffer::Handle saved = Buffer::CurrentDir();
