@@ -132,6 +132,8 @@ void Install(void (*showPlot)()) {
 void Idle() {
     const bool canUndo =
         EditUndo::UndoKind != EditUndo::None && EditUndo::IsOwner(EditBuffers::EditedBuffer);
+    // The Shell's set-up enables the item again whenever it binds the menus.
+    undoEnabled = Menus::EditMenu != 0 && Menus::MenuTable[Menus::EditMenu].enabled[UndoItem];
     if (canUndo != undoEnabled) {
         undoEnabled = canUndo;
         Menus::SetMenuEntryEnabled(Menus::EditMenu, UndoItem, canUndo);
