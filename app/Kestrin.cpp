@@ -10,6 +10,7 @@
 #include "app/KestrinMacros.h"
 #include "app/KestrinMenus.h"
 #include "app/KestrinPlot.h"
+#include "app/KestrinShellMenus.h"
 #include "host/HostWindows.h"
 #include "runtime/Strings.h"
 #include "shell/EditBuffers.h"
@@ -86,8 +87,11 @@ void KestrinMain() {
         KestrinPlot::Open();
         KestrinDialog::Open();
         KestrinMacros::Open();
+        KestrinShellMenus::DefineOthersAndBind();
+        // Help is the last title, after the Shell's menus.
         KestrinHelp::Open();
         ANSITerm::SelectTerminal(KestrinEditor::Terminal());
+        KestrinShellMenus::OpenCommandLineFile();
         done = false;
         EventLoop::RunModal(KestrinEditor::Terminal(), nullptr, MainFilter, done);
     }

@@ -8,6 +8,7 @@
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "runtime/Buffer.h"
+#include "runtime/Files.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
@@ -69,6 +70,8 @@ bool Open(TermRec* term) {
     if (buffer == nullptr) {
         return false;
     }
+    // Its file lies in the folder Kestrin started in: File > Save writes it there.
+    Buffer::SetPath(buffer, Files::CurrentDirectory);
     TextLines::AppendLine(buffer, Greeting);
     TextLines::AppendLine(buffer, "");
     // Nothing typed yet: quitting asks about the text only once the user changed it.

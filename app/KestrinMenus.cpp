@@ -1,7 +1,7 @@
-// Kestrin's menus: About, File with Save Settings, the encrypted files and Quit, Edit, Terminal for
-// the Shell window's terminal, Windows, which shows the plot, the macro buttons, the Shell window
-// and the dialog, and Trace, which asks for the dialog's trace settings, resets its values or
-// runs the plot's live trace.
+// Kestrin's menus: About, the Shell's File menu with Save Settings, the encrypted files and
+// Quit after it, the Shell's Edit menu, Terminal for the Shell window's terminal, Windows, which
+// shows the plot, the macro buttons, the Shell window and the dialog, and Trace, which asks for the
+// dialog's trace settings, resets its values or runs the plot's live trace.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
@@ -12,13 +12,14 @@
 #include "app/KestrinLog.h"
 #include "app/KestrinMacros.h"
 #include "app/KestrinPlot.h"
-#include "app/KestrinPrint.h"
+#include "app/KestrinShellMenus.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
+#include "shell/ShellCommands.h"
 #include "toolkit/Application.h"
 #include "toolkit/LineEdit.h"
 #include "toolkit/Menus.h"
@@ -31,13 +32,10 @@ namespace {
 // The host's About menu: its one item opens the about box.
 constexpr std::int32_t AboutMenuNumber = 1;
 
-constexpr std::int32_t SaveSettingsItem = 1;
-
-// The items of the standard Edit menu that work on the editor's selection and undo.
+// Edit > Undo, enabled while the edited buffer has a change to undo.
 constexpr std::int32_t UndoItem = 1;
-constexpr std::int32_t CutItem = 3;
-constexpr std::int32_t CopyItem = 4;
-constexpr std::int32_t PasteItem = 5;
+
+std::int32_t saveSettingsItem = 0;
 
 std::int32_t terminalMenu = 0;
 constexpr std::int32_t ClearItem = 1;
@@ -55,47 +53,8 @@ constexpr std::int32_t GainOffsetItem = 2;
 constexpr std::int32_t ResetItem = 3;
 constexpr std::int32_t RunItem = 4;
 
-// Whether Edit > Undo was last enabled; it is enabled while the edited buffer has a change
-// to undo.
+// Whether Edit > Undo was last enabled.
 bool undoEnabled = false;
-
-// The editor's undo (GOLD !); the line editor keeps none.
-void Undo() {
-    if (LineEdit::Editing) {
-        return;
-    }
-    EditView::ClearMessage();
-    EditUndo::Undo();
-}
-
-// While a line is edited they go to the line editor; else the editor's message goes, as
-// before any key.
-void Cut() {
-    if (LineEdit::Editing) {
-        LineEdit::SetPendingCut();
-        return;
-    }
-    EditView::ClearMessage();
-    KeypadCommands::CutCommand();
-}
-
-void Copy() {
-    if (LineEdit::Editing) {
-        LineEdit::SetPendingCopy();
-        return;
-    }
-    EditView::ClearMessage();
-    KeypadCommands::CopyCommand();
-}
-
-void Paste() {
-    if (LineEdit::Editing) {
-        LineEdit::SetPendingPaste();
-        return;
-    }
-    EditView::ClearMessage();
-    KeypadCommands::PasteCommand(1);
-}
 
 // The settings file is written into the start-up directory and read at the next start.
 void SaveSettings() {
@@ -134,29 +93,7 @@ void InstallAboutMenu() {
 void Install(void (*showPlot)()) {
     Menus::DiscardAllMenus();
     InstallAboutMenu();
-    Menus::DefineMenu(Menus::FileMenu, "File");
-    Menus::AddMenuEntry(Menus::FileMenu, "Save Settings");
-    Menus::AddMenuEntry(Menus::FileMenu, "Save Encrypted...");
-    Menus::AddMenuEntry(Menus::FileMenu, "Open Encrypted...");
-    Menus::AddMenuEntry(Menus::FileMenu, "Quit");
-    Menus::AddMenuToBar(Menus::FileMenu);
-    Menus::SetMenuEntryProc(Menus::FileMenu, SaveSettingsItem, SaveSettings);
-    Menus::SetMenuEntryProc(Menus::FileMenu, SaveSettingsItem + 1, KestrinCrypt::SaveEncrypted);
-    Menus::SetMenuEntryProc(Menus::FileMenu, SaveSettingsItem + 2, KestrinCrypt::OpenEncrypted);
-    Menus::InstallQuitItem(Application::DefaultQuit, Application::DefaultQuit);
-    KestrinPrint::AddFileItems();
-    Menus::DefineEditMenu();
-    // Undo, Cut, Copy and Paste (Ctrl+Z, X, C and V) work on the editor's text, its selection
-    // and the Windows clipboard; the Shell's other edit commands stay in the menu, grey.
-    for (std::int32_t item = 1; item <= Menus::MenuEntryCount(Menus::EditMenu); ++item) {
-        Menus::SetMenuEntryEnabled(Menus::EditMenu, item, false);
-    }
-    Menus::SetMenuEntryProc(Menus::EditMenu, UndoItem, Undo);
-    undoEnabled = true;
-    Idle();
-    Menus::SetMenuEntryProc(Menus::EditMenu, CutItem, Cut);
-    Menus::SetMenuEntryProc(Menus::EditMenu, CopyItem, Copy);
-    Menus::SetMenuEntryProc(Menus::EditMenu, PasteItem, Paste);
+    saveSettingsItem = KestrinShellMenus::DefineFileAndEdit();
 
     Menus::DefineMenu(terminalMenu, "Terminal");
     Menus::AddMenuEntry(terminalMenu, "Clear Screen");
@@ -193,6 +130,13 @@ void Install(void (*showPlot)()) {
     Menus::SetMenuEntryProc(traceMenu, GainOffsetItem, KestrinDialog::AskGainOffset);
     Menus::SetMenuEntryProc(traceMenu, ResetItem, KestrinDialog::ResetValues);
     Menus::SetMenuEntryProc(traceMenu, RunItem, KestrinPlot::Run);
+    // The Shell's other menus follow the Macros and Notebook menus (KestrinShellMenus).
+    ShellCommands::SetUpShellMenus();
+    Menus::SetMenuEntryProc(Menus::FileMenu, saveSettingsItem, SaveSettings);
+    Menus::SetMenuEntryProc(Menus::FileMenu, saveSettingsItem + 1, KestrinCrypt::SaveEncrypted);
+    Menus::SetMenuEntryProc(Menus::FileMenu, saveSettingsItem + 2, KestrinCrypt::OpenEncrypted);
+    undoEnabled = true;
+    Idle();
     Menus::UpdateMenus(true);
 }
 
@@ -200,6 +144,8 @@ void Idle() {
     KestrinCrypt::Idle();
     const bool canUndo =
         EditUndo::UndoKind != EditUndo::None && EditUndo::IsOwner(EditBuffers::EditedBuffer);
+    // The Shell's set-up enables the item again whenever it binds the menus.
+    undoEnabled = Menus::EditMenu != 0 && Menus::MenuTable[Menus::EditMenu].enabled[UndoItem];
     if (canUndo != undoEnabled) {
         undoEnabled = canUndo;
         Menus::SetMenuEntryEnabled(Menus::EditMenu, UndoItem, canUndo);

@@ -1,4 +1,6 @@
-// The procedures of the Shell's menus.
+// The procedures of the Shell's menus and their bindings: the edit commands (which also feed the
+// editor macro being learned), the program, editor-macro, tools and buffer menus, and the file
+// and buffer commands of the File menu.
 #pragma once
 
 #include <cstdint>
@@ -10,19 +12,25 @@ namespace ShellCommands {
 
 void Init();
 
-// The buffer menu: three fixed items, then the recently edited Text buffers by name; 0 while
-// absent.
+// The Shell's menus besides `Menus::FileMenu` and `Menus::EditMenu`; each a menu number or 0.
+// An application that wants the six menus defines them (texts, separators, keys) into these
+// variables and the two of Menus, then calls SetUpShellMenus, which binds their items by number.
+extern std::int32_t ProgramMenu;
+extern std::int32_t MacroMenu;
+extern std::int32_t ToolsMenu;
+// The buffer menu: three fixed items, then the recently edited Text buffers by name.
 extern std::int32_t BufferMenu;
 // The buffer the window-closing walk leaves alone; NIL: none.
 extern Buffer::Handle ExcludedBuffer;
 
-// Builds the bindings of the Shell's menus.
+// Binds the items of the six menus by number. A variable that holds no menu takes the menu
+// resource of its number (there are none: it stays 0). Items the tables do not name, and every
+// other menu, keep their procedures. Then the File menu's Quit item, the process and Execute
+// items, the editor-macro items, the undo reset and the menus redrawn.
 void SetUpShellMenus();
 
 // The last value given to SetUserProcessRunning.
 extern bool UserProcessRunning;
-// Told when a user process starts and ends. The stop item it enables comes with the Shell's
-// menus; until then the flag is kept.
 void SetUserProcessRunning(bool running);
 
 // The module the Execute item names (empty: none), and whether the item shows it.
@@ -31,10 +39,14 @@ extern bool ExecuteItemOn;
 // The path's file name becomes `ExecuteName` when it has no extension, else the name is
 // cleared; then SetExecuteItem (name not empty). TRUE when a name is set.
 bool SetExecuteName(ConstCharArray path);
-// `ExecuteItemOn` := on and a name is set. The item itself comes with the Shell's menus.
+// `ExecuteItemOn` := on and a name is set; the program menu's item 15 enabled by on, reading
+// "Execute "name"" or "Execute Same".
 void SetExecuteItem(bool on);
+// The program menu's Execute.
+void ExecuteCommand();
 
-// The edit commands of the Edit menu; they do nothing until the editor's commands exist.
+// --- The edit commands ------------------------------------------------------------------------
+
 void Undo();
 void Cut();
 void Copy();
@@ -46,14 +58,80 @@ void FindSame();
 void FindSelection();
 void Replace();
 void ReplaceSame();
+// With `all`, every occurrence from the cursor on in the search direction; else one.
+void ReplaceFound(bool all);
 // The window of the edited buffer gets back its size, or is maximised.
 void RestoreEditWindow();
 void MaximizeEditWindow();
+
+// The keys a learned editor macro holds for the find commands, in the keypad layout of the
+// settings: FNDNXT (Find Same), GOLD and FIND (Find...), GOLD and FNDSEL (Find Selection...).
+std::uint8_t FindNextKey();
+std::uint8_t FindKey();
+std::uint8_t FindSelectionKey();
+
+// --- Editor macros ----------------------------------------------------------------------------
+
+// Item 16's mark follows ShowUpdates; items 5 to 13 name the stored macros, enabled when their
+// count is 4 or more.
+void UpdateMacroItems();
+// Runs the editor macro to its end before returning.
+void RunEditorMacro();
+// The stored macro of the chosen item (`Menus::LastItem` - 4) into the editor macro, then run.
+void RunStoredMacro();
+void RunStoredMacroNumber(std::int32_t k);
+// Asks for a number and stores (or clears) the stored macro; the key-macro file is written.
+void StoreEditorMacro();
+
+// --- Buffers and windows ----------------------------------------------------------------------
+
 // Closes the windows of the current buffer directory's Text buffers that hold text.
 void CloseBufferWindows();
 // The walk of CloseBufferWindows, leaving `ExcludedBuffer` alone; the editor message cleared.
 void CloseWindowsWalk();
 // The buffer menu's item procedure: shows and edits the buffer the chosen item names.
 void SelectBufferItem();
+void ShowBufferByName(ConstCharArray name);
+void ShowBufferByNameEx(ConstCharArray name, bool select);
+// TRUE for a Shell buffer name ("Command", "List" and their full paths), with its buffer; any
+// other name is looked up (NIL when absent) and gives FALSE.
+bool FindShellBuffer(ConstCharArray name, Buffer::Handle& buffer);
+
+// --- File and buffer commands -----------------------------------------------------------------
+
+// Buffer names: 1 to 31 characters, not starting with ".", without "/", ":" and "\". Refused
+// names are asked for again (or, not interactive, refused with an alert); FALSE when given up.
+bool CheckBufferName(CharArray name, bool interactive);
+// TRUE when the buffer was stored into its path followed by its name.
+bool SaveBuffer(ConstCharArray name);
+// 0 DE? and MO?, 1 DE?, 2 MO?, 3 those existing as files in the current directory, 4 modified
+// ones each asked, 5 modified ones after one question.
+void SaveModules(std::int32_t mode);
+// The file dialog on directory followed by name; the choice split into both; the command
+// buffer's path line rewritten. FALSE when cancelled.
+bool FileDialogPath(ConstCharArray kind, CharArray name, CharArray directory,
+                    ConstCharArray pattern, std::int32_t flags, ConstCharArray prompt);
+// Loads directory + (source, or the buffer name when empty) into a new Text buffer.
+bool LoadFileAsBuffer(ConstCharArray bufferName, ConstCharArray source, ConstCharArray directory);
+// A Text buffer of that name with one empty line, shown and edited.
+void CreateBuffer(CharArray name);
+void OpenFile(bool rename);
+
+void CreateFileCommand();
+void OpenFileCommand();
+void OpenRenameCommand();
+void LoadAllCommand();
+void CloseWindowCommand();
+void SaveCommand();
+void SaveAsCommand();
+void RevertCommand();
+void SetDirectoryCommand();
+void RenameCommand();
+void SaveDefAndModModules();
+void SaveDefModules();
+void SaveModModules();
+void SaveExistingModules();
+void SaveModifiedAsking();
+void SaveModifiedModules();
 
 } // namespace ShellCommands

@@ -178,18 +178,23 @@ open_kestrin() {
 }
 
 # Presses the key (an xdotool key name) and expects Kestrin to end with code 0; $2 names the
-# step in the messages. Text typed into Kestrin's buffer makes the quit ask "Save Modified
-# Text ?" first: No ends it without storing.
+# step in the messages.
 quit_with_key() {
   kestrin_running || fail "Kestrin ended before $2"
-  local before box=""
-  before=$(untitled_boxes)
+  note_boxes
   xdotool key --clearmodifiers "$1"
-  wait_until '! kestrin_running || { box=$(comm -13 <(echo "$before") <(untitled_boxes) | head -n 1); [ -n "$box" ]; }' 100
-  if kestrin_running && [ -n "$box" ]; then
-    sleep 0.3
-    xdotool key --clearmodifiers n
-  fi
+  # With text left modified Kestrin asks whether to save it: N (No) quits without saving.
+  local i box=""
+  for ((i = 0; i < 30; i++)); do
+    kestrin_running || break
+    box=$(comm -13 <(echo "$boxes_before") <(untitled_boxes) | head -n 1)
+    if [ -n "$box" ]; then
+      sleep 0.3
+      xdotool key --clearmodifiers n
+      break
+    fi
+    sleep 0.1
+  done
   wait_kestrin 30
   [ "$KESTRIN_STATUS" -eq 0 ] || fail "$2: exit code $KESTRIN_STATUS"
 }
@@ -220,13 +225,13 @@ shot_colour() {
 # in runs split by gaps of more than six columns.
 title_x() {
   screenshot "$E2E_OUT/bar.png"
-  convert "$E2E_OUT/bar.png" -crop 500x$((bar - 4))+"$fx"+$((fy + 2)) +repage \
-    -colorspace Gray -threshold 50% -negate -scale 500x1! txt:- 2>/dev/null |
+  convert "$E2E_OUT/bar.png" -crop 800x$((bar - 4))+"$fx"+$((fy + 2)) +repage \
+    -colorspace Gray -threshold 50% -negate -scale 800x1! txt:- 2>/dev/null |
     awk -F'[:,]' -v want="$1" -v left="$fx" '
       /^[0-9]/ { if ($0 !~ /#000000|black|gray\(0\)/) dark[$1] = 1 }
       END {
         n = 0; start = -100; last = -100
-        for (x = 0; x < 500; x++) {
+        for (x = 0; x < 800; x++) {
           if (!(x in dark)) continue
           if (x - last > 6) { if (n == want) break; n++; start = x }
           last = x
@@ -260,10 +265,13 @@ choose_with_mouse() {
 # The colour a window's caption shows while it is the front window, as "r,g,b".
 ActiveCaption="50,150,250"
 
-# TRUE when the caption pixel at ($1, $2) of the screen shows the front window's colour.
+# TRUE when the caption at ($1, $2) of the screen shows the front window's colour: some pixel
+# of the 24 from there to the right has it (a caption's title text, a file's path, may cover
+# any one pixel; its letters leave gaps).
 caption_active() {
   screenshot "$E2E_OUT/caption.png"
-  [ "$(pixel_at "$E2E_OUT/caption.png" "$1" "$2")" = "$ActiveCaption" ]
+  crop_shot "$E2E_OUT/caption.png" 24x1+"$1"+"$2" "$E2E_OUT/caption-strip.png"
+  [ "$(count_colour "$E2E_OUT/caption-strip.png" "$ActiveCaption")" -gt 0 ]
 }
 
 # The Shell window's character cells: 10 pixels wide and 18 high, from (5, 3) of its client
@@ -346,8 +354,6 @@ about_red() {
 # frame's client area, rows 16 units apart from y 8. Call dialog_units after open_kestrin.
 scaled() { echo $((($1 * 12 + 5) / 10)); }
 row() { echo $((8 + $1 * 16)); }
-# The dialog's status line, across both columns below the pane (x y w h in units).
-status_area="5 157 187 14"
 dialog_units() {
   dx=$((fx + 556))
   dy=$((fy + bar + 365))

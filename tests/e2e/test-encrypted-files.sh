@@ -29,10 +29,11 @@ input_until 'xdotool type --clearmodifiers --delay 10 "$phrase"' \
 cp "$shot" "$typed"
 echo "typed: \"$phrase\" on line 2"
 
-# File is the second title: Save Encrypted... its second item, Open Encrypted... its third.
+# File is the second title: Save Encrypted... its 25th item and Open Encrypted... its 26th,
+# below five separators.
 # The key box shows a star for each typed character and never the key.
 note_boxes
-choose_with_mouse 2 2
+choose_with_mouse 2 25 5
 answer_file_dialog "Save Encrypted:" "$file" "File > Save Encrypted..."
 answer_box "$key" "the key for Save Encrypted..."
 wait_until '[ -f "$file" ] && [ -s "$file" ]' 100 || fail "Save Encrypted... wrote no file"
@@ -57,7 +58,7 @@ wait_until 'screenshot "$shot" && empty_from 2 1 && empty_from 1 2' 100 ||
   fail "Terminal > Clear Screen did not empty the window"
 
 note_boxes
-choose_with_mouse 2 3
+choose_with_mouse 2 26 5
 answer_file_dialog "Open Encrypted:" "$file" "File > Open Encrypted..."
 answer_box "$key" "the key for Open Encrypted..."
 wait_until 'screenshot "$shot" && cells_same "$shot" 1 "$typed" 1 2 40 && cells_same "$shot" 2 "$typed" 2 1 28' 100 ||
@@ -65,7 +66,7 @@ wait_until 'screenshot "$shot" && cells_same "$shot" 1 "$typed" 1 2 40 && cells_
 echo "opened with the key: the saved text shows again"
 
 note_boxes
-choose_with_mouse 2 3
+choose_with_mouse 2 26 5
 answer_file_dialog "Open Encrypted:" "$file" "File > Open Encrypted... with a wrong key"
 answer_box "wrong key" "the wrong key for Open Encrypted..."
 wait_until 'screenshot "$shot" && [ "$(cells_dark "$shot" 1 2 40)" -gt 0 ] && ! cells_same "$shot" 2 "$typed" 2 1 28 && ! cells_same "$shot" 1 "$typed" 1 2 40' 100 ||

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the frame shows: the terminal window's close button draws Marlett's X (both diagonals
-# dark), not the letter "r"; Alt+F opens the File menu, whose "Ctrl+Q" stands at the pop-up's
+# dark), not the letter "r"; Alt+F opens the File menu, whose "Ctrl+O" stands at the pop-up's
 # right edge; Alt+A and Return open the about box, which keeps its addresses inside its window;
 # Alt+F4 closes the frame with code 0.
 set -u
@@ -23,8 +23,9 @@ runs_of() {
 
 caption_blue="#3296FA"
 screenshot "$E2E_OUT/caption.png"
-# The caption's rows above the client area, at a column of the title bar without text.
-read -r ctop cbottom <<<"$(runs_of "$E2E_OUT/caption.png" 1x30+$((wx + 300))+$((wy - 30)) "$caption_blue" |
+# The caption's rows above the client area, at a column of the title bar without text (the
+# title, the buffer's file path, ends before it).
+read -r ctop cbottom <<<"$(runs_of "$E2E_OUT/caption.png" 1x30+$((wx + 420))+$((wy - 30)) "$caption_blue" |
   tail -n 1)"
 [ -n "${cbottom:-}" ] || fail "no caption above the terminal window"
 row=$((wy - 30 + (ctop + cbottom) / 2))
@@ -74,8 +75,8 @@ text_runs() {
       END { if (n) print s, last }'
 }
 
-# Alt+F opens the File menu below the bar: its second item (after "Save Settings") shows "Quit"
-# and, apart from it at the pop-up's right edge, "Ctrl+Q".
+# Alt+F opens the File menu below the bar: its second item shows "Open..." and, apart from it
+# at the pop-up's right edge, "Ctrl+O".
 grey_below() { shot_colour "$1" 120x16+$((fx + 30))+$((fy + bar + 2)) "128,128,128"; }
 closed=$(grey_below closed)
 [ "${closed:-0}" -ge 1500 ] || fail "the frame's grey does not show below the bar ($closed)"
@@ -85,19 +86,19 @@ wait_until 'grey=$(grey_below file-menu); [ "${grey:-0}" -le $((closed / 2)) ]' 
   fail "Alt+F opened no menu (grey pixels below the bar: $grey of $closed)"
 # The pop-up's extent along the item's middle row: its run of menu colour (#F5F5F5 or white).
 item_y=$((fy + 2 * bar + bar / 2 + 1))
-read -r pl pr <<<"$(convert "$E2E_OUT/file-menu.png" -crop 300x1+"$fx"+$((fy + bar + 3)) +repage \
+read -r pl pr <<<"$(convert "$E2E_OUT/file-menu.png" -crop 420x1+"$fx"+$((fy + bar + 3)) +repage \
   txt:- 2>/dev/null | awk -F'[:, ]+' 'NR > 1 && !/#808080/ && $1 > 20 { if (!n) s = $1; n = 1; e = $1 }
     END { if (n) print s, e }')"
 [ -n "${pr:-}" ] || fail "no pop-up below the bar"
 mapfile -t words < <(text_runs "$((pr - pl - 7))x10+$((fx + pl + 4))+$((item_y - 5))" \
   "$E2E_OUT/file-menu.png" 5)
-[ "${#words[@]}" -eq 2 ] || fail "the File menu's Quit item shows ${#words[@]} words (${words[*]}), not Quit and Ctrl+Q"
+[ "${#words[@]}" -eq 2 ] || fail "the File menu's Open... item shows ${#words[@]} words (${words[*]}), not Open... and Ctrl+O"
 read -r _ quit_end <<<"${words[0]}"
 read -r key_start key_end <<<"${words[1]}"
-[ $((key_start - quit_end)) -ge 8 ] || fail "Ctrl+Q follows Quit at $((key_start - quit_end)) px"
+[ $((key_start - quit_end)) -ge 8 ] || fail "Ctrl+O follows Open... at $((key_start - quit_end)) px"
 right=$((pr - pl - 7 - key_end))
-[ "$right" -le 16 ] || fail "Ctrl+Q ends $right px from the pop-up's right edge"
-echo "menus: Alt+F opened File; Ctrl+Q stands apart at the right ($((key_start - quit_end)) px)"
+[ "$right" -le 16 ] || fail "Ctrl+O ends $right px from the pop-up's right edge"
+echo "menus: Alt+F opened File; Ctrl+O stands apart at the right ($((key_start - quit_end)) px)"
 xdotool key Escape
 sleep 0.2
 xdotool key Escape

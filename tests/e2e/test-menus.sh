@@ -76,7 +76,8 @@ quit_with_key ctrl+q Ctrl+Q
 echo "command key: Ctrl+Q quit with code 0"
 
 start_and_wait
-choose_with_mouse 2 4
+# Quit is the File menu's last item, the 28th, below six separators.
+choose_with_mouse 2 28 6
 wait_kestrin 30
 [ "$KESTRIN_STATUS" -eq 0 ] || fail "File > Quit: exit code $KESTRIN_STATUS"
 echo "PASS: command keys and mouse choices of the menus; File > Quit with code 0"

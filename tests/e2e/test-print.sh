@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Printing from Kestrin onto the PDF queue: two lines are typed in the Shell window, File >
-# Print... (the File menu's sixth item, below one separator) shows "Set Margins", the printer
-# setup and the print dialog in turn, each accepted with Return, and the PDF that cups-pdf
+# Print... (the File menu's 22nd item, below four separators) shows the printer setup, the print
+# dialog and "Set Margins" in turn, each accepted with Return, and the PDF that cups-pdf
 # writes holds the typed lines. Then Notebook > Print... (the seventh title, its fourth item)
 # prints the Notebook: its PDF holds Kestrin's start line.
 set -u
@@ -46,8 +46,8 @@ print_through() {
   echo "$pdf"
 }
 
-choose_with_mouse 2 6 1
-pdf=$(print_through "Set Margins" "Print Setup" "Print")
+choose_with_mouse 2 22 4
+pdf=$(print_through "Print Setup" "Print" "Set Margins")
 text=$(pdftotext -layout "$pdf" - | sed 's/\xc2\xad/-/g')
 grep -qF "$first" <<<"$text" || fail "the PDF does not hold \"$first\": $text"
 grep -qF "$second" <<<"$text" || fail "the PDF does not hold \"$second\": $text"

@@ -30,7 +30,8 @@ sleep 0.3
 wait_until "caption_active $((fx + 300 + dx)) $((wy - 10 + dy))" ||
   fail "the Shell window's caption did not follow the drag"
 
-choose_with_mouse 2 1
+# Save Settings is the File menu's 24th item, below five separators.
+choose_with_mouse 2 24 5
 wait_until '[ -f "$settings" ] && [ "$(stat -c %s "$settings")" -eq 11848 ]' 100 ||
   fail "File > Save Settings wrote no settings file of 11848 bytes"
 [ "$(head -c 8 "$settings" | od -An -c | tr -s ' ')" = ' P R E F \0 \0 \0 \0' ] ||

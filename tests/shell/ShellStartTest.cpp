@@ -190,15 +190,16 @@ TEST(ShellStartUp, TakesTheShellAndListWindowBoundsFromSettingsRead) {
                              "List 100 120 500 400 font -1 size 14\n");
 }
 
-// The Shell's buffer variables as a tree made here leaves them, restored when it goes: the
-// tests after these go on with the shared Shell's tree.
-class KeepShellBuffers {
-  public:
-    KeepShellBuffers()
-        : command(ShellGlobals::CommandBuffer), list(ShellGlobals::ListBuffer),
-          scratch(ShellGlobals::ScratchHeap), library(ShellGlobals::CurrentLibrary),
-          object(ShellGlobals::ObjectDir), symbol(ShellGlobals::SymbolDir) {}
-    ~KeepShellBuffers() {
+// A tree made for a test sets the Shell's globals; the shared Shell's are put back after it, for
+// the tests that run later on that Shell.
+struct ShellGlobalsKept {
+    Buffer::Handle command = ShellGlobals::CommandBuffer;
+    Buffer::Handle list = ShellGlobals::ListBuffer;
+    Buffer::Handle scratch = ShellGlobals::ScratchHeap;
+    Buffer::Handle library = ShellGlobals::CurrentLibrary;
+    Buffer::Handle object = ShellGlobals::ObjectDir;
+    Buffer::Handle symbol = ShellGlobals::SymbolDir;
+    ~ShellGlobalsKept() {
         ShellGlobals::CommandBuffer = command;
         ShellGlobals::ListBuffer = list;
         ShellGlobals::ScratchHeap = scratch;
@@ -206,17 +207,12 @@ class KeepShellBuffers {
         ShellGlobals::ObjectDir = object;
         ShellGlobals::SymbolDir = symbol;
     }
-    KeepShellBuffers(const KeepShellBuffers&) = delete;
-    KeepShellBuffers& operator=(const KeepShellBuffers&) = delete;
-
-  private:
-    Buffer::Handle command, list, scratch, library, object, symbol;
 };
 
 TEST(ShellBufferTree, FailsAtTheFirstBufferThatCannotBeMade) {
+    ShellGlobalsKept kept;
     Buffer::Init();
     ShellStart::Init();
-    KeepShellBuffers kept;
     Buffer::Handle saved = Buffer::CurrentDir();
     Buffer::Handle base = Buffer::Create("/ST", Buffer::Directory);
     ASSERT_NE(base, nullptr);
@@ -235,9 +231,9 @@ TEST(ShellBufferTree, FailsAtTheFirstBufferThatCannotBeMade) {
 // A "Shell" that cannot be made (a Directory is never created over) ends the tree before its
 // buffers are made anywhere else.
 TEST(ShellBufferTree, FailsWithoutTheShellDirectory) {
+    ShellGlobalsKept kept;
     Buffer::Init();
     ShellStart::Init();
-    KeepShellBuffers kept;
     Buffer::Handle saved = Buffer::CurrentDir();
     Buffer::Handle base = Buffer::Create("/SU", Buffer::Directory);
     ASSERT_NE(base, nullptr);

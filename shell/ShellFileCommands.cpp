@@ -1,0 +1,791 @@
+// The Shell's file and buffer commands: buffer names, create, open, load all, save, save as,
+// revert, rename, the sets of module buffers and the current directory.
+#include <algorithm>
+
+#include "runtime/BufferLoad.h"
+#include "runtime/BufferStore.h"
+#include "runtime/FileSelect.h"
+#include "runtime/FileUtil.h"
+#include "runtime/Files.h"
+#include "runtime/NumberText.h"
+#include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "shell/EditBuffers.h"
+#include "shell/EditView.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellGlobals.h"
+#include "shell/ShellStart.h"
+#include "shell/ShellTools.h"
+#include "shell/TextTools.h"
+#include "toolkit/Alerts.h"
+#include "toolkit/Cursor.h"
+#include "toolkit/Settings.h"
+#include "toolkit/TerminalInput.h"
+
+namespace ShellCommands {
+
+namespace {
+
+constexpr std::int32_t NameLimit = 31;
+using Path = char[261];
+using Text = char[600];
+
+bool ShiftHeld() {
+    return (TerminalInput::GetModifiers() & TerminalInput::shift) != 0;
+}
+
+bool HasSeparator(ConstCharArray name) {
+    for (std::int32_t i = 0; i < Strings::Length(name); ++i) {
+        const char ch = name.chars[i];
+        if (ch == '/' || ch == ':' || ch == '\\') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The file error text of a result code, cut to 40 characters.
+void AppendFileError(CharArray text, std::int32_t code) {
+    char error[41] = "";
+    FileUtil::FileErrorText(code, error);
+    Strings::Append(text, error);
+}
+
+Buffer::Handle FindBuffer(ConstCharArray name) {
+    Buffer::Handle buffer = nullptr;
+    FindShellBuffer(name, buffer);
+    return buffer;
+}
+
+void NameOf(Buffer::Handle buffer, CharArray name) {
+    Strings::Clear(name);
+    if (buffer != nullptr) {
+        Buffer::GetName(buffer, name);
+    }
+}
+
+void PathOf(Buffer::Handle buffer, CharArray path) {
+    Strings::Clear(path);
+    if (buffer != nullptr) {
+        Buffer::GetPath(buffer, path);
+    }
+}
+
+// A Text buffer with the file loaded into it; the result code of the load, or 1 when the buffer
+// cannot be made.
+std::int32_t LoadNewBuffer(ConstCharArray bufferName, ConstCharArray file) {
+    Buffer::Handle buffer = Buffer::Create(bufferName, Buffer::Text);
+    if (buffer == nullptr) {
+        return 1;
+    }
+    const std::int32_t result = BufferLoad::LoadText(file, nullptr, buffer);
+    if (result != 0) {
+        EditBuffers::DeleteEditBuffer(buffer);
+    }
+    return result;
+}
+
+// --- Load all ---------------------------------------------------------------------------------
+
+struct LoadAllState {
+    std::int32_t attempts;
+    std::int32_t failures;
+    Path directory;
+} loadAll;
+
+void Report(ConstCharArray text) {
+    EditView::ShowMessage(text);
+    ShellStart::WriteList(text);
+}
+
+void LoadEntry(ConstCharArray fileName, bool isDirectory) {
+    if (isDirectory) {
+        return;
+    }
+    char name[256] = "";
+    Strings::Copy(name, fileName, 0, std::min(Strings::Length(fileName), NameLimit));
+    if (!CheckBufferName(name, true)) {
+        return;
+    }
+    Text text = "Load \"";
+    Strings::Append(text, fileName);
+    Strings::Append(text, "\"");
+    if (!Strings::Equal(name, fileName)) {
+        Strings::Append(text, " as \"");
+        Strings::Append(text, name);
+        Strings::Append(text, "\"");
+    }
+    Strings::Append(text, " ");
+    if (EditBuffers::ClassifyShellName(name) != 0) {
+        Strings::Append(text, "- Cannot load a Shell buffer!");
+        Report(text);
+        return;
+    }
+    if (Buffer::Find(name) != nullptr) {
+        Strings::Append(text, "- Buffer already exists.");
+        Report(text);
+        return;
+    }
+    EditView::ShowMessage(text);
+    ++loadAll.attempts;
+    Path file;
+    Strings::Assign(file, loadAll.directory);
+    Strings::Append(file, fileName);
+    const std::int32_t result = LoadNewBuffer(name, file);
+    if (result == 0) {
+        ShellStart::WriteList(text);
+        return;
+    }
+    ++loadAll.failures;
+    if (result == 1) {
+        Strings::Append(text, "- Unable to create text buffer.");
+    } else {
+        Strings::Append(text, "- Failed: ");
+        AppendFileError(text, result);
+    }
+    Report(text);
+}
+
+// --- Saving sets of buffers -------------------------------------------------------------------
+
+struct SaveState {
+    std::int32_t mode;
+    std::int32_t stores;
+    std::int32_t failures;
+    bool cancelled;
+    bool declined;
+} saving;
+
+bool ExtensionIs(ConstCharArray name, const char* pattern) {
+    return Files::MatchExtension(name, FromCString(pattern), false) != 0;
+}
+
+void StoreEntry(Buffer::Handle entry) {
+    if (saving.cancelled || Buffer::GetKind(entry) != Buffer::Text) {
+        return;
+    }
+    char name[Buffer::NameLength + 1];
+    Buffer::GetName(entry, name);
+    const std::int32_t length = Strings::Length(name);
+    if (TextLines::LineCount(entry) < 1 || length == 0 || name[length - 1] == '_') {
+        return;
+    }
+    Path file;
+    PathOf(entry, file);
+    Strings::Append(file, name);
+    const bool definition = ExtensionIs(name, "DE?");
+    const bool implementation = ExtensionIs(name, "MO?");
+    switch (saving.mode) {
+    case 0:
+        if (!definition && !implementation) {
+            return;
+        }
+        break;
+    case 1:
+        if (!definition) {
+            return;
+        }
+        break;
+    case 2:
+        if (!implementation) {
+            return;
+        }
+        break;
+    case 3: {
+        Path existing;
+        Strings::Assign(existing, Files::CurrentDirectory);
+        Strings::Append(existing, name);
+        if (!FileUtil::Exists(existing)) {
+            return;
+        }
+        Strings::Assign(file, existing);
+        break;
+    }
+    default: {
+        // The settings record carries no checksum option: buffers are offered without sums.
+        const std::int32_t answer =
+            TextTools::ConfirmSave(entry, saving.mode == 4, false, name, saving.declined);
+        if (answer == 2) {
+            return;
+        }
+        if (answer == 3) {
+            saving.cancelled = true;
+            return;
+        }
+        break;
+    }
+    }
+    Text text = "store ";
+    Strings::Append(text, file);
+    EditView::ShowMessage(text);
+    const std::int32_t result = BufferStore::StoreText(entry, file, nullptr);
+    ++saving.stores;
+    if (result == 0) {
+        ShellStart::WriteList(text);
+    } else {
+        Strings::Append(text, " - Failure: ");
+        AppendFileError(text, result);
+        Report(text);
+        ++saving.failures;
+    }
+}
+
+void SaveModulesSummary() {
+    const std::int32_t mode = saving.mode;
+    if (saving.stores > 0) {
+        Text text = "";
+        if (saving.failures > 0) {
+            Strings::Assign(text, "ERROR(s) while saving: only ");
+            NumberText::AppendInt(saving.stores - saving.failures, text, 0);
+            Strings::Append(text, " out of ");
+            NumberText::AppendInt(saving.stores, text, 0);
+        } else {
+            if (mode == 4) {
+                return;
+            }
+            Strings::Assign(text, "All ");
+            NumberText::AppendInt(saving.stores, text, 0);
+        }
+        static const char* const kinds[] = {" DE?- and MO?-", " DE?-", " MO?-", " ", " ", " "};
+        Strings::Append(text, FromCString(kinds[mode]));
+        Strings::Append(text, "modules saved.");
+        if (saving.failures > 0) {
+            Alerts::NoteAlert(text);
+        } else {
+            EditView::ShowMessage(text);
+        }
+    } else if (!saving.cancelled) {
+        if (mode <= 3) {
+            EditView::ShowMessage("No matching modules found.");
+        } else if (!saving.declined) {
+            EditView::ShowMessage("No modified modules found.");
+        }
+    }
+}
+
+} // namespace
+
+// --- Buffer names -----------------------------------------------------------------------------
+
+bool CheckBufferName(CharArray name, bool interactive) {
+    for (;;) {
+        const std::int32_t length = Strings::Length(name);
+        if (length == 0) {
+            Alerts::Beep();
+            Alerts::NoteAlert("EMPTY NAME !");
+            return false;
+        }
+        if (name.chars[0] == '.') {
+            Alerts::Beep();
+            if (!Alerts::AskString("Name cannot begin with \".\":", name)) {
+                return false;
+            }
+            continue;
+        }
+        if (length > NameLimit) {
+            name.chars[NameLimit] = '\0';
+            Alerts::Beep();
+            if (!Alerts::AskString("Too long: max 31 chars. New name:", name)) {
+                return false;
+            }
+            continue;
+        }
+        // "\" separates paths as well as "/" and ":": a name holding any of them could place a
+        // stored file outside the buffer's folder.
+        if (!HasSeparator(name)) {
+            return true;
+        }
+        Alerts::Beep();
+        if (!interactive) {
+            Text text = "Illegal character(s) (\"/\", \":\") in name";
+            Strings::Append(text, Alerts::LineBreak);
+            Strings::Append(text, "\"");
+            Strings::Append(text, name);
+            Strings::Append(text, "\".");
+            Alerts::NoteAlert(text);
+            return false;
+        }
+        if (!Alerts::AskString("New Name (without \"/\" and \":\"):", name)) {
+            return false;
+        }
+    }
+}
+
+bool FileDialogPath(ConstCharArray kind, CharArray name, CharArray directory,
+                    ConstCharArray pattern, std::int32_t flags, ConstCharArray prompt) {
+    EditView::ClearMessage();
+    if (Strings::Length(kind) > 0) {
+        FileSelect::SetDialogKind(kind);
+    }
+    Path path;
+    Strings::Assign(path, directory);
+    Strings::Append(path, name);
+    const bool chosen = FileSelect::FileDialog(path, pattern, flags, prompt);
+    if (chosen) {
+        Files::SplitPath(path, directory, name);
+    }
+    EditBuffers::UpdateCommandPath();
+    return chosen;
+}
+
+// --- Create -----------------------------------------------------------------------------------
+
+void CreateBuffer(CharArray name) {
+    if (!CheckBufferName(name, true)) {
+        return;
+    }
+    Buffer::Handle existing = Buffer::Find(name);
+    if (existing != nullptr) {
+        Text question = "\"";
+        Strings::Append(question, name);
+        Strings::Append(question, "\" already exists !");
+        if (Alerts::Alert3(question, "", "Replace", "Cancel", 3) != 2) {
+            return;
+        }
+        EditBuffers::DeleteEditBuffer(existing);
+    }
+    Buffer::Handle buffer = Buffer::Create(name, Buffer::Text);
+    if (buffer == nullptr) {
+        Text text = "Could not create buffer: ";
+        Strings::Append(text, name);
+        EditView::ShowMessage(text);
+        return;
+    }
+    if (Files::CurrentDirectory[0] != '\0') {
+        Buffer::SetPath(buffer, Files::CurrentDirectory);
+    }
+    TextLines::AppendLine(buffer, "");
+    TextLines::SetModified(buffer, false);
+    ShowBufferByName(name);
+}
+
+void CreateFileCommand() {
+    const bool repeat = ShiftHeld();
+    const char* prompt = repeat ? "CREATE File:" : "Create File:";
+    do {
+        char name[256] = "";
+        Path directory = "";
+        if (!FileDialogPath("Create", name, directory, "*.*",
+                            FileSelect::SaveFile | FileSelect::MakeCurrent, FromCString(prompt))) {
+            return;
+        }
+        CreateBuffer(name);
+    } while (repeat);
+}
+
+// --- Open -------------------------------------------------------------------------------------
+
+bool LoadFileAsBuffer(ConstCharArray bufferName, ConstCharArray source, ConstCharArray directory) {
+    char name[256];
+    Strings::Assign(name, bufferName);
+    const bool hasSource = Strings::Length(source) > 0;
+    Text text = "Load '";
+    if (hasSource) {
+        Strings::Append(text, source);
+        Strings::Append(text, "' as '");
+    }
+    if (!CheckBufferName(name, false)) {
+        return false;
+    }
+    Strings::Append(text, name);
+    if (EditBuffers::ClassifyShellName(name) != 0) {
+        EditView::ShowMessage("Cannot open a Shell buffer!");
+        return true;
+    }
+    if (Buffer::Find(name) != nullptr) {
+        Strings::Append(text, "': Buffer already exists.");
+        EditView::ShowMessage(text);
+        return true;
+    }
+    Path file;
+    Strings::Assign(file, directory);
+    Strings::Append(file, hasSource ? source : ConstCharArray(name));
+    const std::int32_t result = LoadNewBuffer(name, file);
+    if (result == 0) {
+        return true;
+    }
+    if (result == 1) {
+        Strings::Append(text, "': Unable to create text buffer.");
+    } else {
+        Strings::Append(text, "' - Failed: ");
+        AppendFileError(text, result);
+    }
+    EditView::ShowMessage(text);
+    return false;
+}
+
+void OpenFile(bool rename) {
+    const bool repeat = ShiftHeld();
+    char prompt[40] = "";
+    Strings::Assign(prompt, repeat ? FromCString("OPEN File") : FromCString("Open File"));
+    Strings::Append(prompt, rename ? FromCString(" and Rename:") : FromCString(":"));
+    bool first = true;
+    do {
+        char name[256] = "";
+        if (first || rename) {
+            NameOf(EditBuffers::EditedBuffer, name);
+        }
+        first = false;
+        Path directory = "";
+        if (!FileDialogPath("Open", name, directory, "*.*",
+                            FileSelect::OpenFile | FileSelect::MakeCurrent, prompt)) {
+            return;
+        }
+        char bufferName[256];
+        Strings::Assign(bufferName, name);
+        if (rename) {
+            Text question = "Open '";
+            Strings::Append(question, name);
+            Strings::Append(question, "' As:");
+            bool answered = false;
+            while (Alerts::AskString(question, bufferName)) {
+                if (bufferName[0] != '\0') {
+                    answered = true;
+                    break;
+                }
+                Alerts::Beep();
+            }
+            if (!answered) {
+                continue;
+            }
+        }
+        const bool messageBefore = EditView::MessageShown;
+        char message[256];
+        Strings::Assign(message, EditView::MessageText);
+        if (!LoadFileAsBuffer(bufferName, rename ? ConstCharArray(name) : ConstCharArray(""), "")) {
+            continue;
+        }
+        const bool shownNow = EditView::MessageShown;
+        char shownText[256];
+        Strings::Assign(shownText, EditView::MessageText);
+        ShowBufferByName(bufferName);
+        if (shownNow) {
+            EditView::ShowMessage(shownText);
+        } else if (messageBefore) {
+            EditView::ShowMessage(message);
+        }
+        if (rename && !Strings::Equal(bufferName, name)) {
+            Buffer::Handle buffer = Buffer::Find(bufferName);
+            if (buffer != nullptr && Buffer::GetKind(buffer) == Buffer::Text &&
+                EditBuffers::ClassifyShellName(bufferName) == 0) {
+                TextLines::SetModified(buffer, true);
+            }
+        }
+    } while (repeat);
+}
+
+void OpenFileCommand() {
+    OpenFile(false);
+}
+
+void OpenRenameCommand() {
+    OpenFile(true);
+}
+
+// --- Load all ---------------------------------------------------------------------------------
+
+void LoadAllCommand() {
+    loadAll.attempts = 0;
+    loadAll.failures = 0;
+    Path remembered;
+    Strings::Assign(remembered, Files::CurrentDirectory);
+    char name[256] = "*.*";
+    Path directory = "";
+    if (!FileDialogPath("Load All", name, directory, "*.*",
+                        FileSelect::ChooseDirectory | FileSelect::MakeCurrent,
+                        "Directory from which to load:")) {
+        Files::SetDirectory(remembered);
+        return;
+    }
+    Strings::Assign(loadAll.directory, directory);
+    Files::SetDirectory(directory);
+    FileUtil::ScanDirectory(LoadEntry);
+    if (loadAll.failures > 0) {
+        Text text = "ERROR(s) while loading: only ";
+        NumberText::AppendInt(loadAll.attempts - loadAll.failures, text, 0);
+        Strings::Append(text, " out of ");
+        NumberText::AppendInt(loadAll.attempts, text, 0);
+        Strings::Append(text, " modules loaded.");
+        ShellStart::WriteList(text);
+        Alerts::NoteAlert(text);
+    } else {
+        Text text = "All ";
+        NumberText::AppendInt(loadAll.attempts, text, 0);
+        Strings::Append(text, " modules loaded.");
+        EditView::ShowMessage(text);
+    }
+    Files::SetDirectory(remembered);
+}
+
+// --- Close, save, save as ---------------------------------------------------------------------
+
+void CloseWindowCommand() {
+    EditView::ClearMessage();
+    EditBuffers::CloseFrontBufferWindow();
+}
+
+bool SaveBuffer(ConstCharArray name) {
+    EditView::ClearMessage();
+    Buffer::Handle remembered = Buffer::CurrentDir();
+    if (EditBuffers::ClassifyShellName(name) != 0) {
+        ShellTools::SdirCmd("/Shell");
+    }
+    Buffer::Handle buffer = FindBuffer(name);
+    Text text = "";
+    bool stored = false;
+    if (buffer != nullptr) {
+        Path file;
+        PathOf(buffer, file);
+        char bufferName[Buffer::NameLength + 1];
+        Buffer::GetName(buffer, bufferName);
+        Strings::Append(file, bufferName);
+        const std::int32_t result = BufferStore::StoreText(buffer, file, nullptr);
+        if (result == 0) {
+            Strings::Assign(text, "Saved:   ");
+            Strings::Append(text, file);
+            stored = true;
+        } else {
+            Strings::Assign(text, "Save:   ");
+            Strings::Append(text, file);
+            Strings::Append(text, "   - Failure: ");
+            AppendFileError(text, result);
+            Alerts::Alert3(text, "OK", "", "", 1);
+        }
+    } else {
+        Strings::Assign(text, "Save:   ");
+        Strings::Append(text, name);
+        Strings::Append(text, "   - buffer not found.");
+    }
+    EditView::ShowMessage(text);
+    Buffer::SetCurrentDir(remembered);
+    return stored;
+}
+
+void SaveCommand() {
+    char name[Buffer::NameLength + 1];
+    NameOf(EditBuffers::EditedBuffer, name);
+    SaveBuffer(name);
+}
+
+void SaveAsCommand() {
+    EditView::ClearMessage();
+    Buffer::Handle buffer = EditBuffers::EditedBuffer;
+    if (buffer == nullptr) {
+        return;
+    }
+    char name[Buffer::NameLength + 1];
+    Buffer::GetName(buffer, name);
+    Path path;
+    Strings::Assign(path, name);
+    Text prompt = "SAVE '";
+    Strings::Append(prompt, name);
+    Strings::Append(prompt, "' AS:");
+    const bool chosen =
+        FileSelect::FileDialog(path, "*.*", FileSelect::SaveFile | FileSelect::MakeCurrent, prompt);
+    EditBuffers::UpdateCommandPath();
+    if (!chosen) {
+        return;
+    }
+    Path directory;
+    char fileName[256];
+    Files::SplitPath(path, directory, fileName);
+    if (buffer == ShellGlobals::CommandBuffer || buffer == ShellGlobals::ListBuffer) {
+        if (BufferStore::StoreText(buffer, path, nullptr) != 0) {
+            Text text = "Error saving \"";
+            Strings::Append(text, path);
+            Alerts::NoteAlert(text);
+        }
+        return;
+    }
+    if (!Strings::Equal(fileName, name)) {
+        Buffer::Handle other = Buffer::Find(fileName);
+        if (other != nullptr && other != buffer) {
+            // A modified buffer is never replaced unasked, whether or not the file exists.
+            const bool fileExists = FileUtil::Exists(path);
+            if (!fileExists ||
+                (Buffer::GetKind(other) == Buffer::Text && TextLines::IsModified(other))) {
+                Text question = "Buffer '";
+                Strings::Append(question, fileName);
+                Strings::Append(question, "' already exists.  Replace it and continue?");
+                if (!Alerts::AskYesNo(question, true)) {
+                    return;
+                }
+            }
+            EditBuffers::DeleteEditBuffer(other);
+        }
+        Buffer::SetPath(buffer, directory);
+        Buffer::Handle renamed = EditBuffers::RenameEditBuffer(buffer, fileName);
+        if (renamed == nullptr) {
+            Alerts::NoteAlert("Buffer NOT SAVED: could not rename!");
+            return;
+        }
+        buffer = renamed;
+        if (Settings::Prefs.multipleWindows != 0) {
+            EditBuffers::ShowBufferWindow(buffer, true);
+        }
+    }
+    Buffer::SetPath(buffer, directory);
+    EditBuffers::EditBuffer(buffer, true, false, true);
+    SaveBuffer(fileName);
+}
+
+// --- Revert -----------------------------------------------------------------------------------
+
+void RevertCommand() {
+    EditBuffers::SaveEditState();
+    const bool repeat = ShiftHeld();
+    const char* prompt = repeat ? "REVERT To File:" : "Revert To File:";
+    EditView::ClearMessage();
+    char name[256] = "";
+    Path directory = "";
+    NameOf(EditBuffers::EditedBuffer, name);
+    PathOf(EditBuffers::EditedBuffer, directory);
+    do {
+        if (!FileDialogPath("Revert", name, directory, "*.*", FileSelect::OpenFile,
+                            FromCString(prompt))) {
+            return;
+        }
+        bool existed = false;
+        bool hadWindow = false;
+        std::uint8_t info[Buffer::InfoSize] = {};
+        Buffer::Handle old =
+            EditBuffers::ClassifyShellName(name) == 0 ? Buffer::Find(name) : nullptr;
+        if (old != nullptr) {
+            existed = true;
+            if (old == EditBuffers::EditedBuffer) {
+                EditBuffers::SaveEditState();
+            }
+            hadWindow = EditBuffers::CloseBufferWindow(old);
+            Buffer::GetInfo(old, info, Buffer::InfoSize);
+            EditBuffers::DeleteEditBuffer(old);
+        }
+        if (LoadFileAsBuffer(name, "", directory)) {
+            Buffer::Handle buffer = FindBuffer(name);
+            if (existed && buffer != nullptr) {
+                EditBuffers::EditState state;
+                Buffer::SetInfo(buffer, info, Buffer::InfoSize);
+                EditBuffers::GetEditState(buffer, state);
+                state.hostWindow = nullptr;
+                state.window = nullptr;
+                state.terminal = nullptr;
+                EditBuffers::PutEditState(buffer, state);
+                if (hadWindow) {
+                    EditBuffers::ShowBufferWindow(buffer, true);
+                }
+            }
+            ShowBufferByName(name);
+            EditView::NudgeCursor();
+        } else {
+            EditView::RedrawAll();
+        }
+    } while (repeat);
+}
+
+// --- Rename and the current directory ---------------------------------------------------------
+
+void RenameCommand() {
+    EditView::ClearMessage();
+    Buffer::Handle buffer = EditBuffers::EditedBuffer;
+    if (buffer == nullptr) {
+        return;
+    }
+    char name[Buffer::NameLength + 1];
+    Buffer::GetName(buffer, name);
+    if (buffer == ShellGlobals::CommandBuffer || buffer == ShellGlobals::ListBuffer) {
+        Alerts::NoteAlert("Shell buffers cannot be renamed!");
+        return;
+    }
+    const bool repeat = ShiftHeld();
+    do {
+        Text question = "";
+        Strings::Assign(question, repeat ? FromCString("RENAME: '") : FromCString("Rename: '"));
+        Strings::Append(question, name);
+        Strings::Append(question, "' to:");
+        char newName[256];
+        Strings::Assign(newName, name);
+        if (!Alerts::AskString(question, newName)) {
+            return;
+        }
+        if (!CheckBufferName(newName, true)) {
+            return;
+        }
+        Buffer::Handle renamed = EditBuffers::RenameEditBuffer(EditBuffers::EditedBuffer, newName);
+        if (renamed == nullptr) {
+            Alerts::NoteAlert("Buffer could not be renamed!");
+            return;
+        }
+        Buffer::GetName(renamed, name);
+        ShowBufferByName(name);
+    } while (repeat);
+}
+
+void SetDirectoryCommand() {
+    char name[256] = "*.*";
+    Path directory = "";
+    if (FileDialogPath("", name, directory, "*.*",
+                       FileSelect::ChooseDirectory | FileSelect::MakeCurrent, "SET Directory:")) {
+        Files::SetDirectory(directory);
+        EditBuffers::UpdateCommandPath();
+    }
+}
+
+// --- Sets of buffers --------------------------------------------------------------------------
+
+void SaveModules(std::int32_t mode) {
+    EditView::ClearMessage();
+    if (mode != 4) {
+        Text question = "";
+        switch (mode) {
+        case 0:
+            Strings::Assign(question, "SAVE DE?- and MO?-modules ?");
+            break;
+        case 1:
+            Strings::Assign(question, "SAVE all DE?-modules ?");
+            break;
+        case 2:
+            Strings::Assign(question, "SAVE all MO?-modules ?");
+            break;
+        case 3:
+            Strings::Assign(question, "SAVE all modules EXISTING on:");
+            Strings::Append(question, Alerts::LineBreak);
+            Strings::Append(question, "\"");
+            Strings::Append(question, Files::CurrentDirectory);
+            Strings::Append(question, "\" ?");
+            break;
+        default:
+            Strings::Assign(question, "SAVE all modified modules ?");
+            break;
+        }
+        if (Alerts::Alert3(question, "", "Yes", "No", 2) != 2) {
+            return;
+        }
+    }
+    ShellStart::WriteList("");
+    saving = {mode, 0, 0, false, false};
+    const std::int32_t kind = Cursor::CursorKind();
+    Cursor::BusyA();
+    Buffer::ForEachEntry(Buffer::CurrentDir(), StoreEntry);
+    Cursor::SetCursorKind(kind);
+    SaveModulesSummary();
+}
+
+void SaveDefAndModModules() {
+    SaveModules(0);
+}
+void SaveDefModules() {
+    SaveModules(1);
+}
+void SaveModModules() {
+    SaveModules(2);
+}
+void SaveExistingModules() {
+    SaveModules(3);
+}
+void SaveModifiedAsking() {
+    SaveModules(4);
+}
+void SaveModifiedModules() {
+    SaveModules(5);
+}
+
+} // namespace ShellCommands

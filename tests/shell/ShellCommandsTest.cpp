@@ -1,0 +1,572 @@
+// The Shell's menu commands on real files in a temporary folder, every file dialog and alert
+// answered by script: buffer names, open, save, save as, revert, load all, replace, the stored
+// editor macros and the menu bindings.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Files.h"
+#include "runtime/Strings.h"
+#include "runtime/TextLines.h"
+#include "shell/Clipboard.h"
+#include "shell/EditBuffers.h"
+#include "shell/EditView.h"
+#include "shell/KeypadCommands.h"
+#include "shell/KeypadEditor.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellGlobals.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Settings.h"
+
+namespace {
+
+using ShellFixture::Lines;
+using ShellFixture::Text;
+using TestSupport::BoxAnswer;
+using TestSupport::ModalAnswerer;
+using TestSupport::PressButton;
+
+constexpr int FileNameField = 0x47c; // the file dialog's name field
+constexpr int AskField = 3;          // the string question's field
+
+BoxAnswer Chosen(const std::string& path, const char* button) {
+    BoxAnswer answer = PressButton(button);
+    answer.fields = {{FileNameField, path}};
+    return answer;
+}
+
+BoxAnswer Typed(const std::string& text, const char* button = "OK") {
+    BoxAnswer answer = PressButton(button);
+    answer.fields = {{AskField, text}};
+    return answer;
+}
+
+std::string Message() {
+    return EditView::MessageShown ? std::string(EditView::MessageText) : std::string();
+}
+
+class ShellCommandsTest : public ShellFixture::ShellEditorTest {
+  protected:
+    void SetUp() override {
+        ShellEditorTest::SetUp();
+        Strings::Assign(savedDirectory, Files::CurrentDirectory);
+        savedEndOfLine = Files::EndOfLine;
+        Files::EndOfLine = 1;
+    }
+    void TearDown() override {
+        Files::SetDirectory(savedDirectory);
+        Files::EndOfLine = savedEndOfLine;
+        ShellEditorTest::TearDown();
+    }
+    // A buffer of the test whose file lies in the folder.
+    Buffer::Handle MakeFiled(const std::string& name, const Lines& lines) {
+        Buffer::Handle buffer = Make(name, lines);
+        Buffer::SetPath(buffer, Text(folder.Path()));
+        return buffer;
+    }
+    Buffer::Handle Named(const std::string& name) {
+        return Buffer::Find(Text(std::string(ShellFixture::UserDir) + "/" + name));
+    }
+    // Open on the file of the folder; the buffer is deleted after the test.
+    void OpenThroughDialog(const std::string& name) {
+        DeleteAfterTest(std::string(ShellFixture::UserDir) + "/" + name);
+        ModalAnswerer answerer({Chosen(folder.File(name), "Open")});
+        ShellCommands::OpenFileCommand();
+        ASSERT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(answerer.Caption(), "Open File:");
+    }
+
+    TestSupport::TempFolder folder;
+    char savedDirectory[261] = {};
+    std::int32_t savedEndOfLine = 1;
+};
+
+// --- Buffer names -----------------------------------------------------------------------------
+
+TEST_F(ShellCommandsTest, BufferNamesAreRefusedOrAskedForAgain) {
+    struct Case {
+        std::string name;
+        bool interactive;
+        std::vector<BoxAnswer> answers;
+        bool accepted;
+        std::string result;
+        std::vector<std::string> texts; // every box's static text, in order
+    };
+    const std::string forty(40, 'n');
+    const std::vector<Case> cases = {
+        {"plain.txt", false, {}, true, "plain.txt", {}},
+        {"", true, {PressButton("OK")}, false, "", {"EMPTY NAME !"}},
+        {".hidden", true, {Typed("shown")}, true, "shown", {"Name cannot begin with \".\":"}},
+        {".hidden",
+         true,
+         {PressButton("Cancel")},
+         false,
+         ".hidden",
+         {"Name cannot begin with \".\":"}},
+        {forty,
+         true,
+         {Typed(std::string(31, 'm'))},
+         true,
+         std::string(31, 'm'),
+         {"Too long: max 31 chars. New name:"}},
+        {"a:b",
+         false,
+         {PressButton("OK")},
+         false,
+         "a:b",
+         {"Illegal character(s) (\"/\", \":\") in name\r\"a:b\"."}},
+        {"a\\b",
+         false,
+         {PressButton("OK")},
+         false,
+         "a\\b",
+         {"Illegal character(s) (\"/\", \":\") in name\r\"a\\b\"."}},
+        {"a/b", true, {Typed("ab")}, true, "ab", {"New Name (without \"/\" and \":\"):"}},
+        {"..\\up",
+         true,
+         {Typed("up\\x"), Typed("up")},
+         true,
+         "up",
+         {"Name cannot begin with \".\":", "New Name (without \"/\" and \":\"):"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char name[256] = "";
+        Strings::Assign(name, Text(c.name));
+        std::vector<std::string> texts;
+        bool accepted = false;
+        {
+            ModalAnswerer answerer(c.answers.empty() ? std::vector<BoxAnswer>{PressButton("OK")}
+                                                     : c.answers);
+            accepted = ShellCommands::CheckBufferName(name, c.interactive);
+            texts = answerer.Texts();
+        }
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(std::string(name), c.result);
+        ASSERT_EQ(texts.size(), c.texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_NE(texts[i].find(c.texts[i]), std::string::npos) << texts[i];
+        }
+    }
+}
+
+TEST_F(ShellCommandsTest, ALongNameOfferedInteractivelyIsCutTo31Characters) {
+    char name[256] = "";
+    Strings::Assign(name, Text(std::string(40, 'q')));
+    ModalAnswerer answerer({PressButton("OK")});
+    EXPECT_TRUE(ShellCommands::CheckBufferName(name, true));
+    ASSERT_EQ(answerer.Snapshots().size(), 1u);
+    EXPECT_EQ(answerer.Snapshots()[0].Field(AskField), std::string(31, 'q'));
+    EXPECT_EQ(std::string(name), std::string(31, 'q'));
+}
+
+// --- Open -------------------------------------------------------------------------------------
+
+TEST_F(ShellCommandsTest, OpenLoadsTheFileIntoABufferOfItsNameAndEditsIt) {
+    ASSERT_TRUE(folder.Write("notes.txt", "first\r\nsecond\r\n"));
+    OpenThroughDialog("notes.txt");
+    Buffer::Handle buffer = Named("notes.txt");
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(EditBuffers::EditedBuffer, buffer);
+    EXPECT_EQ(ShellFixture::LinesOf(buffer), (Lines{"first", "second"}));
+    char path[261];
+    Buffer::GetPath(buffer, path);
+    EXPECT_EQ(std::string(path), folder.Path());
+    EXPECT_FALSE(TextLines::IsModified(buffer));
+    EXPECT_EQ(std::string(Files::CurrentDirectory), folder.Path());
+
+    // Opened again, the buffer is shown as it is, with the message.
+    TextLines::SetLine(buffer, 1, "changed");
+    OpenThroughDialog("notes.txt");
+    EXPECT_EQ(ShellFixture::LinesOf(buffer), (Lines{"changed", "second"}));
+    EXPECT_EQ(Message(), "Load 'notes.txt': Buffer already exists.");
+}
+
+TEST_F(ShellCommandsTest, LoadingReportsShellNamesAndFailures) {
+    struct Case {
+        std::string buffer;
+        std::string source;
+        bool result;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"List", "", true, "Cannot open a Shell buffer!"},
+        {"missing.txt", "", false, "Load 'missing.txt' - Failed: "},
+        {"other", "missing.txt", false, "Load 'missing.txt' as 'other' - Failed: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buffer);
+        EditView::MessageShown = false;
+        EXPECT_EQ(
+            ShellCommands::LoadFileAsBuffer(Text(c.buffer), Text(c.source), Text(folder.Path())),
+            c.result);
+        if (c.result) {
+            EXPECT_EQ(Message(), c.message);
+        } else {
+            // The file layer's error text follows.
+            EXPECT_EQ(Message().substr(0, c.message.size()), c.message);
+            EXPECT_GT(Message().size(), c.message.size());
+        }
+        if (!c.result) {
+            EXPECT_EQ(Named(c.buffer), nullptr) << "the half-made buffer stays";
+        }
+    }
+}
+
+TEST_F(ShellCommandsTest, OpenAndRenameTakesTheAnsweredNameAndMarksItModified) {
+    ASSERT_TRUE(folder.Write("data.txt", "x\r\n"));
+    DeleteAfterTest(std::string(ShellFixture::UserDir) + "/copy.txt");
+    std::vector<std::string> texts;
+    {
+        ModalAnswerer answerer(
+            {Chosen(folder.File("data.txt"), "Open"), Typed(""), Typed("copy.txt")});
+        ShellCommands::OpenRenameCommand();
+        texts = answerer.Texts();
+        EXPECT_EQ(answerer.Caption(), "Open File and Rename:");
+    }
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[1].find("Open 'data.txt' As:"), std::string::npos);
+    Buffer::Handle buffer = Named("copy.txt");
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(ShellFixture::LinesOf(buffer), (Lines{"x"}));
+    EXPECT_TRUE(TextLines::IsModified(buffer));
+    EXPECT_EQ(Named("data.txt"), nullptr);
+}
+
+// --- Save -------------------------------------------------------------------------------------
+
+TEST_F(ShellCommandsTest, SaveWritesTheBufferWithTheLineEndAndReports) {
+    Buffer::Handle buffer = MakeFiled("out.txt", {"one", "two"});
+    TextLines::SetModified(buffer, true);
+    Edit(buffer, 1, 1);
+    struct Case {
+        std::int32_t endOfLine;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{1, "one\r\ntwo\r\n"}, Case{2, "one\ntwo\n"}}) {
+        Files::EndOfLine = c.endOfLine;
+        ShellCommands::SaveCommand();
+        EXPECT_EQ(folder.Read("out.txt"), c.bytes);
+        EXPECT_EQ(Message(), "Saved:   " + folder.File("out.txt"));
+        EXPECT_FALSE(TextLines::IsModified(buffer));
+    }
+}
+
+TEST_F(ShellCommandsTest, ASaveThatFailsIsAlertedAndShown) {
+    Buffer::Handle buffer = Make("lost.txt", {"x"});
+    const std::string directory = folder.File("absent\\");
+    Buffer::SetPath(buffer, Text(directory));
+    Edit(buffer, 1, 1);
+    std::string text;
+    {
+        ModalAnswerer answerer("OK");
+        EXPECT_FALSE(ShellCommands::SaveBuffer("lost.txt"));
+        text = answerer.Text();
+    }
+    const std::string expected = "Save:   " + directory + "lost.txt   - Failure: ";
+    EXPECT_EQ(Message().substr(0, expected.size()), expected);
+    EXPECT_GT(Message().size(), expected.size());
+    EXPECT_NE(text.find(expected), std::string::npos);
+
+    EXPECT_FALSE(ShellCommands::SaveBuffer("nowhere"));
+    EXPECT_EQ(Message(), "Save:   nowhere   - buffer not found.");
+}
+
+TEST_F(ShellCommandsTest, SaveAsRenamesAndStoresUnderTheChosenName) {
+    Buffer::Handle buffer = MakeFiled("draft.txt", {"text"});
+    Edit(buffer, 1, 1);
+    DeleteAfterTest(std::string(ShellFixture::UserDir) + "/final.txt");
+    {
+        ModalAnswerer answerer({Chosen(folder.File("final.txt"), "Save")});
+        ShellCommands::SaveAsCommand();
+        EXPECT_EQ(answerer.Caption(), "SAVE 'draft.txt' AS:");
+    }
+    EXPECT_EQ(Named("draft.txt"), nullptr);
+    Buffer::Handle renamed = Named("final.txt");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(EditBuffers::EditedBuffer, renamed);
+    EXPECT_EQ(folder.Read("final.txt"), "text\r\n");
+    EXPECT_EQ(Message(), "Saved:   " + folder.File("final.txt"));
+}
+
+TEST_F(ShellCommandsTest, SaveAsOntoAnotherBufferAsksUnlessNothingWouldBeLost) {
+    struct Case {
+        const char* what;
+        bool fileExists;
+        bool otherModified;
+        const char* answer; // nullptr: not asked
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"no file, answered Yes", false, false, "Yes", true},
+        {"no file, answered No", false, false, "No", false},
+        {"file, unmodified buffer", true, false, nullptr, true},
+        {"file, modified buffer, answered No", true, true, "No", false},
+        {"file, modified buffer, answered Yes", true, true, "Yes", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer::Handle buffer = MakeFiled("mine.txt", {"mine"});
+        Buffer::Handle other = MakeFiled("taken.txt", {"other"});
+        TextLines::SetModified(other, c.otherModified);
+        if (c.fileExists) {
+            ASSERT_TRUE(folder.Write("taken.txt", "old\r\n"));
+        } else {
+            DeleteFileA(folder.File("taken.txt").c_str());
+        }
+        Edit(buffer, 1, 1);
+        std::vector<BoxAnswer> answers = {Chosen(folder.File("taken.txt"), "Save")};
+        if (c.fileExists) {
+            answers.push_back(PressButton("Yes")); // the save dialog's own "replace the file?"
+        }
+        if (c.answer != nullptr) {
+            answers.push_back(PressButton(c.answer));
+        }
+        std::vector<std::string> texts;
+        {
+            ModalAnswerer answerer(answers);
+            ShellCommands::SaveAsCommand();
+            texts = answerer.Texts();
+        }
+        ASSERT_EQ(texts.size(), answers.size());
+        if (c.answer != nullptr) {
+            EXPECT_NE(
+                texts.back().find("Buffer 'taken.txt' already exists.  Replace it and continue?"),
+                std::string::npos);
+        }
+        Buffer::Handle taken = Named("taken.txt");
+        ASSERT_NE(taken, nullptr);
+        if (c.replaced) {
+            EXPECT_EQ(ShellFixture::LinesOf(taken), (Lines{"mine"}));
+            EXPECT_EQ(Named("mine.txt"), nullptr);
+            EXPECT_EQ(folder.Read("taken.txt"), "mine\r\n");
+        } else {
+            EXPECT_EQ(ShellFixture::LinesOf(taken), (Lines{"other"}));
+            EXPECT_NE(Named("mine.txt"), nullptr);
+            EXPECT_EQ(folder.Read("taken.txt"), c.fileExists ? "old\r\n" : "");
+        }
+        EditBuffers::EditedBuffer = nullptr;
+        for (const char* name : {"mine.txt", "taken.txt"}) {
+            Buffer::Handle left = Named(name);
+            if (left != nullptr) {
+                Buffer::Delete(left);
+            }
+        }
+    }
+}
+
+// --- Revert -----------------------------------------------------------------------------------
+
+TEST_F(ShellCommandsTest, RevertLoadsTheFileAgainKeepingTheEditState) {
+    std::string text;
+    for (int n = 1; n <= 40; ++n) {
+        text += "line " + std::to_string(n) + "\r\n";
+    }
+    ASSERT_TRUE(folder.Write("long.txt", text));
+    OpenThroughDialog("long.txt");
+    Buffer::Handle buffer = Named("long.txt");
+    ASSERT_NE(buffer, nullptr);
+    Edit(buffer, 30, 3);
+    TextLines::SetLine(buffer, 30, "edited");
+    TextLines::SetModified(buffer, true);
+    const std::int32_t top = EditBuffers::Editor.topLine;
+    {
+        ModalAnswerer answerer({PressButton("Open")});
+        ShellCommands::RevertCommand();
+        ASSERT_EQ(answerer.Count(), 1);
+        EXPECT_EQ(answerer.Caption(), "Revert To File:");
+    }
+    Buffer::Handle reverted = Named("long.txt");
+    ASSERT_NE(reverted, nullptr);
+    EXPECT_EQ(EditBuffers::EditedBuffer, reverted);
+    EXPECT_EQ(EditBuffers::ReadLine(reverted, 30), "line 30");
+    EXPECT_FALSE(TextLines::IsModified(reverted));
+    EXPECT_EQ(EditBuffers::Editor.cursorLine, 30);
+    EXPECT_EQ(EditBuffers::Editor.cursorColumn, 3);
+    EXPECT_EQ(EditBuffers::Editor.topLine, top);
+}
+
+// --- Load all ---------------------------------------------------------------------------------
+
+TEST_F(ShellCommandsTest, LoadAllCountsFailuresAndReportsThem) {
+    ASSERT_TRUE(folder.Write("a.txt", "a\r\n"));
+    ASSERT_TRUE(folder.Write("b.txt", "b\r\n"));
+    ASSERT_TRUE(folder.Write("locked.txt", "c\r\n"));
+    ASSERT_TRUE(folder.Write("List", "shell\r\n"));
+    ASSERT_EQ(0, CreateDirectoryA(folder.File("sub").c_str(), nullptr) ? 0 : 1);
+    Make("b.txt", {"kept"});
+    for (const char* name : {"a.txt", "locked.txt"}) {
+        DeleteAfterTest(std::string(ShellFixture::UserDir) + "/" + name);
+    }
+    // A file held open without sharing cannot be read.
+    HANDLE lock = CreateFileA(folder.File("locked.txt").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    Files::SetDirectory(Text(folder.Path()));
+    BoxAnswer folderChoice = PressButton("Save");
+    folderChoice.fields = {{FileNameField, "Select a path"}};
+    std::vector<std::string> texts;
+    {
+        ModalAnswerer answerer({folderChoice, PressButton("OK")});
+        ShellCommands::LoadAllCommand();
+        texts = answerer.Texts();
+        EXPECT_EQ(answerer.Caption(), "Directory from which to load:");
+    }
+    CloseHandle(lock);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find("ERROR(s) while loading: only 1 out of 2 modules loaded."),
+              std::string::npos);
+    EXPECT_EQ(ShellFixture::LinesOf(Named("a.txt")), (Lines{"a"}));
+    EXPECT_EQ(ShellFixture::LinesOf(Named("b.txt")), (Lines{"kept"}));
+    EXPECT_EQ(Named("locked.txt"), nullptr);
+    EXPECT_EQ(Named("sub"), nullptr);
+    const Lines list = ShellFixture::LinesOf(ShellGlobals::ListBuffer);
+    auto listed = [&list](const std::string& text) {
+        for (const std::string& line : list) {
+            if (line.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(listed("Load \"a.txt\" "));
+    EXPECT_TRUE(listed("Load \"b.txt\" - Buffer already exists."));
+    EXPECT_TRUE(listed("Load \"List\" - Cannot load a Shell buffer!"));
+    EXPECT_TRUE(listed("Load \"locked.txt\" - Failed: "));
+    EXPECT_TRUE(listed("ERROR(s) while loading: only 1 out of 2 modules loaded."));
+    EXPECT_EQ(std::string(Files::CurrentDirectory), folder.Path());
+}
+
+// --- Replace ----------------------------------------------------------------------------------
+
+TEST_F(ShellCommandsTest, ReplaceAllWorksInBothDirectionsEvenWhenTheReplacementHoldsTheText) {
+    struct Case {
+        const char* what;
+        bool direction;
+        std::int32_t line, column;
+        std::string search, replacement;
+        Lines result;
+    };
+    const Case cases[] = {
+        {"advance", EditBuffers::Advance, 1, 1, "ab", "X", {"X X", "cX"}},
+        {"backup", EditBuffers::Backup, 2, 4, "ab", "X", {"X X", "cX"}},
+        {"advance, replacement begins with it",
+         EditBuffers::Advance,
+         1,
+         1,
+         "ab",
+         "abab",
+         {"abab abab", "cabab"}},
+        {"backup, replacement begins with it",
+         EditBuffers::Backup,
+         2,
+         4,
+         "ab",
+         "abab",
+         {"abab abab", "cabab"}},
+        {"backup from the middle", EditBuffers::Backup, 1, 3, "ab", "Y", {"Y ab", "cab"}},
+    };
+    Buffer::Handle paste = Buffer::Find(KeypadCommands::PasteBufferName);
+    if (paste == nullptr) {
+        paste = Buffer::Create(KeypadCommands::PasteBufferName, Buffer::Text);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer::Handle buffer = Make("replace.txt", {"ab ab", "cab"});
+        Edit(buffer, c.line, c.column);
+        EditBuffers::Direction = c.direction;
+        Strings::Assign(KeypadCommands::SearchString, Text(c.search));
+        TextLines::DeleteLines(paste, 1, TextLines::LineCount(paste));
+        TextLines::AppendLine(paste, Text(c.replacement));
+        Clipboard::PasteBufferToClipboard();
+        ShellCommands::ReplaceFound(true);
+        EXPECT_EQ(ShellFixture::LinesOf(buffer), c.result);
+        EditBuffers::EditedBuffer = nullptr;
+        Buffer::Delete(buffer);
+    }
+}
+
+// --- Stored editor macros ---------------------------------------------------------------------
+
+TEST_F(ShellCommandsTest, AStoredMacroCountBeyondItsKeysIsClamped) {
+    const Settings::MacroKeyFile saved = Settings::MacroKeys;
+    Buffer::Handle buffer = Make("macro.txt", {""});
+    Edit(buffer, 1, 1);
+    struct Case {
+        std::uint32_t count;
+        std::int32_t length;
+    };
+    for (const Case& c : {Case{600, 513}, Case{514, 513}, Case{4, 4}}) {
+        SCOPED_TRACE(c.count);
+        Settings::StoredMacro& stored = Settings::MacroKeys.macros[2];
+        for (KeypadEditor::MacroKey& key : stored.keys) {
+            key = {0, 0, '\0'};
+        }
+        stored.count = c.count;
+        KeypadEditor::ShowUpdates = false;
+        ShellCommands::RunStoredMacroNumber(3);
+        EXPECT_EQ(KeypadEditor::EditorMacro.length, c.length);
+        EXPECT_EQ(KeypadEditor::EditorMacro.state, KeypadEditor::MacroIdle);
+        KeypadEditor::ShowUpdates = true;
+    }
+    Settings::MacroKeys = saved;
+}
+
+TEST_F(ShellCommandsTest, StoringAnEmptyMacroClearsTheStoredOne) {
+    const Settings::MacroKeyFile saved = Settings::MacroKeys;
+    Settings::MacroKeys.macros[4].count = 7;
+    Strings::Assign(Settings::MacroKeys.macros[4].name, "old");
+    KeypadEditor::EditorMacro.state = KeypadEditor::MacroIdle;
+    KeypadEditor::EditorMacro.length = 1;
+    KeypadEditor::EditorMacro.position = 1;
+    std::vector<std::string> texts;
+    {
+        ModalAnswerer answerer({Typed("0"), Typed("5")});
+        ShellCommands::StoreEditorMacro();
+        texts = answerer.Texts();
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("Macro to clear [1..9]:"), std::string::npos);
+    EXPECT_EQ(Settings::MacroKeys.macros[4].count, 1u);
+    EXPECT_EQ(Settings::MacroKeys.macros[4].name[0], '\0');
+    EXPECT_EQ(Message(), "Macro[5] cleared.");
+    EXPECT_EQ(Settings::CurrentMacro, 5);
+    Settings::MacroKeys = saved;
+}
+
+// --- Menus ------------------------------------------------------------------------------------
+
+void OwnCommand() {}
+
+TEST_F(ShellCommandsTest, SettingUpTheMenusAgainKeepsOtherMenusAndUntabledItems) {
+    std::int32_t own = 0;
+    Menus::DefineMenu(own, "Own");
+    Menus::AddMenuEntry(own, "Mine");
+    Menus::SetMenuEntryProc(own, 1, OwnCommand);
+    std::int32_t& tools = ShellCommands::ToolsMenu;
+    const std::int32_t savedTools = tools;
+    tools = 0;
+    Menus::DefineMenu(tools, "Tools");
+    for (int item = 1; item <= 17; ++item) {
+        Menus::AddMenuEntry(tools, FromCString(item == 9 ? "-" : "Item"));
+    }
+    Menus::SetMenuEntryProc(tools, 17, OwnCommand);
+    ShellCommands::SetUpShellMenus();
+    ShellCommands::SetUpShellMenus();
+    EXPECT_EQ(Menus::MenuTable[own].procedures[1], OwnCommand);
+    EXPECT_EQ(Menus::MenuTable[tools].procedures[17], OwnCommand);
+    EXPECT_NE(Menus::MenuTable[tools].procedures[16], nullptr);
+    EXPECT_EQ(Menus::MenuTable[tools].procedures[9], nullptr) << "a separator stays one";
+    EXPECT_FALSE(Menus::MenuTable[tools].enabled[9]);
+    Menus::DiscardMenu(own);
+    Menus::DiscardMenu(tools);
+    tools = savedTools;
+}
+
+} // namespace
