@@ -178,7 +178,8 @@ open_kestrin() {
 }
 
 # Presses the key (an xdotool key name) and expects Kestrin to end with code 0; $2 names the
-# step in the messages.
+# step in the messages. Text typed into Kestrin's buffer makes the quit ask "Save Modified
+# Text ?" first: No ends it without storing.
 quit_with_key() {
   kestrin_running || fail "Kestrin ended before $2"
   note_boxes
@@ -354,6 +355,8 @@ about_red() {
 # frame's client area, rows 16 units apart from y 8. Call dialog_units after open_kestrin.
 scaled() { echo $((($1 * 12 + 5) / 10)); }
 row() { echo $((8 + $1 * 16)); }
+# The dialog's status line, across both columns below the pane (x y w h in units).
+status_area="5 157 187 14"
 dialog_units() {
   dx=$((fx + 556))
   dy=$((fy + bar + 365))
