@@ -107,7 +107,13 @@ void ShellEditorTest::TearDown() {
     }
     Buffer::SetCurrentDir(formerDirectory);
     TestSupport::PumpUntilIdle();
+    // An update event left unread keeps its place at the head of the ring, and the entries
+    // cancelled behind it keep theirs: test after test the ring fills and drops the events of
+    // a later test. Taking what is left empties it.
     Host::CancelEvents();
+    Host::HostEventRecord left;
+    while (Host::GetNextEvent(left)) {
+    }
 }
 
 Buffer::Handle ShellEditorTest::Make(const std::string& name, const Lines& lines) {

@@ -363,6 +363,10 @@ TEST_F(TextToolsTest, ConfirmSaveAsksOnlyWhereThereIsSomethingToStore) {
         Buffer::Handle buffer = MakeSaved("m", {"(* Checksum:           1  -  x *)", "abcd"});
         if (c.rightSum) {
             ASSERT_TRUE(TextTools::SetChecksumHeader(buffer, TextTools::CheckSum(buffer)));
+            // An old date in the header: one written again within the same second still shows.
+            std::string dated = LinesOf(buffer)[0];
+            dated = dated.substr(0, dated.find("  -  ") + 5) + "01.01.1990  00:00:00 *)";
+            ASSERT_TRUE(TextLines::SetLine(buffer, 1, Text(dated)));
         }
         const std::string header = LinesOf(buffer)[0];
         TextLines::SetModified(buffer, c.modified);
