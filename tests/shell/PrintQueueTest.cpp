@@ -246,6 +246,9 @@ TEST_F(PrintQueueTest, LongLinesAreWrappedAtBlanksOrCutAtThePageEdge) {
 TEST_F(PrintQueueTest, TheNotebookComesOutAsItsLines) {
     Buffer::Handle list = ShellGlobals::ListBuffer;
     ASSERT_NE(list, nullptr);
+    // Lines that fit the page's width: what earlier tests left there may be wrapped.
+    TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+    TextLines::AppendLine(list, FromCString("The first line of the Notebook"));
     TextLines::AppendLine(list, FromCString("A line of the Notebook for the printer"));
     Lines expected;
     for (const std::string& line : ShellFixture::LinesOf(list)) {
