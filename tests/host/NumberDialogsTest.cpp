@@ -18,16 +18,8 @@ namespace {
 using TestSupport::BoxAnswer;
 using TestSupport::BoxSnapshot;
 using TestSupport::ModalAnswerer;
+using TestSupport::PressButton;
 using Fields = std::vector<std::pair<int, std::string>>;
-
-BoxAnswer Press(const char* button, Fields fields = {}, std::vector<int> clicks = {},
-                bool again = false) {
-    return {.fields = std::move(fields),
-            .clicks = std::move(clicks),
-            .ending = BoxAnswer::Button,
-            .button = button,
-            .again = again};
-}
 
 BoxAnswer End(BoxAnswer::Ending ending) {
     BoxAnswer answer;
@@ -140,7 +132,7 @@ TEST_F(NumberEntry, ShowsTitleLabelsAndValuesInTheTemplateOfItsFieldCount) {
         for (const auto& [type, value] : c.fields) {
             Field(type, value);
         }
-        ModalAnswerer answerer({Press("Cancel")});
+        ModalAnswerer answerer({PressButton("Cancel")});
         EXPECT_FALSE(Run());
         ASSERT_EQ(answerer.Snapshots().size(), 1u);
         const BoxSnapshot& box = answerer.Snapshots()[0];
@@ -214,7 +206,8 @@ TEST_F(NumberEntry, ReadsEachTypeAndRefusesWhatIsNotANumberOfIt) {
         Field(Host::NumberInteger32, 5);
         Field(c.type, 7);
         // A refused text keeps the dialog open; Cancel then ends it.
-        ModalAnswerer answerer({Press("OK", {{4, c.text}}), Press("Cancel", {}, {}, true)});
+        ModalAnswerer answerer(
+            {PressButton("OK", {{4, c.text}}), PressButton("Cancel", {}, {}, true)});
         EXPECT_EQ(Run(), c.accepted);
         EXPECT_EQ(Get(0), 5.0);
         EXPECT_EQ(Get(1), c.accepted ? c.value : 7.0);
@@ -234,9 +227,9 @@ TEST_F(NumberEntry, TheFirstBadFieldIsFocusedAndNothingIsWrittenUntilAllAreGood)
     Field(Host::NumberInteger16, 3);
     Field(Host::NumberReal32, 4.0);
     ModalAnswerer answerer({
-        Press("OK", {{3, "10"}, {4, "x"}, {5, "70000"}, {6, "40"}}),
-        Press("OK", {{4, "20"}}, {}, true),
-        Press("OK", {{5, "30"}}, {}, true),
+        PressButton("OK", {{3, "10"}, {4, "x"}, {5, "70000"}, {6, "40"}}),
+        PressButton("OK", {{4, "20"}}, {}, true),
+        PressButton("OK", {{5, "30"}}, {}, true),
     });
     EXPECT_TRUE(Run());
     ASSERT_EQ(answerer.Snapshots().size(), 3u);
@@ -255,7 +248,7 @@ TEST_F(NumberEntry, RefusedThenCancelledWritesNothing) {
     Field(Host::NumberInteger16, 3);
     BoxAnswer escape = End(BoxAnswer::Escape);
     escape.again = true;
-    ModalAnswerer answerer({Press("OK", {{3, "99"}, {4, "x"}}), escape});
+    ModalAnswerer answerer({PressButton("OK", {{3, "99"}, {4, "x"}}), escape});
     EXPECT_FALSE(Run());
     EXPECT_EQ(answerer.Snapshots().size(), 2u);
     EXPECT_EQ(Get(0), 1.0);
@@ -278,7 +271,7 @@ TEST_F(NumberEntry, OKWithTheStartingTextsKeepsTheValues) {
 TEST_F(NumberEntry, EmptyFieldsKeepValuesTheirTextWouldRound) {
     Field(Host::NumberReal64, 1.0 / 3.0);
     Field(Host::NumberReal32, 0.123456789f);
-    ModalAnswerer answerer({Press("OK", {{3, ""}, {4, ""}})});
+    ModalAnswerer answerer({PressButton("OK", {{3, ""}, {4, ""}})});
     EXPECT_TRUE(Run());
     EXPECT_EQ(Get(0), 1.0 / 3.0);
     EXPECT_EQ(Get(1), static_cast<double>(0.123456789f));
@@ -336,7 +329,7 @@ TEST_F(FindReplace, ShowsTextsAndCheckBoxesFromTheFlags) {
                      " line mode " + std::to_string(c.lineMode));
         forward = c.forward;
         lineMode = c.lineMode;
-        ModalAnswerer answerer({Press("Cancel")});
+        ModalAnswerer answerer({PressButton("Cancel")});
         EXPECT_EQ(Run(c.form), 2);
         ASSERT_EQ(answerer.Snapshots().size(), 1u);
         const BoxSnapshot& box = answerer.Snapshots()[0];
@@ -370,16 +363,11 @@ struct EndingCase {
 
 TEST_F(FindReplace, TheEndingButtonIsTheResultAndOnlyCancelKeepsTheCallersValues) {
     const EndingCase cases[] = {
-        {ReplaceForm, Press("Replace"), 1},
-        {ReplaceForm, Press("Replace All"), 10},
-        {ReplaceForm, Press("Find"), 11},
-        {ReplaceForm, Press("Cancel"), 2},
-        {ReplaceForm, End(BoxAnswer::Escape), 2},
-        {ReplaceForm, End(BoxAnswer::Return), 1},
-        {FindForm, Press("Find"), 1},
-        {FindForm, Press("Cancel"), 2},
-        {FindForm, End(BoxAnswer::Escape), 2},
-        {FindForm, End(BoxAnswer::CloseBox), 2},
+        {ReplaceForm, PressButton("Replace"), 1}, {ReplaceForm, PressButton("Replace All"), 10},
+        {ReplaceForm, PressButton("Find"), 11},   {ReplaceForm, PressButton("Cancel"), 2},
+        {ReplaceForm, End(BoxAnswer::Escape), 2}, {ReplaceForm, End(BoxAnswer::Return), 1},
+        {FindForm, PressButton("Find"), 1},       {FindForm, PressButton("Cancel"), 2},
+        {FindForm, End(BoxAnswer::Escape), 2},    {FindForm, End(BoxAnswer::CloseBox), 2},
         {FindForm, End(BoxAnswer::Return), 1},
     };
     for (const EndingCase& c : cases) {
@@ -406,7 +394,7 @@ TEST_F(FindReplace, TheEndingButtonIsTheResultAndOnlyCancelKeepsTheCallersValues
 TEST_F(FindReplace, TextsAreCutAtTheirSizeLessOne) {
     char shortSearch[4] = "ab";
     char shortReplace[3] = "c";
-    ModalAnswerer answerer({Press("Replace", {{7, "abcdef"}, {9, "uvwxyz"}})});
+    ModalAnswerer answerer({PressButton("Replace", {{7, "abcdef"}, {9, "uvwxyz"}})});
     EXPECT_EQ(Host::FindDialog(shortSearch, sizeof shortSearch, shortReplace, sizeof shortReplace,
                                true, forward, lineMode, ReplaceForm),
               1);
@@ -431,7 +419,8 @@ TEST_F(FindReplace, LineModeTakesOnlyALineNumber) {
         std::strcpy(search, "1");
         lineMode = true;
         // A refused text keeps the dialog open with field 7 focused; Cancel then ends it.
-        ModalAnswerer answerer({Press("Find", {{7, c.text}}), Press("Cancel", {}, {}, true)});
+        ModalAnswerer answerer(
+            {PressButton("Find", {{7, c.text}}), PressButton("Cancel", {}, {}, true)});
         EXPECT_EQ(Run(FindForm), c.accepted ? 1 : 2);
         EXPECT_STREQ(search, c.accepted ? c.text : "1");
         EXPECT_TRUE(lineMode);
@@ -445,7 +434,7 @@ TEST_F(FindReplace, LineModeTakesOnlyALineNumber) {
 
 TEST_F(FindReplace, ReplaceFormTakesAnyTextInLineMode) {
     lineMode = true;
-    ModalAnswerer answerer({Press("Replace All", {{7, "4x"}})});
+    ModalAnswerer answerer({PressButton("Replace All", {{7, "4x"}})});
     EXPECT_EQ(Run(ReplaceForm), 10);
     EXPECT_STREQ(search, "4x");
     EXPECT_TRUE(lineMode);
@@ -454,7 +443,8 @@ TEST_F(FindReplace, ReplaceFormTakesAnyTextInLineMode) {
 TEST_F(FindReplace, TheLineNumberBoxTogglesTheLabelAndOnlyASearchKeepsIt) {
     // Turned on, "abc" is refused as a line number: the box stays with the new label.
     ModalAnswerer answerer({
-        Press("Find", {}, {5}), Press("Find", {}, {5}, true), // off again: "abc" is taken
+        PressButton("Find", {}, {5}),
+        PressButton("Find", {}, {5}, true), // off again: "abc" is taken
     });
     EXPECT_EQ(Run(FindForm), 1);
     ASSERT_EQ(answerer.Snapshots().size(), 2u);
@@ -470,7 +460,7 @@ TEST_F(FindReplace, CancelAfterTheLineNumberBoxLeavesLineMode) {
     for (bool start : {false, true}) {
         lineMode = start;
         std::strcpy(search, "12");
-        ModalAnswerer answerer({Press("Cancel", {}, {5})});
+        ModalAnswerer answerer({PressButton("Cancel", {}, {5})});
         EXPECT_EQ(Run(FindForm), 2);
         EXPECT_EQ(lineMode, start);
     }
@@ -479,12 +469,12 @@ TEST_F(FindReplace, CancelAfterTheLineNumberBoxLeavesLineMode) {
 TEST_F(FindReplace, ASearchKeepsTheLineNumberBoxAndTheNextDialogShowsIt) {
     std::strcpy(search, "12");
     {
-        ModalAnswerer answerer({Press("Find", {}, {4, 5})});
+        ModalAnswerer answerer({PressButton("Find", {}, {4, 5})});
         EXPECT_EQ(Run(FindForm), 1);
     }
     EXPECT_TRUE(lineMode);
     EXPECT_FALSE(forward);
-    ModalAnswerer answerer({Press("Cancel")});
+    ModalAnswerer answerer({PressButton("Cancel")});
     EXPECT_EQ(Run(FindForm), 2);
     ASSERT_EQ(answerer.Snapshots().size(), 1u);
     EXPECT_EQ(answerer.Snapshots()[0].checked, (std::vector<int>{4, 5}));

@@ -19,16 +19,8 @@ namespace {
 using TestSupport::BoxAnswer;
 using TestSupport::BoxSnapshot;
 using TestSupport::ModalAnswerer;
+using TestSupport::PressButton;
 using Fields = std::vector<std::pair<int, std::string>>;
-
-BoxAnswer Press(const char* button, Fields fields = {}, std::vector<int> clicks = {},
-                bool again = false) {
-    return {.fields = std::move(fields),
-            .clicks = std::move(clicks),
-            .ending = BoxAnswer::Button,
-            .button = button,
-            .again = again};
-}
 
 Host::PageSetupValues Start() {
     Host::PageSetupValues v = {};
@@ -63,7 +55,7 @@ TEST(PageSetupDialog, EachTemplateShowsItsFieldsWithTheirValues) {
     for (const TemplateCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.rowsAndColumns) + " " + std::to_string(c.extraHeight));
         Host::PageSetupValues v = Start();
-        ModalAnswerer answerer({Press("Cancel", {{12, "0.3"}})});
+        ModalAnswerer answerer({PressButton("Cancel", {{12, "0.3"}})});
         EXPECT_FALSE(Host::PageSetupDialog(c.rowsAndColumns, c.extraHeight,
                                            FromCString("Text Wrapping"), FromCString("Other"), v));
         EXPECT_EQ(v.left, 0.125) << "Cancel wrote";
@@ -103,7 +95,8 @@ TEST(PageSetupDialog, RefusesBadNumbersAndKeepsEmptyFields) {
         SCOPED_TRACE(std::to_string(c.field) + " '" + c.text + "'");
         Host::PageSetupValues v = Start();
         // A refused field keeps the dialog open: the second answer cancels it.
-        ModalAnswerer answerer({Press("OK", {{c.field, c.text}}), Press("Cancel", {}, {}, true)});
+        ModalAnswerer answerer(
+            {PressButton("OK", {{c.field, c.text}}), PressButton("Cancel", {}, {}, true)});
         bool result = Host::PageSetupDialog(true, true, FromCString("One"), FromCString("Two"), v);
         EXPECT_EQ(result, c.accepted);
         if (!c.accepted) {
@@ -137,7 +130,7 @@ TEST(PageSetupDialog, RefusesBadNumbersAndKeepsEmptyFields) {
 TEST(PageSetupDialog, ChecksBoxesAndHidesTheOneWithoutCaption) {
     Host::PageSetupValues v = Start();
     // A click on box 4 turns wrapping off; box 5 has no caption and is not shown.
-    ModalAnswerer answerer({Press("OK", {}, {4})});
+    ModalAnswerer answerer({PressButton("OK", {}, {4})});
     EXPECT_TRUE(
         Host::PageSetupDialog(false, false, FromCString("Text Wrapping"), FromCString(""), v));
     EXPECT_FALSE(v.check1);

@@ -217,9 +217,13 @@ const BoxSnapshot::ComboBox* BoxSnapshot::Combo(int id) const {
     return nullptr;
 }
 
-BoxAnswer PressButton(const char* text) {
+BoxAnswer PressButton(const char* text, std::vector<std::pair<int, std::string>> fields,
+                      std::vector<int> clicks, bool again) {
     BoxAnswer answer;
+    answer.fields = std::move(fields);
+    answer.clicks = std::move(clicks);
     answer.button = text;
+    answer.again = again;
     return answer;
 }
 

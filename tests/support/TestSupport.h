@@ -67,7 +67,9 @@ struct BoxAnswer {
     bool again = false;
     std::string typed = {};
 };
-BoxAnswer PressButton(const char* text);
+// Presses the button of that text, after typing the fields' texts and clicking the controls.
+BoxAnswer PressButton(const char* text, std::vector<std::pair<int, std::string>> fields = {},
+                      std::vector<int> clicks = {}, bool again = false);
 
 // What a box showed when an answer reached it, read before the answer acted.
 struct BoxSnapshot {
