@@ -31,6 +31,10 @@ bool SetKey(void* context, const void* key, std::int32_t length, std::int32_t mo
 // FALSE for a NIL context (or a NIL address with blocks to do).
 bool EncryptBuffer(const void* context, void* address, std::int32_t length);
 bool DecryptBuffer(const void* context, void* address, std::int32_t length);
+// Encrypts the length DIV 8 whole blocks at `from` into `to` and copies the remaining bytes
+// as they are; `to` may be `from`, but the two may not overlap otherwise. FALSE for a NIL
+// context or a NIL address with bytes to do.
+bool EncryptBufferTo(const void* context, const void* from, void* to, std::int32_t length);
 
 void EncryptBlock(const void* context, std::uint32_t& left, std::uint32_t& right);
 void DecryptBlock(const void* context, std::uint32_t& left, std::uint32_t& right);

@@ -92,7 +92,9 @@ std::int32_t PlainGroupBytes(const Files::FileRec& rec, std::int32_t group, std:
     return 0;
 }
 
-// One chunk at the place, which moves past the bytes delivered.
+// One chunk at the place, which moves past the bytes delivered. A chunk that starts and ends
+// on group boundaries (or at the end of the file) is read and deciphered in the caller's
+// buffer; any other goes through the work buffer.
 std::int32_t ReadChunk(const Files::FileRec& rec, Place& at, std::int32_t n, std::uint8_t* to,
                        std::int32_t& delivered) {
     delivered = 0;
@@ -102,13 +104,17 @@ std::int32_t ReadChunk(const Files::FileRec& rec, Place& at, std::int32_t n, std
     if (at.pos + n < at.eof && length % 8 != 0) {
         length += 8 - length % 8;
     }
+    const bool direct = head == 0 && length == n;
+    std::uint8_t* into = direct ? to : work;
     std::int32_t m = length;
-    result = ReadAt(rec, at.pos - head, m, work);
+    result = ReadAt(rec, at.pos - head, m, into);
     if (result == 0 && m > 0) {
-        BlowFish::DecryptBuffer(rec.cipher, work, m);
+        BlowFish::DecryptBuffer(rec.cipher, into, m);
         // A position past the end inside the last group leaves nothing to deliver.
         delivered = std::clamp<std::int32_t>(m - head, 0, n);
-        std::memcpy(to, work + head, static_cast<std::size_t>(delivered));
+        if (!direct) {
+            std::memcpy(to, work + head, static_cast<std::size_t>(delivered));
+        }
     }
     at.pos += delivered;
     const std::int32_t moved = SeekTo(rec, at.pos);
@@ -118,7 +124,9 @@ std::int32_t ReadChunk(const Files::FileRec& rec, Place& at, std::int32_t n, std
     return moved != 0 ? moved : (delivered == 0 ? Files::EndOfFile : 0);
 }
 
-// One chunk of at most ChunkBytes at a position inside the file or at its end.
+// One chunk of at most ChunkBytes at a position inside the file or at its end. The data's own
+// whole groups are enciphered on their way into the work buffer; a group that also holds bytes
+// read back (the first, behind a head; the last, before a tail) once it is complete.
 std::int32_t WriteChunk(const Files::FileRec& rec, const Place& at, std::int32_t n,
                         const std::uint8_t* from) {
     const std::int32_t head = at.pos % 8;
@@ -130,7 +138,12 @@ std::int32_t WriteChunk(const Files::FileRec& rec, const Place& at, std::int32_t
             return result;
         }
     }
-    std::memcpy(work + head, from, static_cast<std::size_t>(n));
+    // The data bytes that share the first group with the head.
+    const std::int32_t lead = head > 0 ? std::min(n, 8 - head) : 0;
+    std::memcpy(work + head, from, static_cast<std::size_t>(lead));
+    BlowFish::EncryptBufferTo(rec.cipher, from + lead, work + head + lead, n - lead);
+    // Where the data's last group, not yet enciphered, starts when it is not the first.
+    const std::int32_t last = head + lead + (n - lead) / 8 * 8;
     const std::int32_t e = at.pos + n;
     std::int32_t length = head + n;
     if (e < at.eof && e % 8 != 0) {
@@ -142,7 +155,12 @@ std::int32_t WriteChunk(const Files::FileRec& rec, const Place& at, std::int32_t
         }
         length += upTo - e;
     }
-    BlowFish::EncryptBuffer(rec.cipher, work, length);
+    if (head > 0) {
+        BlowFish::EncryptBuffer(rec.cipher, work, std::min(length, 8));
+    }
+    if (last % 8 == 0) {
+        BlowFish::EncryptBuffer(rec.cipher, work + last, length - last);
+    }
     result = WriteAll(rec, b, length, work);
     return result != 0 ? result : SeekTo(rec, e);
 }

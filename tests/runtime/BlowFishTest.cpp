@@ -253,4 +253,48 @@ TEST(BlowFishTest, BuffersRoundTripWithTheirTailUntouched) {
     EXPECT_FALSE(BlowFish::DecryptBuffer(nullptr, block, 8));
 }
 
+// Buffers are worked on several blocks at a time: every length, up to a few groups of them and
+// a rest, gives each block what EncryptBlock and DecryptBlock give it alone; the copying form
+// gives the same bytes and leaves its source as it was.
+TEST(BlowFishTest, BuffersAreTheirBlocksOneByOne) {
+    BlowFish::Context context;
+    ASSERT_TRUE(BlowFish::SetKey(&context, "one by one", 10, 2));
+    std::mt19937 random(11);
+    for (std::int32_t length = 0; length <= 8 * 13 + 7; ++length) {
+        SCOPED_TRACE(length);
+        Bytes plain(static_cast<std::size_t>(length));
+        for (auto& b : plain) {
+            b = static_cast<std::uint8_t>(random());
+        }
+        Bytes expected = plain;
+        Bytes backExpected = plain;
+        for (std::size_t at = 0; at + 8 <= expected.size(); at += 8) {
+            std::uint32_t halves[2];
+            std::memcpy(halves, plain.data() + at, 8);
+            BlowFish::EncryptBlock(&context, halves[0], halves[1]);
+            std::memcpy(expected.data() + at, halves, 8);
+            std::memcpy(halves, plain.data() + at, 8);
+            BlowFish::DecryptBlock(&context, halves[0], halves[1]);
+            std::memcpy(backExpected.data() + at, halves, 8);
+        }
+        Bytes data = plain;
+        ASSERT_TRUE(BlowFish::EncryptBuffer(&context, data.data(), length));
+        EXPECT_EQ(data, expected);
+        data = plain;
+        ASSERT_TRUE(BlowFish::DecryptBuffer(&context, data.data(), length));
+        EXPECT_EQ(data, backExpected);
+        const Bytes source = plain;
+        Bytes copy(plain.size() + 1, 0xEE);
+        ASSERT_TRUE(BlowFish::EncryptBufferTo(&context, source.data(), copy.data(), length));
+        EXPECT_EQ(source, plain);
+        EXPECT_EQ(Bytes(copy.begin(), copy.end() - 1), expected);
+        EXPECT_EQ(copy.back(), 0xEE);
+    }
+    std::uint8_t block[8] = {};
+    EXPECT_FALSE(BlowFish::EncryptBufferTo(nullptr, block, block, 8));
+    EXPECT_FALSE(BlowFish::EncryptBufferTo(&context, nullptr, block, 3));
+    EXPECT_FALSE(BlowFish::EncryptBufferTo(&context, block, nullptr, 3));
+    EXPECT_TRUE(BlowFish::EncryptBufferTo(&context, nullptr, nullptr, 0));
+}
+
 } // namespace
