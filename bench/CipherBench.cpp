@@ -56,29 +56,43 @@ bool CipherRead(const std::string& path, void* context, std::vector<char>& data)
     return BinaryFiles::CloseBinary(rec) && ok && count == static_cast<std::int32_t>(data.size());
 }
 
-bool PlainWrite(const std::string& path, const std::vector<char>& data) {
+// The cipher's own pieces of the file: its work buffer less room for a group on each side.
+constexpr std::size_t ChunkBytes = 20464;
+
+// The whole file in one WriteFile, or (piece > 0) in WriteFile calls of that many bytes.
+bool PlainWrite(const std::string& path, const std::vector<char>& data, std::size_t piece = 0) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
-    DWORD written = 0;
-    const BOOL ok =
-        WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < data.size();) {
+        const std::size_t n = piece > 0 ? std::min(piece, data.size() - at) : data.size();
+        DWORD written = 0;
+        ok = WriteFile(file, data.data() + at, static_cast<DWORD>(n), &written, nullptr) &&
+             written == n;
+        at += n;
+    }
     CloseHandle(file);
-    return ok && written == data.size();
+    return ok;
 }
 
-bool PlainRead(const std::string& path, std::vector<char>& data) {
+bool PlainRead(const std::string& path, std::vector<char>& data, std::size_t piece = 0) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
-    DWORD read = 0;
-    const BOOL ok = ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr);
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < data.size();) {
+        const std::size_t n = piece > 0 ? std::min(piece, data.size() - at) : data.size();
+        DWORD read = 0;
+        ok = ReadFile(file, data.data() + at, static_cast<DWORD>(n), &read, nullptr) && read == n;
+        at += n;
+    }
     CloseHandle(file);
-    return ok && read == data.size();
+    return ok;
 }
 
 double worst = 0;
@@ -88,6 +102,7 @@ bool Compare(const std::string& path, void* context, std::size_t size) {
     std::vector<char> back(size);
     double cipher = 1e30;
     double plain = 1e30;
+    double pieces = 1e30;
     for (int repeat = 0; repeat < Repeats; ++repeat) {
         bool ok = true;
         cipher =
@@ -104,11 +119,22 @@ bool Compare(const std::string& path, void* context, std::size_t size) {
             std::printf("the plain round trip failed\n");
             return false;
         }
+        pieces = std::min(pieces, Timed([&] {
+                              ok = PlainWrite(path, data, ChunkBytes) &&
+                                   PlainRead(path, back, ChunkBytes);
+                          }));
+        if (!ok || back != data) {
+            std::printf("the plain round trip in pieces failed\n");
+            return false;
+        }
     }
     const double ratio = cipher / plain;
     worst = std::max(worst, ratio);
     std::printf("write+read %5.1f MB  cipher %8.4f s  WriteFile/ReadFile %8.4f s  ratio %.2f\n",
                 static_cast<double>(size) / (1 << 20), cipher, plain, ratio);
+    // For reading the figures only: the share of the cipher's time that its chunked calls cost.
+    std::printf("  (WriteFile/ReadFile in %zu-byte calls, as the cipher makes them: %8.4f s)\n",
+                ChunkBytes, pieces);
     return true;
 }
 
@@ -123,8 +149,9 @@ void RawThroughput(void* context) {
         decrypt =
             std::min(decrypt, Timed([&] { BlowFish::DecryptBuffer(context, data.data(), size); }));
     }
-    std::printf("raw cipher: encrypt %.1f MB/s, decrypt %.1f MB/s\n", 64.0 / encrypt,
-                64.0 / decrypt);
+    const double bytes = static_cast<double>(size);
+    std::printf("raw cipher: encrypt %.1f MB/s, decrypt %.1f MB/s (%.2f and %.2f ns a byte)\n",
+                64.0 / encrypt, 64.0 / decrypt, encrypt / bytes * 1e9, decrypt / bytes * 1e9);
 }
 
 } // namespace

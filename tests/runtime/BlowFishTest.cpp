@@ -260,7 +260,7 @@ TEST(BlowFishTest, BuffersAreTheirBlocksOneByOne) {
     BlowFish::Context context;
     ASSERT_TRUE(BlowFish::SetKey(&context, "one by one", 10, 2));
     std::mt19937 random(11);
-    for (std::int32_t length = 0; length <= 8 * 13 + 7; ++length) {
+    for (std::int32_t length = 0; length <= 8 * 19 + 7; ++length) {
         SCOPED_TRACE(length);
         Bytes plain(static_cast<std::size_t>(length));
         for (auto& b : plain) {
