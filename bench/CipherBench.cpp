@@ -1,7 +1,8 @@
 // A file written and read back through a cipher context (BinaryFiles with CryptFiles) against
 // the same bytes written and read plainly with WriteFile and ReadFile in the same run: the
 // cipher's cost on top of the disk's. Two sizes 10x apart show how the cost grows; the raw
-// cipher's throughput in memory is printed too.
+// cipher's throughput in memory, and the plain calls in the cipher's chunk size, are printed
+// too.
 #include <windows.h>
 
 #include <algorithm>
