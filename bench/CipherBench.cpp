@@ -57,11 +57,11 @@ bool CipherRead(const std::string& path, void* context, std::vector<char>& data)
     return BinaryFiles::CloseBinary(rec) && ok && count == static_cast<std::int32_t>(data.size());
 }
 
-// The cipher's own pieces of the file: its work buffer less room for a group on each side.
+// The cipher's own chunks of the file: its work buffer less room for a group on each side.
 constexpr std::size_t ChunkBytes = 20464;
 
-// The whole file in one WriteFile, or (piece > 0) in WriteFile calls of that many bytes.
-bool PlainWrite(const std::string& path, const std::vector<char>& data, std::size_t piece = 0) {
+// The whole file in one WriteFile, or (callBytes > 0) in WriteFile calls of that many bytes.
+bool PlainWrite(const std::string& path, const std::vector<char>& data, std::size_t callBytes = 0) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -69,7 +69,7 @@ bool PlainWrite(const std::string& path, const std::vector<char>& data, std::siz
     }
     bool ok = true;
     for (std::size_t at = 0; ok && at < data.size();) {
-        const std::size_t n = piece > 0 ? std::min(piece, data.size() - at) : data.size();
+        const std::size_t n = callBytes > 0 ? std::min(callBytes, data.size() - at) : data.size();
         DWORD written = 0;
         ok = WriteFile(file, data.data() + at, static_cast<DWORD>(n), &written, nullptr) &&
              written == n;
@@ -79,7 +79,7 @@ bool PlainWrite(const std::string& path, const std::vector<char>& data, std::siz
     return ok;
 }
 
-bool PlainRead(const std::string& path, std::vector<char>& data, std::size_t piece = 0) {
+bool PlainRead(const std::string& path, std::vector<char>& data, std::size_t callBytes = 0) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -87,7 +87,7 @@ bool PlainRead(const std::string& path, std::vector<char>& data, std::size_t pie
     }
     bool ok = true;
     for (std::size_t at = 0; ok && at < data.size();) {
-        const std::size_t n = piece > 0 ? std::min(piece, data.size() - at) : data.size();
+        const std::size_t n = callBytes > 0 ? std::min(callBytes, data.size() - at) : data.size();
         DWORD read = 0;
         ok = ReadFile(file, data.data() + at, static_cast<DWORD>(n), &read, nullptr) && read == n;
         at += n;
@@ -103,7 +103,7 @@ bool Compare(const std::string& path, void* context, std::size_t size) {
     std::vector<char> back(size);
     double cipher = 1e30;
     double plain = 1e30;
-    double pieces = 1e30;
+    double chunked = 1e30;
     for (int repeat = 0; repeat < Repeats; ++repeat) {
         bool ok = true;
         cipher =
@@ -120,12 +120,12 @@ bool Compare(const std::string& path, void* context, std::size_t size) {
             std::printf("the plain round trip failed\n");
             return false;
         }
-        pieces = std::min(pieces, Timed([&] {
-                              ok = PlainWrite(path, data, ChunkBytes) &&
-                                   PlainRead(path, back, ChunkBytes);
-                          }));
+        chunked = std::min(chunked, Timed([&] {
+                               ok = PlainWrite(path, data, ChunkBytes) &&
+                                    PlainRead(path, back, ChunkBytes);
+                           }));
         if (!ok || back != data) {
-            std::printf("the plain round trip in pieces failed\n");
+            std::printf("the plain round trip in chunks failed\n");
             return false;
         }
     }
@@ -135,7 +135,7 @@ bool Compare(const std::string& path, void* context, std::size_t size) {
                 static_cast<double>(size) / (1 << 20), cipher, plain, ratio);
     // For reading the figures only: the share of the cipher's time that its chunked calls cost.
     std::printf("  (WriteFile/ReadFile in %zu-byte calls, as the cipher makes them: %8.4f s)\n",
-                ChunkBytes, pieces);
+                ChunkBytes, chunked);
     return true;
 }
 
