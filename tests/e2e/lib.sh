@@ -464,3 +464,17 @@ answer_box() {
   case "${3:-}" in *space) ;; *) xdotool key --clearmodifiers Return ;; esac
   wait_until '! untitled_boxes | grep -qx "$box"' 100 || fail "$2 did not close"
 }
+
+# Loads a text file that is not a macro file through Macros > Load... (the eighth title, its
+# first item) and answers the note "Not a macro file: ..." with Return; fails when the note is
+# not asked or does not close.
+load_text_as_macros() {
+  local text_file="$E2E_OUT/notes.txt" macros_x
+  printf 'Some notes, not macros.\r\n' >"$text_file"
+  macros_x=$(title_x 8)
+  [ -n "$macros_x" ] || fail "no Macros menu on the bar"
+  note_boxes
+  choose_at "$macros_x" 1
+  answer_file_dialog "Macros to LOAD:" "$text_file" "Macros > Load..."
+  answer_box "" "the note that notes.txt is not a macro file"
+}

@@ -43,15 +43,7 @@ echo "file dialog: moved off the Shell window, the Shell window shows its text w
 xdotool key --clearmodifiers Escape
 wait_until '[ -z "$(window_named "Open File:")" ]' 100 || fail "Escape did not cancel the open dialog"
 
-text_file="$E2E_OUT/notes.txt"
-printf 'Some notes, not macros.\r\n' >"$text_file"
-# The Macros menu is the eighth title; "Load..." is its first item.
-macros_x=$(title_x 8)
-[ -n "$macros_x" ] || fail "no Macros menu on the bar"
-note_boxes
-choose_at "$macros_x" 1
-answer_file_dialog "Macros to LOAD:" "$text_file" "Macros > Load..."
-answer_box "" "the note that notes.txt is not a macro file"
+load_text_as_macros
 echo "alert: Return answered \"Not a macro file\""
 
 quit_with_key ctrl+q "quitting"
