@@ -86,6 +86,9 @@ void Paint(HWND hwnd, WindowRecord* record) {
     if (!EventLoop::HostUpdate(record)) {
         PostEvent(event);
     }
+    // A paint is a look at the window: inside another loop's modal wait (the file dialogs'),
+    // what the window holds must reach the screen now, not when the program's loop reads next.
+    DrawPending();
 }
 
 void LimitMaximisedSize(MINMAXINFO& info) {

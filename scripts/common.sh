@@ -7,6 +7,8 @@ WINE64=/usr/lib/wine/wine64
 export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix}
 # The end-to-end tests' own prefix (tests/e2e/lib.sh).
 export E2E_WINEPREFIX=${E2E_WINEPREFIX:-$BUILD/wineprefix-e2e}
+# The prefix of the end-to-end tests that run Kestrin's windows unmanaged.
+export E2E_UNMANAGED_WINEPREFIX=${E2E_UNMANAGED_WINEPREFIX:-$BUILD/wineprefix-e2e-unmanaged}
 # The prefix of scripts/run on a display of its own, where Kestrin's windows are unmanaged too.
 export RUN_WINEPREFIX=${RUN_WINEPREFIX:-$BUILD/wineprefix-run}
 export WINEDEBUG=${WINEDEBUG:--all}

@@ -11,13 +11,21 @@ KESTRIN_STATUS=""
 # (explorer) start on the test's display and end with it. In the prefix the unit tests share,
 # the desktop lives on another display, and Wine then loses the mouse during the modal loop of
 # a click on a window's caption.
+# With the argument "unmanaged", Kestrin runs in a prefix of its own whose windows are
+# unmanaged, as scripts/run starts it on a display of its own: Wine then draws the frame's
+# border and caption itself, inside the frame's X window.
 e2e_begin() {
   rm -rf "$E2E_OUT"
   mkdir -p "$E2E_OUT"
   trap 'e2e_end' EXIT
   start_xvfb || fail "no X display"
-  export WINEPREFIX=$E2E_WINEPREFIX
-  make_wine_prefix
+  if [ "${1:-}" = unmanaged ]; then
+    export WINEPREFIX=$E2E_UNMANAGED_WINEPREFIX
+    make_wine_prefix Kestrin
+  else
+    export WINEPREFIX=$E2E_WINEPREFIX
+    make_wine_prefix
+  fi
   start_wineserver
 }
 
@@ -130,8 +138,39 @@ menu_bar_height() {
   return 1
 }
 
-# Waits for the frame "Kestrin"; sets frame (its X window), fx, fy (its position on the screen)
-# and bar (the height of the menu bar above its client area).
+# The frame's own corner in its X window at $1, $2 (size $3 x $4), as "left top": the left of
+# its client area and the top of its menu bar. A managed frame's X window holds only these two;
+# an unmanaged one's holds the border and the caption as well, which end where the client
+# area's grey begins on the left and where the caption's colour ends at the top. Waits until
+# the frame is drawn (at most 20 s).
+frame_corner() {
+  local x=$1 y=$2 w=$3 h=$4 i border caption top
+  for ((i = 0; i < 200; i++)); do
+    screenshot "$E2E_OUT/frame-corner.png"
+    border=$(convert "$E2E_OUT/frame-corner.png" -crop 16x1+"$x"+$((y + h / 2)) +repage txt:- 2>/dev/null |
+      awk -F'[:,]' '/^[0-9]/ && /#808080/ {print $1; exit}')
+    if [ -n "$border" ] && [ "$border" -le 2 ]; then
+      echo "$x $y"
+      return 0
+    fi
+    if [ -n "$border" ]; then
+      caption=$(convert "$E2E_OUT/frame-corner.png" -crop 1x1+$((x + w / 2))+$((y + border + 1)) +repage \
+        txt:- 2>/dev/null | awk '/^[0-9]/ {print $3}')
+      top=$(convert "$E2E_OUT/frame-corner.png" -crop 1x80+$((x + w / 2))+$((y + border + 1)) +repage \
+        txt:- 2>/dev/null | awk -v c="$caption" '/^[0-9]/ && $3 != c {split($1, at, "[,:]"); print at[2]; exit}')
+      if [ -n "$top" ]; then
+        echo "$((x + border)) $((y + border + 1 + top))"
+        return 0
+      fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the frame "Kestrin"; sets frame (its X window), fx, fy (the left of its client area
+# and the top of its menu bar on the screen) and bar (the height of the menu bar above its
+# client area), whether the frame is managed or not.
 wait_for_frame() {
   local i
   frame=""
@@ -142,8 +181,10 @@ wait_for_frame() {
     sleep 0.05
   done
   [ -n "$frame" ] || fail "no top-level window titled Kestrin appeared"
-  read -r fx fy <<<"$(xdotool getwindowgeometry "$frame" |
-    sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+  local WINDOW X Y WIDTH HEIGHT SCREEN corner
+  eval "$(xdotool getwindowgeometry --shell "$frame")"
+  corner=$(frame_corner "$X" "$Y" "$WIDTH" "$HEIGHT") || fail "the frame was not drawn"
+  read -r fx fy <<<"$corner"
   bar=$(menu_bar_height "$fx" "$fy") || fail "no menu bar showed"
 }
 
@@ -422,4 +463,18 @@ answer_box() {
   [ -n "$1" ] && xdotool type --clearmodifiers --delay 20 "$1"
   case "${3:-}" in *space) ;; *) xdotool key --clearmodifiers Return ;; esac
   wait_until '! untitled_boxes | grep -qx "$box"' 100 || fail "$2 did not close"
+}
+
+# Loads a text file that is not a macro file through Macros > Load... (the eighth title, its
+# first item) and answers the note "Not a macro file: ..." with Return; fails when the note is
+# not asked or does not close.
+load_text_as_macros() {
+  local text_file="$E2E_OUT/notes.txt" macros_x
+  printf 'Some notes, not macros.\r\n' >"$text_file"
+  macros_x=$(title_x 8)
+  [ -n "$macros_x" ] || fail "no Macros menu on the bar"
+  note_boxes
+  choose_at "$macros_x" 1
+  answer_file_dialog "Macros to LOAD:" "$text_file" "Macros > Load..."
+  answer_box "" "the note that notes.txt is not a macro file"
 }

@@ -9,16 +9,7 @@ exe=$1
 e2e_begin
 open_kestrin "$exe" focus
 shot="$E2E_OUT/macro-load.png"
-text_file="$E2E_OUT/notes.txt"
-printf 'Some notes, not macros.\r\n' >"$text_file"
-
-# The Macros menu is the eighth title; "Load..." is its first item.
-macros_x=$(title_x 8)
-[ -n "$macros_x" ] || fail "no Macros menu on the bar"
-note_boxes
-choose_at "$macros_x" 1
-answer_file_dialog "Macros to LOAD:" "$text_file" "Macros > Load..."
-answer_box "" "the note that notes.txt is not a macro file"
+load_text_as_macros
 echo "note: Return answered \"Not a macro file\""
 
 # The macro buttons have their client area at (556, 19) of the frame's client area.

@@ -379,6 +379,25 @@ TEST_F(DocWindows, UpdateRegionsOfTheCurrentPort) {
     EXPECT_FALSE(GetUpdateRect(HwndOf(w), &update, FALSE));
 }
 
+bool heldDrawn = false;
+void DrawHeldForTest() {
+    heldDrawn = true;
+}
+void DropHeldForTest() {}
+
+// A paint dispatched by a loop that is not the program's own (a file dialog's modal wait)
+// draws what the window holds before it returns.
+TEST_F(DocWindows, APaintDrawsWhatTheWindowHolds) {
+    WindowRecord* w = Make({20, 20, 220, 170});
+    Pumped();
+    heldDrawn = false;
+    Host::HoldDrawing(w, DrawHeldForTest, DropHeldForTest);
+    InvalidateRect(HwndOf(w), nullptr, FALSE);
+    UpdateWindow(HwndOf(w));
+    EXPECT_TRUE(heldDrawn);
+    Host::DropPending(w);
+}
+
 TEST_F(DocWindows, OwnerValuesArePointerSized) {
     WindowRecord* w = Make({20, 20, 120, 100});
     const std::uintptr_t value = sizeof(std::uintptr_t) == 8

@@ -612,6 +612,57 @@ TEST_F(NotebookTest, MergingAFileAppendsItsLinesAfterTheirHeading) {
     EXPECT_EQ(Buffer::Find("/Shell/NotebookMerge"), nullptr);
 }
 
+// After a merge of lines wider than the window, a Notebook that is not active shows the end at
+// column 1, even when its view was scrolled sideways before; an active one keeps its view.
+TEST_F(NotebookTest, MergingLongLinesShowsColumnOne) {
+    TestSupport::TempFolder folder;
+    const std::string wide(240, 'x');
+    std::string text;
+    for (int n = 1; n <= 30; ++n) {
+        text += "line " + std::to_string(n) + " " + wide + "\r\n";
+    }
+    ASSERT_TRUE(folder.Write("long.txt", text));
+    struct Case {
+        const char* what;
+        bool scrolledBefore; // the view scrolled sideways on a wide line before the merge
+        bool otherBuffer;    // the editor on another buffer during the merge
+        bool active;
+    };
+    const Case cases[] = {
+        {"inactive, scrolled before", true, false, false},
+        {"another buffer edited, scrolled before", true, true, false},
+        {"active", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        TextLines::AppendLine(list, Text("first " + wide));
+        if (c.scrolledBefore) {
+            EditView::GotoLineCol(1, 200);
+            ASSERT_GT(EditBuffers::Editor.leftColumn, 0);
+        }
+        if (c.otherBuffer) {
+            EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
+        } else if (c.active) {
+            Event(KeyActivate);
+        }
+        ASSERT_TRUE(Notebook::MergeFile(Text(folder.File("long.txt")), true));
+        EditBuffers::EditPosition position = EditBuffers::Editor;
+        if (EditBuffers::EditedBuffer != list) {
+            EditBuffers::EditState state;
+            EditBuffers::GetEditState(list, state);
+            position = state.position;
+        }
+        EXPECT_EQ(position.leftColumn, 0);
+        EXPECT_EQ(position.cursorColumn, 1);
+        if (!c.active) {
+            EXPECT_EQ(position.cursorLine, TextLines::LineCount(list));
+        }
+        Notebook::CloseNotebook();
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+    }
+}
+
 // The merge once loaded into "NotebookMerge" of the current directory, and so emptied and
 // deleted a user's buffer of that name.
 TEST_F(NotebookTest, MergingLeavesAUserBufferOfTheTemporaryName) {
