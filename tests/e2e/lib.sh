@@ -423,3 +423,16 @@ answer_box() {
   case "${3:-}" in *space) ;; *) xdotool key --clearmodifiers Return ;; esac
   wait_until '! untitled_boxes | grep -qx "$box"' 100 || fail "$2 did not close"
 }
+
+# Puts the text $1 on the X clipboard, served by xclip until the test ends (the exit trap
+# stops it), and waits until the clipboard gives the text back; fails otherwise.
+XCLIP_PID=""
+serve_clipboard() {
+  local served
+  served=$(printf '%s' "$1")
+  printf '%s' "$1" | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+  XCLIP_PID=$!
+  trap '[ -n "$XCLIP_PID" ] && kill "$XCLIP_PID" 2>/dev/null; e2e_end' EXIT
+  wait_until '[ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = "$served" ]' ||
+    fail "xclip did not take the X clipboard"
+}

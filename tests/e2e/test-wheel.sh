@@ -7,9 +7,7 @@ set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
 
-XCLIP_PID=""
 e2e_begin
-trap '[ -n "$XCLIP_PID" ] && kill "$XCLIP_PID" 2>/dev/null; e2e_end' EXIT
 open_kestrin "$exe" focus
 steady_caret
 shot="$E2E_OUT/now.png"
@@ -24,12 +22,7 @@ top_is() {
   [ "$(cells_dark "$shot" 3 $(($1 + 1)) $(($1 + 1)))" -gt 10 ] &&
     [ "$(cells_dark "$shot" 3 $(($1 + 2)) $(($1 + 2)))" -eq 0 ]
 }
-# xclip serves the text until the test ends.
-printf '%s' "$text" | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
-XCLIP_PID=$!
-served=${text%$'\n'}
-wait_until '[ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = "$served" ]' ||
-  fail "xclip did not take the X clipboard"
+serve_clipboard "$text"
 
 # Over the Shell window's text; $1 notches, button 5 towards the user, 4 away.
 wheel() {
