@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/KestrinEditor.h"
 #include "app/KestrinLog.h"
 #include "runtime/Buffer.h"
 #include "runtime/BufferLoad.h"
@@ -25,9 +26,7 @@ namespace KestrinCrypt {
 
 namespace {
 
-// The editor's buffer (KestrinEditor's) and the one a file is read into before it replaces
-// the editor's text.
-constexpr char EditorBuffer[] = "/User/Kestrin";
+// The buffer a file is read into before it replaces the text of the editor's buffer.
 constexpr char LoadBuffer[] = "/User/Kestrin.Encrypted";
 // The key cipher mode: every byte of the key counts.
 constexpr std::int32_t KeyMode = 2;
@@ -101,7 +100,7 @@ void ReplaceText(Buffer::Handle editor, Buffer::Handle from) {
 } // namespace
 
 void SaveEncrypted() {
-    Buffer::Handle editor = Buffer::Find(EditorBuffer);
+    Buffer::Handle editor = Buffer::Find(KestrinEditor::BufferPath);
     void* context = nullptr;
     if (editor == nullptr ||
         !FileSelect::FileDialog(fileName, "*.*", FileSelect::SaveFile, "Save Encrypted:") ||
@@ -114,7 +113,7 @@ void SaveEncrypted() {
 }
 
 void OpenEncrypted() {
-    Buffer::Handle editor = Buffer::Find(EditorBuffer);
+    Buffer::Handle editor = Buffer::Find(KestrinEditor::BufferPath);
     void* context = nullptr;
     if (editor == nullptr ||
         !FileSelect::FileDialog(fileName, "*.*", FileSelect::OpenFile, "Open Encrypted:") ||

@@ -27,8 +27,6 @@ namespace {
 using ANSITerm::TermRec;
 using TerminalInput::KeyCode;
 
-// In "/User", so that the window's title is the buffer's name alone.
-constexpr char BufferPath[] = "/User/Kestrin";
 constexpr char Greeting[] = "Kestrin: type into this window.";
 
 TermRec* terminal = nullptr;

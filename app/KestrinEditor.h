@@ -8,6 +8,9 @@
 
 namespace KestrinEditor {
 
+// Kestrin's Text buffer, in "/User", so that the window's title is the buffer's name alone.
+constexpr char BufferPath[] = "/User/Kestrin";
+
 // Makes Kestrin's buffer (a greeting on line 1, the cursor on line 2) the edited buffer of the
 // Shell window, whose terminal this is, with the cursor position on the status line. FALSE for
 // NIL or when the buffer cannot be made.

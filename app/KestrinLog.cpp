@@ -1,8 +1,6 @@
 // Kestrin's log: the Notebook, where Kestrin writes a line for each thing the user does.
 #include "app/KestrinLog.h"
 
-#include "app/KestrinPrint.h"
-
 #include "runtime/Clock.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
@@ -18,7 +16,6 @@ void Open() {
     Wind::WindowBounds bounds = {20, 498, 536, 574, 22, 12};
     Notebook::OpenNotebook(bounds, true);
     Notebook::InstallMenu(true, true);
-    KestrinPrint::HookNotebookMenu();
     Notebook::BufferedOn();
     // The Shell's start-up leaves the List one empty line: the start line takes its place.
     Buffer::Handle list = ShellGlobals::ListBuffer;

@@ -144,6 +144,8 @@ void CompleteEvent(HostEventRecord& e) {
             e.modifiers = static_cast<std::int32_t>(
                 (word & 0xFFFF0000u) |
                 static_cast<std::uint32_t>(ScrollPart(static_cast<std::int32_t>(word & 0xFFFF))));
+        } else if (e.subCode == SubCodeMouseWheel) {
+            e.modifiers = KeyStates();
         }
         break;
     default:

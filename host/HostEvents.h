@@ -44,7 +44,10 @@ enum : std::int32_t {
     SubCodeRawKey = 11,
     SubCodeSelectWindow = 12,
     SubCodeFocusGained = 13,
-    SubCodeFocusLost = 14
+    SubCodeFocusLost = 14,
+    // The mouse wheel turned over a document window: `message` holds whole notches, positive
+    // away from the user; x and y the pointer in frame-client coordinates.
+    SubCodeMouseWheel = 15
 };
 
 // Modifier bits of mouse-down and key events.

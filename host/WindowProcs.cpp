@@ -32,6 +32,11 @@ constexpr UINT NullEventInterval = 55;
 HostEventRecord built = {};
 bool paletteChanged = false;
 
+// Wheel turns short of a whole notch (a fine-grained wheel sends fractions of WHEEL_DELTA),
+// kept for the window they were turned over until they add up to one.
+WindowRecord* wheelWindow = nullptr;
+std::int32_t wheelRest = 0;
+
 HostEventRecord& Build(std::int32_t what, WindowRecord* window, std::int32_t subCode) {
     built = {};
     built.what = what;
@@ -138,6 +143,57 @@ LRESULT Scroll(HWND hwnd, WindowRecord* record, UINT message, WPARAM wParam, LPA
           message == WM_HSCROLL ? SubCodeHorizontalScroll : SubCodeVerticalScroll);
     built.message = static_cast<std::intptr_t>(lParam);
     built.modifiers = static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam));
+    PostBuilt();
+    return 0;
+}
+
+// The document window at a screen point (a control in it counts as the window); NIL when the
+// point lies over no document window.
+WindowRecord* DocumentWindowAt(POINT screen) {
+    for (HWND w = WindowFromPoint(screen); w != nullptr && w != FrameHwnd(); w = GetParent(w)) {
+        if (GetWindowLongPtrA(w, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(ChildWindowProc)) {
+            return RecordOf(w);
+        }
+    }
+    return nullptr;
+}
+
+// Windows sends the wheel to the focus window (a document window, or the frame when none has
+// the focus); the window under the pointer is the one scrolled, as Windows scrolls inactive
+// windows under the pointer, else the focus window. While a modal window is in front only it
+// takes the wheel. Whole notches become one event; fractions are kept for the same window.
+LRESULT Wheel(WindowRecord* focus, WPARAM wParam, LPARAM lParam) {
+    POINT screen = {static_cast<std::int16_t>(LOWORD(lParam)),
+                    static_cast<std::int16_t>(HIWORD(lParam))};
+    WindowRecord* target = DocumentWindowAt(screen);
+    if (target == nullptr) {
+        target = focus;
+    }
+    WindowRecord* front = GetFrontWindow();
+    if (front != nullptr && (front->windowKind & 16) != 0) {
+        target = front;
+    }
+    if (target == nullptr) {
+        return 0;
+    }
+    const std::int32_t delta = static_cast<std::int16_t>(HIWORD(wParam));
+    // A turn the other way, or over another window, starts afresh.
+    if (target != wheelWindow || (wheelRest > 0 && delta < 0) || (wheelRest < 0 && delta > 0)) {
+        wheelRest = 0;
+    }
+    wheelWindow = target;
+    wheelRest += delta;
+    const std::int32_t notches = wheelRest / WHEEL_DELTA;
+    wheelRest -= notches * WHEEL_DELTA;
+    if (notches == 0) {
+        return 0;
+    }
+    POINT p = screen;
+    ScreenToClient(FrameHwnd(), &p);
+    Build(EventKindWindow, target, SubCodeMouseWheel);
+    built.x = p.x;
+    built.y = p.y;
+    built.message = notches;
     PostBuilt();
     return 0;
 }
@@ -358,6 +414,8 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         PostBuilt();
         return 0;
     }
+    case WM_MOUSEWHEEL:
+        return Wheel(GetFrontWindow(), wParam, lParam);
     case WM_DROPFILES:
         AppendDroppedFile(reinterpret_cast<HDROP>(wParam));
         DragFinish(reinterpret_cast<HDROP>(wParam));
@@ -484,6 +542,8 @@ LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         ShowWantedCursor(record);
         return 0;
     }
+    case WM_MOUSEWHEEL:
+        return Wheel(record, wParam, lParam);
     case WM_LBUTTONDOWN:
         return MouseDown(hwnd, record, 1, wParam, lParam);
     case WM_MBUTTONDOWN:

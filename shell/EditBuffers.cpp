@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -311,7 +312,7 @@ void ShowInEditor(Buffer::Handle buffer, bool redraw, bool atEnd, bool select) {
     EditScroll::ShowScrollBars(ShellGlobals::EditorTerminal, select);
 }
 
-void ShowBuffer(Buffer::Handle buffer, bool atEnd) {
+void WithBufferInView(Buffer::Handle buffer, const std::function<void()>& work) {
     if (buffer == nullptr) {
         return;
     }
@@ -327,13 +328,7 @@ void ShowBuffer(Buffer::Handle buffer, bool atEnd) {
 
     RestoreEditState(buffer);
     LayOutEditorTerminal();
-    if (atEnd) {
-        Editor.topLine = std::max(TextLines::LineCount(buffer) - Editor.screenRows + 1, 1);
-    }
-    EditView::RedrawAll();
-    if (messageShown && buffer == edited) {
-        EditView::ShowMessage(EditView::MessageText);
-    }
+    work();
     SaveEditState();
 
     RestoreEditState(edited);
@@ -344,6 +339,20 @@ void ShowBuffer(Buffer::Handle buffer, bool atEnd) {
     if (port != nullptr) {
         Host::SetPort(port);
     }
+}
+
+void ShowBuffer(Buffer::Handle buffer, bool atEnd) {
+    const Buffer::Handle edited = EditedBuffer;
+    const bool messageShown = EditView::MessageShown;
+    WithBufferInView(buffer, [&] {
+        if (atEnd) {
+            Editor.topLine = std::max(TextLines::LineCount(buffer) - Editor.screenRows + 1, 1);
+        }
+        EditView::RedrawAll();
+        if (messageShown && buffer == edited) {
+            EditView::ShowMessage(EditView::MessageText);
+        }
+    });
 }
 
 void FilePathOf(Buffer::Handle buffer, CharArray path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/HostTypes.h"
@@ -92,6 +93,10 @@ void EditBuffer(Buffer::Handle buffer, bool redraw, bool atEnd, bool select);
 void ShowInEditor(Buffer::Handle buffer, bool redraw, bool atEnd, bool select);
 // Redraws a buffer in its own window (or the Shell window) without changing what is edited.
 void ShowBuffer(Buffer::Handle buffer, bool atEnd);
+// Runs `work` with the buffer edited in its window (or the Shell window) for the while, then
+// the former edited buffer again, its place and message as they were; the buffer menu and the
+// last buffer do not notice. Nothing for NIL.
+void WithBufferInView(Buffer::Handle buffer, const std::function<void()>& work);
 // "Command", the List window's name, or the buffer's file path and name (cut to 260).
 void WindowTitle(Buffer::Handle buffer, CharArray title);
 void FilePathOf(Buffer::Handle buffer, CharArray path);

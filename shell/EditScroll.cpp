@@ -351,6 +351,25 @@ bool ScrollEvent(TermRec* term) {
     return true;
 }
 
+bool WheelEvent() {
+    const Host::HostEventRecord& event = TerminalInput::HostEvent;
+    Buffer::Handle buffer = nullptr;
+    TermRec* term = nullptr;
+    if (!EditBuffers::BufferOfHostWindow(event.window, buffer, term) ||
+        term->vScrollBar == nullptr) {
+        return false;
+    }
+    const auto lines = static_cast<std::int32_t>(std::clamp<std::intptr_t>(
+        event.message * WheelLines, -TextLines::LineCount(buffer), TextLines::LineCount(buffer)));
+    auto scroll = [lines] { EditView::ScrollTo(Editor.topLine - lines); };
+    if (term == ShellGlobals::EditorTerminal) {
+        scroll();
+    } else {
+        EditBuffers::WithBufferInView(buffer, scroll);
+    }
+    return true;
+}
+
 void VScrollHook(Host::WindowHandle control, std::int32_t part) {
     TermRec* term = EditorTerminalOf(control, true);
     if (term == nullptr) {

@@ -49,6 +49,15 @@ void UpdateIfShown(ANSITerm::TermRec* term);
 // terminal's bar of that direction.
 bool ScrollEvent(ANSITerm::TermRec* term);
 
+// Lines the view moves per notch of the mouse wheel.
+constexpr std::int32_t WheelLines = 3;
+
+// The wheel event in TerminalInput::HostEvent: the editor window it was turned over (the Shell
+// window or a buffer window with bars, edited or not) scrolls by WheelLines a notch, up for
+// notches away from the user, bounded as the arrows are; the cursor stays where it is. FALSE
+// when the event's window is no editor window.
+bool WheelEvent();
+
 // Line and page clicks (parts 20 to 23) on a bar of the editor terminal scroll its view, and
 // so does every move of its dragged thumb (Host::ScrollPartThumbTracked); bars of other
 // terminals are left alone.

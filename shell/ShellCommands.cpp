@@ -91,6 +91,24 @@ bool Editing() {
     return EditBuffers::EditedBuffer != nullptr;
 }
 
+// The start of the find and replace commands: nothing without an edited buffer, then the
+// direction taken from shift. The commands that repeat the last search (`again`) first need a
+// search string ("No search string" without one) and end the selection after the direction.
+bool BeginSearchCommand(bool again) {
+    if (again && KeypadCommands::SearchString[0] == '\0') {
+        EditView::ShowMessage("No search string");
+        return false;
+    }
+    if (!Editing()) {
+        return false;
+    }
+    TakeDirection();
+    if (again) {
+        EndSelection();
+    }
+    return true;
+}
+
 // --- Menu bindings ----------------------------------------------------------------------------
 
 struct Binding {
@@ -457,24 +475,17 @@ void SelectAll() {
 }
 
 void FindSame() {
-    if (KeypadCommands::SearchString[0] == '\0') {
-        EditView::ShowMessage("No search string");
+    if (!BeginSearchCommand(true)) {
         return;
     }
-    if (!Editing()) {
-        return;
-    }
-    TakeDirection();
-    EndSelection();
     Record(FindNextKey());
     KeypadCommands::FindNext(1);
 }
 
 void Find() {
-    if (!Editing()) {
+    if (!BeginSearchCommand(false)) {
         return;
     }
-    TakeDirection();
     char search[256];
     char replacement[256] = "";
     Strings::Assign(search, KeypadCommands::SearchString);
@@ -501,10 +512,9 @@ void Find() {
 }
 
 void FindSelection() {
-    if (!Editing()) {
+    if (!BeginSearchCommand(false)) {
         return;
     }
-    TakeDirection();
     RecordGold(FindSelectionKey());
     KeypadCommands::FindSelection(1);
 }
@@ -538,24 +548,17 @@ void ReplaceFound(bool all) {
 }
 
 void ReplaceSame() {
-    if (KeypadCommands::SearchString[0] == '\0') {
-        EditView::ShowMessage("No search string");
+    if (!BeginSearchCommand(true)) {
         return;
     }
-    if (!Editing()) {
-        return;
-    }
-    TakeDirection();
-    EndSelection();
     RecordGold(In::KeyPadEnter);
     ReplaceFound(false);
 }
 
 void Replace() {
-    if (!Editing()) {
+    if (!BeginSearchCommand(false)) {
         return;
     }
-    TakeDirection();
     char search[256];
     char replacement[256] = "";
     Strings::Assign(search, KeypadCommands::SearchString);

@@ -64,6 +64,18 @@ void NameOf(Buffer::Handle buffer, CharArray name) {
     }
 }
 
+// The start of Save As and Rename: the message cleared, then the edited buffer and its name;
+// FALSE when nothing is edited.
+bool BeginEditedBufferCommand(Buffer::Handle& buffer, CharArray name) {
+    EditView::ClearMessage();
+    buffer = EditBuffers::EditedBuffer;
+    if (buffer == nullptr) {
+        return false;
+    }
+    NameOf(buffer, name);
+    return true;
+}
+
 void PathOf(Buffer::Handle buffer, CharArray path) {
     Strings::Clear(path);
     if (buffer != nullptr) {
@@ -568,13 +580,11 @@ void SaveCommand() {
 }
 
 void SaveAsCommand() {
-    EditView::ClearMessage();
-    Buffer::Handle buffer = EditBuffers::EditedBuffer;
-    if (buffer == nullptr) {
+    Buffer::Handle buffer = nullptr;
+    char name[Buffer::NameLength + 1];
+    if (!BeginEditedBufferCommand(buffer, name)) {
         return;
     }
-    char name[Buffer::NameLength + 1];
-    Buffer::GetName(buffer, name);
     Path path;
     Strings::Assign(path, name);
     Text prompt = "SAVE '";
@@ -684,13 +694,11 @@ void RevertCommand() {
 // --- Rename and the current directory ---------------------------------------------------------
 
 void RenameCommand() {
-    EditView::ClearMessage();
-    Buffer::Handle buffer = EditBuffers::EditedBuffer;
-    if (buffer == nullptr) {
+    Buffer::Handle buffer = nullptr;
+    char name[Buffer::NameLength + 1];
+    if (!BeginEditedBufferCommand(buffer, name)) {
         return;
     }
-    char name[Buffer::NameLength + 1];
-    Buffer::GetName(buffer, name);
     if (buffer == ShellGlobals::CommandBuffer || buffer == ShellGlobals::ListBuffer) {
         Alerts::NoteAlert("Shell buffers cannot be renamed!");
         return;

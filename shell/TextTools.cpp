@@ -517,8 +517,8 @@ void StripMarks() {
 
 // --- Print commands of the File menu ---------------------------------------------------------
 
-void PrintCommand() {
-    if (!Print::AskPrintJob()) {
+void PrintText(Buffer::Handle buffer) {
+    if (buffer == nullptr || !Print::AskPrintJob()) {
         return;
     }
     if (!Print::MarginsConfirmed && !Print::MarginsDialog()) {
@@ -527,17 +527,21 @@ void PrintCommand() {
     }
     const std::int32_t font = Settings::Prefs.printFont;
     const std::int32_t size = Settings::Prefs.printTextSize;
-    if (EditBuffers::Editor.selectActive) {
+    if (buffer == EditBuffers::EditedBuffer && EditBuffers::Editor.selectActive) {
         std::int32_t line1 = 0;
         std::int32_t col1 = 0;
         std::int32_t line2 = 0;
         std::int32_t col2 = 0;
         EditBuffers::GetSelection(line1, col1, line2, col2);
-        Print::PrintRange(EditBuffers::EditedBuffer, line1, col1, line2, col2, font, size);
+        Print::PrintRange(buffer, line1, col1, line2, col2, font, size);
     } else {
-        Print::PrintBuffer(EditBuffers::EditedBuffer, font, size);
+        Print::PrintBuffer(buffer, font, size);
     }
     Print::ReleasePrintJob();
+}
+
+void PrintCommand() {
+    PrintText(EditBuffers::EditedBuffer);
 }
 
 void PageSetupCommand() {

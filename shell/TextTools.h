@@ -87,8 +87,11 @@ bool RemoveMarks(Buffer::Handle buffer, std::int32_t& marks, bool& changed);
 
 // --- Print commands of the File menu ---------------------------------------------------------
 
-// Prints the select range, or the whole edited buffer, in the settings' print font and size;
-// the margins dialog comes first until margins were confirmed once.
+// Prints the buffer in the settings' print font and size: the select range when it is the
+// edited buffer and a range is selected, else the whole of it. The print dialogs come first,
+// then the margins dialog until margins were confirmed once; cancelling either prints nothing.
+void PrintText(Buffer::Handle buffer);
+// PrintText of the edited buffer (the File menu's Print...).
 void PrintCommand();
 void PageSetupCommand();
 void PrintOptionsCommand();

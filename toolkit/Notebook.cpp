@@ -523,7 +523,7 @@ void FontSizeItem() {
 }
 
 void PrintItem() {
-    TextTools::PrintCommand();
+    TextTools::PrintText(List());
 }
 
 void OpenNotebookItem() {

@@ -70,6 +70,8 @@ bool MergeFile(ConstCharArray name, bool append);
 void ClearNotebook();
 void SetLengthItem();
 void FontSizeItem();
+// Prints the Notebook's text: its select range while the Notebook is edited with one, else the
+// whole of it.
 void PrintItem();
 void OpenNotebookItem();
 void ToggleBuffered();

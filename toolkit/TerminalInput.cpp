@@ -422,6 +422,10 @@ bool TranslateHostEvent(TermRec* term, KeyCode& code, char& ch) {
             code = EditScroll::ScrollEvent(term) ? KeyConsumed : KeyNone;
             return true;
         }
+        if (HostEvent.subCode == Host::SubCodeMouseWheel) {
+            code = EditScroll::WheelEvent() ? KeyConsumed : KeyNone;
+            return true;
+        }
         return false;
     default:
         return false;

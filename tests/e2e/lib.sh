@@ -478,3 +478,16 @@ load_text_as_macros() {
   answer_file_dialog "Macros to LOAD:" "$text_file" "Macros > Load..."
   answer_box "" "the note that notes.txt is not a macro file"
 }
+
+# Puts the text $1 on the X clipboard, served by xclip until the test ends (the exit trap
+# stops it), and waits until the clipboard gives the text back; fails otherwise.
+XCLIP_PID=""
+serve_clipboard() {
+  local served
+  served=$(printf '%s' "$1")
+  printf '%s' "$1" | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+  XCLIP_PID=$!
+  trap '[ -n "$XCLIP_PID" ] && kill "$XCLIP_PID" 2>/dev/null; e2e_end' EXIT
+  wait_until '[ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = "$served" ]' ||
+    fail "xclip did not take the X clipboard"
+}

@@ -9,9 +9,7 @@ set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
 
-XCLIP_PID=""
 e2e_begin
-trap '[ -n "$XCLIP_PID" ] && kill "$XCLIP_PID" 2>/dev/null; e2e_end' EXIT
 open_kestrin "$exe" focus
 
 steady_caret
@@ -40,12 +38,8 @@ wait_until 'got=$(timeout 5 xclip -selection clipboard -o 2>/dev/null); [ "$got"
   fail "the X clipboard holds \"$got\" after Ctrl+C, not \"$copied\""
 echo "copy: the X clipboard holds \"$got\""
 
-# xclip serves the text until the test ends. RESET, ADVANCE, Down, eol, RETURN: an empty
-# line 4.
-printf '%s' "$pasted" | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
-XCLIP_PID=$!
-wait_until '[ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = "$pasted" ]' ||
-  fail "xclip did not take the X clipboard"
+# RESET, ADVANCE, Down, eol, RETURN: an empty line 4.
+serve_clipboard "$pasted"
 keys_until "Insert KP_Decimal KP_4 Down KP_2 Return" 'caret_at 4 1 && empty_from 4 2' \
   "RESET, ADVANCE, Down, eol and RETURN did not open line 4"
 

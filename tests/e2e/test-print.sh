@@ -57,8 +57,10 @@ echo "File > Print...: $pdf holds the typed lines"
 # The margins were confirmed and the printer set up: only the print dialog shows now.
 choose_with_mouse 7 4
 pdf=$(print_through "Print")
-pdftotext -layout "$pdf" - | grep -qF "Kestrin started" ||
-  fail "the Notebook's PDF does not hold its start line"
+text=$(pdftotext -layout "$pdf" -)
+grep -qF "Kestrin started" <<<"$text" || fail "the Notebook's PDF does not hold its start line"
+# The Notebook's own text, not the buffer edited in the Shell window.
+! grep -qF "$first" <<<"$text" || fail "the Notebook's PDF holds the edited buffer: $text"
 echo "Notebook > Print...: $pdf holds the Notebook"
 
 quit_with_key ctrl+q Ctrl+Q

@@ -396,6 +396,57 @@ TEST_F(EventInput, ScrollMessagesGoToTheHooksOrBecomeEvents) {
     EXPECT_EQ(events[1].modifiers & 0xFFFF, 20);
 }
 
+// The wheel scrolls the document window under the pointer, else the one with the focus that
+// Windows sent it to; whole notches make one event each turn, fractions add up for the same
+// window and direction and are dropped at a turn the other way or over another window.
+TEST_F(EventInput, WheelTurnsBecomeNotchesForTheWindowUnderThePointer) {
+    Host::WindowRecord* other = NewWindow({360, 30, 560, 230}, Host::InFront);
+    ASSERT_NE(other, nullptr);
+    PumpUntilIdle();
+    TakeAll();
+    auto screenPoint = [](Host::WindowRecord* w) {
+        POINT p = {20, 30};
+        ClientToScreen(HwndOf(w), &p);
+        return p;
+    };
+    const POINT overWindow = screenPoint(window);
+    const POINT overOther = screenPoint(other);
+    const POINT nowhere = {-3000, -3000};
+    struct Turn {
+        POINT at;
+        short delta;
+        Host::WindowRecord* scrolled; // NIL: no event
+        std::intptr_t notches;
+    };
+    const Turn turns[] = {
+        {overWindow, -120, window, -1}, {overOther, 240, other, 2},   {nowhere, -60, nullptr, 0},
+        {nowhere, -60, window, -1},     {overWindow, 60, nullptr, 0}, {overOther, 60, nullptr, 0},
+        {overOther, 60, other, 1},      {overOther, -60, nullptr, 0}, {overOther, 120, other, 1},
+        {overWindow, 40, nullptr, 0},   {overWindow, 40, nullptr, 0}, {overWindow, 40, window, 1},
+    };
+    int n = 0;
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(n++);
+        // Windows sends the wheel to the focus window, here always the first one.
+        SendMessageA(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(t.delta)),
+                     MAKELPARAM(static_cast<WORD>(t.at.x), static_cast<WORD>(t.at.y)));
+        std::vector<HostEventRecord> events = Pumped(Host::EventKindWindow);
+        if (t.scrolled == nullptr) {
+            EXPECT_TRUE(events.empty());
+            continue;
+        }
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].subCode, Host::SubCodeMouseWheel);
+        EXPECT_EQ(events[0].window, t.scrolled);
+        EXPECT_EQ(events[0].message, t.notches);
+        POINT frameClient = t.at;
+        ScreenToClient(TestSupport::Frame(), &frameClient);
+        EXPECT_EQ(events[0].x, frameClient.x);
+        EXPECT_EQ(events[0].y, frameClient.y);
+    }
+    Host::DisposeWindow(other);
+}
+
 TEST_F(EventInput, AFrontWindowOfKind16StaysInFront) {
     LengthPrefixedString title;
     Strings::ToLengthPrefixed("Modal", title);

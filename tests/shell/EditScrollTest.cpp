@@ -138,6 +138,21 @@ class EditScroll : public ShellFixture::ShellEditorTest {
         }
         return codes;
     }
+    // Windows' wheel message as the focus window (the edited one) gets it, with the pointer at
+    // a screen point; then the events read through the terminal.
+    void Wheel(short delta, POINT at) {
+        SendMessageA(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
+                     MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+        ReadEvents();
+    }
+    // The middle of a window's client area on the screen.
+    static POINT Middle(HWND window) {
+        RECT r;
+        GetClientRect(window, &r);
+        POINT p = {r.right / 2, r.bottom / 2};
+        ClientToScreen(window, &p);
+        return p;
+    }
     // A thumb released at `position`, then the end of scrolling, read through the terminal.
     void ReleaseThumb(bool vertical, WORD position) {
         Scroll(vertical, SB_THUMBPOSITION, position);
@@ -538,6 +553,89 @@ TEST_F(EditScroll, BarsFollowAResize) {
             ANSITerm::CloseStatusLine(term);
         }
     }
+}
+
+// A notch of the wheel scrolls three lines, down when turned towards the user, bounded as the
+// arrows are; fractions of a notch add up until a turn the other way. The cursor stays.
+TEST_F(EditScroll, TheWheelScrollsThreeLinesANotch) {
+    Open(200);
+    EditView::GotoLineCol(5, 3);
+    const POINT over = Middle(hwnd);
+    struct Case {
+        std::int32_t from;
+        std::vector<short> deltas;
+        std::int32_t to;
+    };
+    const Case cases[] = {
+        {10, {-120}, 13},    {10, {120}, 7},        {2, {120}, 1},   {160, {-120}, 161},
+        {10, {-360}, 19},    {10, {-60}, 10},       {10, {-60}, 13}, // with the half notch before
+        {10, {-60, 120}, 7}, {10, {40, 40, 40}, 7},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        EditView::ScrollTo(c.from);
+        ASSERT_EQ(Editor.topLine, c.from);
+        EditView::ViewScrolled = false;
+        for (short delta : c.deltas) {
+            Wheel(delta, over);
+        }
+        EXPECT_EQ(Editor.topLine, c.to);
+        EXPECT_EQ(StateOf(term->vScrollBar).value, c.to - 1);
+        EXPECT_EQ(EditView::ViewScrolled, c.to != c.from);
+        EXPECT_EQ(Editor.cursorLine, 5);
+        EXPECT_EQ(Editor.cursorColumn, 3);
+    }
+}
+
+// The wheel scrolls the editor window under the pointer, edited or not: the edited buffer,
+// its place and the buffer menu stay as they were. With the pointer over no window, the focus
+// window (the edited one) scrolls.
+TEST_F(EditScroll, TheWheelScrollsTheWindowUnderThePointer) {
+    Open(200);
+    EditView::GotoLineCol(5, 3);
+    Buffer::Handle other = Make("Other", Numbered(100));
+    ASSERT_TRUE(EditBuffers::ShowBufferWindow(other, true));
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(other, state);
+    EditBuffers::EditBuffer(buffer, true, false, false);
+    ASSERT_EQ(ShellGlobals::EditorTerminal, term);
+    ReadEvents();
+    // A point of the other window that no window covers.
+    const HWND otherHwnd = Host::ToHwnd(Host::WindowHandleOf(state.hostWindow));
+    RECT r;
+    GetWindowRect(otherHwnd, &r);
+    POINT over = {0, 0};
+    bool found = false;
+    for (LONG y = r.bottom - 30; y > r.top && !found; y -= 20) {
+        for (LONG x = r.right - 30; x > r.left && !found; x -= 20) {
+            POINT p = {x, y};
+            found = WindowFromPoint(p) == otherHwnd;
+            over = p;
+        }
+    }
+    ASSERT_TRUE(found) << "the other window is covered";
+    const double recent = EditBuffers::RecentTimes[EditBuffers::FirstRecentItem];
+    const Buffer::Handle last = EditBuffers::LastBuffer;
+
+    Wheel(-240, over);
+    EditBuffers::GetEditState(other, state);
+    EXPECT_EQ(state.position.topLine, 7);
+    EXPECT_EQ(state.position.cursorLine, 1);
+    EXPECT_EQ(StateOf(state.terminal->vScrollBar).value, 6);
+    EXPECT_EQ(EditBuffers::EditedBuffer, buffer);
+    EXPECT_EQ(ShellGlobals::EditorTerminal, term);
+    EXPECT_EQ(Editor.topLine, 1);
+    EXPECT_EQ(Editor.cursorLine, 5);
+    EXPECT_EQ(Editor.cursorColumn, 3);
+    EXPECT_EQ(EditBuffers::LastBuffer, last);
+    EXPECT_EQ(EditBuffers::RecentTimes[EditBuffers::FirstRecentItem], recent);
+
+    Wheel(-120, {-3000, -3000});
+    EXPECT_EQ(Editor.topLine, 4);
+    EditBuffers::GetEditState(other, state);
+    EXPECT_EQ(state.position.topLine, 7);
+    EditBuffers::CloseBufferWindow(other);
 }
 
 } // namespace
