@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "dialogs/Dial.h"
 #include "dialogs/DialDraw.h"
@@ -224,114 +226,166 @@ bool HasItems(const DialogRecord& dialog) {
 
 // --- Writing ----------------------------------------------------------------------------------
 
-void WriteHeader(const DialogRecord& dialog, double inverse) {
-    std::memset(header, 0, sizeof header);
-    PutLE32(header, VersionWord,
+void WriteHeader(const DialogRecord& dialog, double inverse, std::uint8_t* block) {
+    std::memset(block, 0, HeaderLength);
+    PutLE32(block, VersionWord,
             static_cast<std::uint32_t>(static_cast<std::int32_t>(dialog.version)));
-    PutLE32(header, HeaderLengthField, HeaderLength);
-    PutLE32(header, RecordLengthField, RecordLength);
-    PutI16(header, VersionField, dialog.version);
-    PutLE16(header, OneField, 1);
-    header[ProcessorField] = ProcessorTag;
-    header[IconisedField] = dialog.iconised ? 1 : 0;
+    PutLE32(block, HeaderLengthField, HeaderLength);
+    PutLE32(block, RecordLengthField, RecordLength);
+    PutI16(block, VersionField, dialog.version);
+    PutLE16(block, OneField, 1);
+    block[ProcessorField] = ProcessorTag;
+    block[IconisedField] = dialog.iconised ? 1 : 0;
     const Wind::WindowBounds* const sources[2] = {&dialog.bounds, &dialog.iconBounds};
     const std::int32_t at[2] = {BoundsField, IconBoundsField};
     for (int i = 0; i < 2; ++i) {
         const Wind::WindowBounds& b = *sources[i];
         Host::Rect r = {b.left, b.top, b.right, b.bottom};
         DialEdit::ScaleItemRect(r, inverse);
-        PutRect(header, at[i], r);
-        PutI16(header, at[i] + 16, b.font);
-        PutI16(header, at[i] + 18, b.size);
+        PutRect(block, at[i], r);
+        PutI16(block, at[i] + 16, b.font);
+        PutI16(block, at[i] + 18, b.size);
     }
 }
 
-void WriteItemRecord(const DialogItem& item, double inverse) {
-    std::memset(record, 0, RecordLength);
-    PutText(record, NameField, item.name, DialDef::TextSize);
-    record[KeyCharField] = static_cast<std::uint8_t>(item.keyChar);
-    record[KeyCodeField] = item.keyCode;
-    record[EnabledField] = item.enabled ? 1 : 0;
-    record[VisibleField] = item.visible ? 1 : 0;
-    record[ActiveField] = item.active ? 1 : 0;
-    record[TypeOnlyField] = item.typeOnly ? 1 : 0;
+void WriteItemRecord(const DialogItem& item, double inverse, std::uint8_t* block) {
+    std::memset(block, 0, RecordLength);
+    PutText(block, NameField, item.name, DialDef::TextSize);
+    block[KeyCharField] = static_cast<std::uint8_t>(item.keyChar);
+    block[KeyCodeField] = item.keyCode;
+    block[EnabledField] = item.enabled ? 1 : 0;
+    block[VisibleField] = item.visible ? 1 : 0;
+    block[ActiveField] = item.active ? 1 : 0;
+    block[TypeOnlyField] = item.typeOnly ? 1 : 0;
     if (!IsSecret(item)) {
-        PutText(record, TextField, item.text, DialDef::TextSize);
+        PutText(block, TextField, item.text, DialDef::TextSize);
     }
-    PutText(record, UnitField, item.unit, DialDef::UnitSize);
-    PutI16(record, HInsetField, DialEdit::ScaleLength(item.hInset, inverse));
-    PutI16(record, VInsetField, DialEdit::ScaleLength(item.vInset, inverse));
-    PutI16(record, FontField, item.font);
-    PutI16(record, SizeField, item.size);
-    record[StyleField] = item.style;
-    record[AlignmentField] = item.alignment;
-    record[LightField] = item.light ? 1 : 0;
-    record[FormatField] = item.format;
-    record[ZeroTextField] = item.zeroText;
-    record[AnyModifierField] = item.anyModifier ? 1 : 0;
+    PutText(block, UnitField, item.unit, DialDef::UnitSize);
+    PutI16(block, HInsetField, DialEdit::ScaleLength(item.hInset, inverse));
+    PutI16(block, VInsetField, DialEdit::ScaleLength(item.vInset, inverse));
+    PutI16(block, FontField, item.font);
+    PutI16(block, SizeField, item.size);
+    block[StyleField] = item.style;
+    block[AlignmentField] = item.alignment;
+    block[LightField] = item.light ? 1 : 0;
+    block[FormatField] = item.format;
+    block[ZeroTextField] = item.zeroText;
+    block[AnyModifierField] = item.anyModifier ? 1 : 0;
     if (HasLength(item.kind)) {
-        PutI16(record, LengthField, item.length);
+        PutI16(block, LengthField, item.length);
     }
-    PutI16(record, DigitsField, item.digits);
-    PutI16(record, LineHeightField, item.lineHeight);
-    record[ModifierMaskField] = item.modifierMask;
-    record[FrontOnlyField] = item.frontOnly ? 1 : 0;
-    PutColour(record, BackColourField, item.color);
-    ByteOrder::PutLEDouble(record, ScaleField, item.scale);
+    PutI16(block, DigitsField, item.digits);
+    PutI16(block, LineHeightField, item.lineHeight);
+    block[ModifierMaskField] = item.modifierMask;
+    block[FrontOnlyField] = item.frontOnly ? 1 : 0;
+    PutColour(block, BackColourField, item.color);
+    ByteOrder::PutLEDouble(block, ScaleField, item.scale);
     Host::Rect r = ToHost(item.rect);
     DialEdit::ScaleRect(r, inverse);
-    PutRect(record, RectField, r);
+    PutRect(block, RectField, r);
 
     const DialDef::KindTail& tail = item.tail;
     if (HasColourTail(item.kind)) {
-        PutColour(record, TailField, tail.onColor);
+        PutColour(block, TailField, tail.onColor);
     } else if (IsBoxKind(item.kind)) {
         Host::Rect box = ToHost(tail.box.rect);
         DialEdit::ScaleRect(box, inverse);
-        PutRect(record, TailField, box);
-        PutI16(record, BoxPitchField, TruncatedPitch(tail.box.pitch, inverse));
-        PutI16(record, LabelOffsetField, DialEdit::ScaleLength(tail.box.labelOffset, inverse));
-        PutI16(record, FirstBoxField, tail.box.firstNumber);
+        PutRect(block, TailField, box);
+        PutI16(block, BoxPitchField, TruncatedPitch(tail.box.pitch, inverse));
+        PutI16(block, LabelOffsetField, DialEdit::ScaleLength(tail.box.labelOffset, inverse));
+        PutI16(block, FirstBoxField, tail.box.firstNumber);
     } else if (item.kind == DialDef::FramedNumberItem) {
-        PutText(record, TailField, tail.prefix, DialDef::TextSize);
+        PutText(block, TailField, tail.prefix, DialDef::TextSize);
     } else if (IsDragKind(item.kind)) {
         const auto& d = tail.drag;
-        ByteOrder::PutLEDouble(record, TailField, d.step);
-        ByteOrder::PutLEDouble(record, TailField + 8, d.initialRate);
-        ByteOrder::PutLEDouble(record, TailField + 16, d.rate);
-        ByteOrder::PutLEDouble(record, TailField + 24, d.reversal);
-        PutI16(record, TailField + 32, d.runCount);
-        PutI16(record, TailField + 34, d.pixelsPerStep);
-        PutI16(record, TailField + 36, d.runLimit);
-        record[TailField + 38] = d.state;
-        record[TailField + 39] = d.inverted ? 1 : 0;
+        ByteOrder::PutLEDouble(block, TailField, d.step);
+        ByteOrder::PutLEDouble(block, TailField + 8, d.initialRate);
+        ByteOrder::PutLEDouble(block, TailField + 16, d.rate);
+        ByteOrder::PutLEDouble(block, TailField + 24, d.reversal);
+        PutI16(block, TailField + 32, d.runCount);
+        PutI16(block, TailField + 34, d.pixelsPerStep);
+        PutI16(block, TailField + 36, d.runLimit);
+        block[TailField + 38] = d.state;
+        block[TailField + 39] = d.inverted ? 1 : 0;
     } else if (DialDef::IsListKind(item.kind)) {
-        record[TailField] = static_cast<std::uint8_t>(tail.list.secondKeyChar);
-        record[TailField + 1] = tail.list.secondKeyCode;
+        block[TailField] = static_cast<std::uint8_t>(tail.list.secondKeyChar);
+        block[TailField + 1] = tail.list.secondKeyCode;
     }
 }
 
-// The header and items 0..N; the file layer's code of the first failed write, else 0.
+// The header and items 0..N, made in memory and written at once; the file layer's code of a
+// failed write, else 0.
 std::int32_t WriteItems(DialogRecord& dialog, Files::FileRec& file) {
     const double inverse = 1.0 / Application::ScreenFactor;
-    WriteHeader(dialog, inverse);
-    std::int32_t count = HeaderLength;
-    if (!BinaryFiles::WriteBinary(file, count, header) || count != HeaderLength) {
-        return Files::LastResult != 0 ? Files::LastResult : Files::UserError;
+    std::int32_t n = 0;
+    while (n <= dialog.itemCount && DialDef::Item(dialog, n) != nullptr) {
+        ++n;
     }
-    for (std::int32_t k = 0; k <= dialog.itemCount; ++k) {
-        const DialogItem* item = DialDef::Item(dialog, k);
-        if (item == nullptr) {
-            break;
-        }
-        WriteItemRecord(*item, inverse);
-        count = RecordLength;
-        if (!BinaryFiles::WriteBinary(file, count, record) || count != RecordLength) {
-            return Files::LastResult != 0 ? Files::LastResult : Files::UserError;
-        }
+    // Kept between stores: a new block of this size would cost more than filling it.
+    static std::vector<std::uint8_t> image;
+    image.resize(static_cast<std::size_t>(HeaderLength) +
+                 static_cast<std::size_t>(RecordLength) * n);
+    WriteHeader(dialog, inverse, image.data());
+    for (std::int32_t k = 0; k < n; ++k) {
+        WriteItemRecord(*DialDef::Item(dialog, k), inverse,
+                        image.data() + HeaderLength + static_cast<std::size_t>(RecordLength) * k);
+    }
+    auto count = static_cast<std::int32_t>(image.size());
+    if (!BinaryFiles::WriteBinary(file, count, image.data()) ||
+        count != static_cast<std::int32_t>(image.size())) {
+        return Files::LastResult != 0 ? Files::LastResult : Files::UserError;
     }
     return 0;
 }
+
+// Reads a file in blocks: records are taken from memory, skips move within it when they can.
+class Reader {
+  public:
+    explicit Reader(Files::FileRec& f) : file(f) {}
+    // Up to count bytes into to; the number taken (fewer only at the end of the file or after
+    // a failed read, which leaves its code in Files::LastResult).
+    std::int32_t Read(std::uint8_t* to, std::int32_t count) {
+        std::int32_t taken = 0;
+        while (taken < count) {
+            if (at == filled && !Fill()) {
+                break;
+            }
+            const std::int32_t n = std::min(count - taken, filled - at);
+            std::memcpy(to + taken, block + at, static_cast<std::size_t>(n));
+            at += n;
+            taken += n;
+        }
+        return taken;
+    }
+    // Moves on by count bytes from the current position; FALSE when the file cannot.
+    bool Skip(std::uint32_t count) {
+        const auto left = static_cast<std::uint32_t>(filled - at);
+        if (count <= left) {
+            at += static_cast<std::int32_t>(count);
+            return true;
+        }
+        const std::uint32_t beyond = count - left;
+        at = filled = 0;
+        return beyond <= 0x7FFFFFFFu &&
+               BinaryFiles::SetFilePos(file, 2, static_cast<std::int32_t>(beyond));
+    }
+
+  private:
+    bool Fill() {
+        std::int32_t count = BlockSize;
+        at = filled = 0;
+        if (!BinaryFiles::ReadBinary(file, count, block) || count <= 0) {
+            return false;
+        }
+        filled = count;
+        return true;
+    }
+    static constexpr std::int32_t BlockSize = 32768;
+    Files::FileRec& file;
+    std::uint8_t block[BlockSize];
+    std::int32_t at = 0;
+    std::int32_t filled = 0;
+};
 
 // --- Reading ----------------------------------------------------------------------------------
 
@@ -356,11 +410,10 @@ bool AskConflict(ConstCharArray message, ConstCharArray loadLabel, bool& showErr
 
 // FALSE for a short or failed read and for a conflict answered with Abort; recordLength then
 // holds the record length the file gives.
-bool ReadHeader(DialogRecord& dialog, Files::FileRec& file, std::uint32_t& recordLength,
-                bool& showErrors, ConstCharArray name) {
+bool ReadHeader(DialogRecord& dialog, Reader& file, std::uint32_t& recordLength, bool& showErrors,
+                ConstCharArray name) {
     std::memset(header, 0, sizeof header);
-    std::int32_t count = HeaderLength;
-    if (!BinaryFiles::ReadBinary(file, count, header) || count != HeaderLength) {
+    if (file.Read(header, HeaderLength) != HeaderLength) {
         if (Files::LastResult == 0) {
             Files::LastResult = Files::EndOfFile;
         }
@@ -477,14 +530,13 @@ std::int32_t MatchItem(const DialogRecord& dialog, std::int32_t last) {
 }
 
 // Reads one record into the record buffer, cleared first; FALSE at a short or failed read.
-bool ReadRecord(Files::FileRec& file, std::int32_t bytes) {
+bool ReadRecord(Reader& file, std::int32_t bytes) {
     std::memset(record, 0, sizeof record);
-    std::int32_t count = bytes;
-    return bytes > 0 && BinaryFiles::ReadBinary(file, count, record) && count == bytes;
+    return bytes > 0 && file.Read(record, bytes) == bytes;
 }
 
 // TRUE when at least the first record was read (into item 0).
-bool ReadItems(DialogRecord& dialog, Files::FileRec& file, std::uint32_t recordLength) {
+bool ReadItems(DialogRecord& dialog, Reader& file, std::uint32_t recordLength) {
     const auto bytes =
         static_cast<std::int32_t>(std::min<std::uint32_t>(recordLength, BufferLength));
     const std::uint32_t excess = recordLength > BufferLength ? recordLength - BufferLength : 0;
@@ -501,8 +553,7 @@ bool ReadItems(DialogRecord& dialog, Files::FileRec& file, std::uint32_t recordL
                 last = k;
             }
         }
-        if (excess > 0 && (excess > 0x7FFFFFFFu ||
-                           !BinaryFiles::SetFilePos(file, 2, static_cast<std::int32_t>(excess)))) {
+        if (excess > 0 && !file.Skip(excess)) {
             break;
         }
     }
@@ -621,8 +672,11 @@ bool LoadDialogFile(DialogRecord& dialog, CharArray name, bool showErrors) {
         return false;
     }
     std::uint32_t recordLength = 0;
-    bool loaded = ReadHeader(dialog, file, recordLength, showErrors, name) &&
-                  ReadItems(dialog, file, recordLength);
+    Files::LastResult = 0;
+    // The reader's block is kept off the stack.
+    auto reader = std::make_unique<Reader>(file);
+    const bool loaded = ReadHeader(dialog, *reader, recordLength, showErrors, name) &&
+                        ReadItems(dialog, *reader, recordLength);
     const std::int32_t code = Files::LastResult;
     BinaryFiles::CloseBinary(file);
     if (loaded) {
