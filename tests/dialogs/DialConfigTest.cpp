@@ -8,6 +8,8 @@
 // The draw procedure of text items, not the Windows macro.
 #undef DrawText
 
+#include <colordlg.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +18,7 @@
 
 #include "dialogs/DialConfig.h"
 #include "dialogs/DialDef.h"
+#include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/Strings.h"
@@ -282,6 +285,18 @@ TEST_F(ConfigEditor, AKeyIsCapturedAndDeleteClearsIt) {
     ItemDialog::Drain();
     Click(Config::DoneItem);
     EXPECT_EQ(t.At(ItemDialog::Button).keyCode, 0);
+
+    // Keypad Enter ends the capture and keeps the key there was.
+    SetItemKey(t.dialog, ItemDialog::Button, TerminalInput::KeyCharacter, 'b', 0, false, false);
+    Configure(ItemDialog::Button);
+    TestSupport::SendMouseDown(EditorWindow(), (r.left + r.right) / 2 - 4, (r.top + r.bottom) / 2);
+    TestSupport::SendMouseUp(EditorWindow(), (r.left + r.right) / 2 - 4, (r.top + r.bottom) / 2);
+    TestSupport::SendKeyDown(EditorWindow(), VK_RETURN, true);
+    TestSupport::SendKeyUp(EditorWindow(), VK_RETURN, true);
+    ItemDialog::Drain();
+    EXPECT_STREQ(E(Config::KeyItem).text, "b");
+    Click(Config::DoneItem);
+    EXPECT_EQ(t.At(ItemDialog::Button).keyChar, 'b');
 }
 
 TEST_F(ConfigEditor, AFormatButtonTurnsTheOthersOffAndDoneSetsTheFormat) {
@@ -292,6 +307,44 @@ TEST_F(ConfigEditor, AFormatButtonTurnsTheOthersOffAndDoneSetsTheFormat) {
     }
     Click(Config::DoneItem);
     EXPECT_EQ(t.At(ItemDialog::Number).format, HexFormat);
+}
+
+TEST_F(ConfigEditor, TheStyleListNamesTheMarkedStylesAndDoneSetsThem) {
+    Configure(ItemDialog::Button);
+    std::uint16_t& marks = *E(Config::StyleItem).tail.list.markSetPointer;
+    EXPECT_EQ(marks, 0);
+    Dial::RedrawItem(&Config::Editor, Config::StyleItem);
+    EXPECT_STREQ(E(Config::StyleItem).text, "normal");
+    marks = 0x5; // bold, underline
+    Dial::RedrawItem(&Config::Editor, Config::StyleItem);
+    EXPECT_STREQ(E(Config::StyleItem).text, "bold, underline");
+    Click(Config::DoneItem);
+    EXPECT_EQ(t.At(ItemDialog::Button).style, 0x5);
+}
+
+TEST_F(ConfigEditor, TheColourButtonsPickTheOnAndBackColours) {
+    if (Host::ScreenBitsPerPixel(0) < 9) {
+        GTEST_SKIP() << "the screen shows the grid";
+    }
+    Configure(ItemDialog::Switch);
+    const bool before = t.values.switchOn;
+    TestSupport::BoxAnswer red =
+        TestSupport::PressButton("OK", {{COLOR_RED, "255"}, {COLOR_GREEN, "0"}, {COLOR_BLUE, "0"}});
+    TestSupport::BoxAnswer blue =
+        TestSupport::PressButton("OK", {{COLOR_RED, "0"}, {COLOR_GREEN, "0"}, {COLOR_BLUE, "255"}});
+    {
+        TestSupport::ModalAnswerer answerer(std::vector<TestSupport::BoxAnswer>{red, blue});
+        Click(Config::HighColItem);
+        Click(Config::BackColItem);
+        EXPECT_EQ(answerer.Count(), 2);
+    }
+    EXPECT_EQ(t.values.switchOn, before); // shown on while picked, then put back
+    Click(Config::DoneItem);
+    const DialogItem& item = t.At(ItemDialog::Switch);
+    EXPECT_EQ(item.tail.onColor.red, 0xFF00);
+    EXPECT_EQ(item.tail.onColor.blue, 0);
+    EXPECT_EQ(item.color.blue, 0xFF00);
+    EXPECT_EQ(item.color.red, 0);
 }
 
 TEST_F(ConfigEditor, TheWmfButtonSavesAPictureOfTheTargetDialog) {
