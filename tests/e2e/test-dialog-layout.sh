@@ -3,9 +3,9 @@
 # opens the configuration editor "ModConfig" on it; its left edge, width and text are typed into
 # the editor and Done applies them. Windows > Store Layout writes Kestrin.dia (the header and one
 # record per item, the label's with its new text); Kestrin started again loads it and draws the
-# label where it was moved, with its new text. The editor's WMF button saves a picture of the
-# dialog that ImageMagick renders with the dialog's items in it. The last screenshot is kept as
-# dialog-layout.png.
+# label where it was moved, with its new text, and Windows > Load Layout puts it back there after
+# another move. The editor's WMF button saves a picture of the dialog that ImageMagick renders
+# with the dialog's items in it. The last screenshot is kept as dialog-layout.png.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -94,6 +94,22 @@ sleep 1
 until_shown '[ "$(area_sum "$shot" $label_area)" = "$label_done" ]' \
   "after the restart the label is not where it was moved, with its new text"
 echo "restart: the label is drawn where it was moved, with its new text"
+
+# Moved again, then Windows > Load Layout puts it back where the file has it.
+input_until 'xdotool mousemove "$(ux 120)" "$(uy 165)" click 1' \
+  'wait_until "caption_active $((dx + 40)) $((dy - 14))" 10' || fail "the dialog did not come to the front"
+sleep 0.5
+open_editor
+type_field 124 16 12
+xdotool mousemove "$(mux 437)" "$(muy 151)" click 1
+until_shown '[ "$(done_dark "$shot")" -lt 40 ]' "Done did not close the editor"
+# shellcheck disable=SC2086
+until_shown '[ "$(area_sum "$shot" $label_area)" != "$label_done" ]' "the label did not move again"
+choose_with_mouse 5 6
+# shellcheck disable=SC2086
+until_shown '[ "$(area_sum "$shot" $label_area)" = "$label_done" ]' \
+  "Windows > Load Layout did not put the label back where Kestrin.dia has it"
+echo "load: Windows > Load Layout put the label back where the file has it"
 
 # The WMF button: a picture of the dialog, read by ImageMagick.
 input_until 'xdotool mousemove "$(ux 120)" "$(uy 165)" click 1' \
