@@ -391,11 +391,12 @@ bool HideOnClose(std::int16_t) {
 } // namespace
 
 bool Open() {
-    if (!NewDialog(dialog, items, false, false, "Kestrin Dialog", "Kestrin", 0, 9, ItemCount, 463,
+    // Configurable and storable: its layout is edited with caps lock and kept in Kestrin.dia.
+    if (!NewDialog(dialog, items, true, true, "Kestrin Dialog", "Kestrin", 0, 9, ItemCount, 463,
                    480, 200, 172, 2)) {
         return false;
     }
-    if (!Dial::OpenDialog(dialog, 8, Define, SetUp, false, true, false, true, false)) {
+    if (!Dial::OpenDialog(dialog, 8, Define, SetUp, true, true, false, true, false)) {
         return false;
     }
     // Opening set every item up afresh: the variables, keys and procedures come now.
@@ -449,6 +450,10 @@ bool Open() {
 
 void Close() {
     Dial::CloseDialog(&dialog);
+}
+
+DialDef::DialogRecord& Record() {
+    return dialog;
 }
 
 void Show() {

@@ -1,12 +1,16 @@
 // Kestrin's main dialog: one item of every kind, beside the main window.
 #pragma once
 
+#include "dialogs/DialDef.h"
+
 namespace KestrinDialog {
 
 // Defines and opens the dialog behind the main window; FALSE when it could not be opened.
 bool Open();
 // Closes it (nothing when it is not open).
 void Close();
+// The dialog's record, for storing and loading its layout.
+DialDef::DialogRecord& Record();
 // Shows it in front again, restored when it was minimised; its close box only hides it.
 void Show();
 

@@ -1,7 +1,8 @@
 // Kestrin's menus: About, the Shell's File menu with Save Settings, the encrypted files and
 // Quit after it, the Shell's Edit menu, Terminal for the Shell window's terminal, Windows, which
-// shows the plot, the macro buttons, the Shell window and the dialog, and Trace, which asks for the
-// dialog's trace settings, resets its values or runs the plot's live trace.
+// shows the plot, the macro buttons, the Shell window and the dialog and stores and loads the
+// dialog's layout, and Trace, which asks for the dialog's trace settings, resets its values or
+// runs the plot's live trace.
 #include "app/KestrinMenus.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "app/KestrinCrypt.h"
 #include "app/KestrinDialog.h"
 #include "app/KestrinEditor.h"
+#include "app/KestrinLayout.h"
 #include "app/KestrinLog.h"
 #include "app/KestrinMacros.h"
 #include "app/KestrinPlot.h"
@@ -117,6 +119,7 @@ void Install(void (*showPlot)()) {
     Menus::SetMenuEntryProc(windowsMenu, MacroButtonsItem, KestrinMacros::ShowButtons);
     Menus::SetMenuEntryProc(windowsMenu, ShellWindowItem, KestrinEditor::Show);
     Menus::SetMenuEntryProc(windowsMenu, DialogItem, KestrinDialog::Show);
+    KestrinLayout::AddMenuItems(windowsMenu, DialogItem + 1);
 
     // Alt+T opens Terminal: Trace opens with Alt+R.
     Menus::DefineMenu(traceMenu, "T&race");

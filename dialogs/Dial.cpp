@@ -69,7 +69,8 @@ bool IsPortKind(std::uint8_t kind) {
     return kind == DialDef::OffscreenItem || kind == DialDef::GraphicsWindowItem;
 }
 
-// Rectangles, insets and the boxes of check boxes and panes' inner rectangles at the factor.
+} // namespace
+
 void ScaleItems(DialogRecord& dialog, double factor) {
     for (std::int32_t k = 1; k <= dialog.itemCount; ++k) {
         DialogItem* item = DialDef::Item(dialog, k);
@@ -91,6 +92,8 @@ void ScaleItems(DialogRecord& dialog, double factor) {
         }
     }
 }
+
+namespace {
 
 void SetUpItems(DialogRecord& dialog) {
     for (std::int32_t k = dialog.itemCount; k >= 1; --k) {

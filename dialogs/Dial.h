@@ -170,6 +170,9 @@ void RestoreStartValues(DialogRecord* dialog);
 // its terminal cannot be made; nothing made for the attempt is kept.
 bool OpenDialog(DialogRecord& dialog, std::int32_t kind, DefineProc define, DefineProc setUp,
                 bool loadLayout, bool closeBox, bool inFront, bool visible, bool modal);
+// Rectangles, insets, the boxes of check boxes and the inner rectangles of panes of items
+// 1..N multiplied by the factor (layout units to pixels when the dialog opens).
+void ScaleItems(DialogRecord& dialog, double factor);
 // Stores the eleven slots (a NIL slot gets its default) and the ID character; a character that
 // another open dialog has already is reported through the sequential output.
 void SetDialogProcs(DialogRecord& dialog, DialDef::ItemQueryProc itemFilter,

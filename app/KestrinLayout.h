@@ -1,0 +1,17 @@
+// Kestrin's dialog layout: the Windows menu's Store Layout and Load Layout keep the dialog's
+// items where the user put them with the configuration editor, in "Kestrin.dia".
+#pragma once
+
+#include <cstdint>
+
+namespace KestrinLayout {
+
+// Adds "Store Layout" and "Load Layout" at the end of the menu, as its items store and
+// store + 1.
+void AddMenuItems(std::int32_t menu, std::int32_t store);
+// Writes the dialog's layout into "Kestrin.dia" of the current folder, and logs the outcome.
+void Store();
+// Reads "Kestrin.dia" into the open dialog (a note when it cannot be read) and draws it.
+void Load();
+
+} // namespace KestrinLayout

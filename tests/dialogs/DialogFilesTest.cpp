@@ -1,0 +1,446 @@
+// Dialog layout files on real files at screen factor 1.2: the made-up name, the header and the
+// record bytes, the scaled geometry, loading by name after renames and reorders, records of other
+// lengths, the held fields of damaged records, the conflict questions and notes, and a failed
+// store that keeps the previous file.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogs/Dial.h"
+#include "dialogs/DialDef.h"
+#include "dialogs/DialogFiles.h"
+#include "runtime/FileReplacement.h"
+#include "runtime/Files.h"
+#include "runtime/Strings.h"
+#include "tests/dialogs/DialogEngine.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/Application.h"
+
+namespace {
+
+using namespace DialDef;
+
+enum : std::int16_t {
+    Ok = 1,
+    Number, // framed number with a prefix
+    Pair,   // drag2
+    Check,  // check box
+    Secret, // hidden edit text
+    List,
+    Switch,
+    Label,
+    N = Label
+};
+
+DialogRecord dialog;
+DialogItem* items[N + 1];
+// The second definition swaps "num" and "check" and renames "label".
+bool reordered = false;
+
+void Define() {
+    DefineItem(dialog, Ok, ButtonItem, "ok", true, "OK", 10, 30, 80, 20);
+    DefineItem(dialog, reordered ? Check : Number, FramedNumberItem, "num", true, "", 100, 30, 80,
+               20);
+    DefineItem(dialog, Pair, Drag2Item, "pair", true, "Pair", 10, 60, 80, 20);
+    DefineItem(dialog, reordered ? Number : Check, CheckBoxItem, "check", true, "Check", 100, 60,
+               80, 20);
+    DefineItem(dialog, Secret, EditTextItem, "secret", true, "", 10, 90, 80, 20);
+    DefineItem(dialog, List, ListItem, "list", true, "", 100, 90, 80, 20);
+    DefineItem(dialog, Switch, SwitchItem, "switch", true, "Switch", 10, 120, 80, 20);
+    DefineItem(dialog, Label, TextItem, FromCString(reordered ? "caption" : "label"), true, "Label",
+               100, 120, 80, 20);
+}
+
+std::int32_t I32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) {
+        v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
+    }
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t I16(const std::string& b, std::size_t at) {
+    return static_cast<std::int16_t>(static_cast<std::uint8_t>(b[at]) |
+                                     (static_cast<std::uint8_t>(b[at + 1]) << 8));
+}
+
+void Put32(std::string& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+}
+
+void Put16(std::string& b, std::size_t at, std::uint16_t v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>(v >> 8);
+}
+
+// The offset of the first byte that differs, -1 when none does.
+std::int64_t FirstDifference(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return static_cast<std::int64_t>(i);
+        }
+    }
+    return a.size() == b.size() ? -1 : static_cast<std::int64_t>(n);
+}
+
+// The record of item k of a file written with 312-byte records.
+std::size_t RecordAt(std::int32_t k) {
+    return 512 + 312 * static_cast<std::size_t>(k);
+}
+
+// Every record of a stored file lengthened (filled with 0xAA) or cut to the length.
+std::string WithRecordLength(const std::string& file, std::int32_t length) {
+    std::string out = file.substr(0, 512);
+    Put32(out, 8, static_cast<std::uint32_t>(length));
+    for (std::size_t at = 512; at + 312 <= file.size(); at += 312) {
+        std::string rec = file.substr(at, 312);
+        rec.resize(static_cast<std::size_t>(length), static_cast<char>(0xAA));
+        out += rec;
+    }
+    return out;
+}
+
+class LayoutFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(DialogTests::StartDialogEngine());
+        savedScreen = Application::ScreenFactor;
+        savedFont = Application::FontFactor;
+        Application::ScreenFactor = 1.2;
+        Application::FontFactor = 1.0;
+        reordered = false;
+        // Opening loads the layout file named after the dialog from the current folder.
+        ::GetCurrentDirectoryA(sizeof current, current);
+        ASSERT_TRUE(::SetCurrentDirectoryA(folder.Path().c_str()));
+        name = folder.File("Layout.dia");
+        Open(false);
+    }
+    void TearDown() override {
+        DialogTests::CloseOrRelease(dialog);
+        ::SetCurrentDirectoryA(current);
+        FileReplacement::FlushFile = savedFlush;
+        Application::ScreenFactor = savedScreen;
+        Application::FontFactor = savedFont;
+        TestSupport::PumpUntilIdle();
+    }
+
+    // Opens the dialog afresh, with its stored layout when loadLayout.
+    void Open(bool loadLayout, bool storable = true, std::int32_t version = 3,
+              const char* dialogName = "Layout") {
+        DialogTests::CloseOrRelease(dialog);
+        InitDialogRecord(dialog);
+        ASSERT_TRUE(NewDialog(dialog, items, true, storable, "Layout", FromCString(dialogName), 0,
+                              12, N, 40, 300, 300, 200, version));
+        ASSERT_TRUE(
+            Dial::OpenDialog(dialog, 8, Define, nullptr, loadLayout, true, true, true, false));
+        Strings::Assign(items[Number]->tail.prefix, "f=");
+        Strings::Assign(items[Secret]->text, "hunter2");
+        items[Secret]->hiddenText = true;
+        TestSupport::PumpUntilIdle();
+    }
+
+    bool Store() {
+        char n[261];
+        Strings::Assign(n, FromCString(name.c_str()));
+        return DialogFiles::StoreDialogFile(dialog, n);
+    }
+    bool Load(bool showErrors) {
+        char n[261];
+        Strings::Assign(n, FromCString(name.c_str()));
+        return DialogFiles::LoadDialogFile(dialog, n, showErrors);
+    }
+    std::string Bytes() const { return TestSupport::ReadFileContents(name); }
+
+    TestSupport::TempFolder folder;
+    char current[MAX_PATH] = "";
+    std::string name;
+    double savedScreen = 1.0;
+    double savedFont = 1.0;
+    FileReplacement::FileFlusher savedFlush = FileReplacement::FlushFile;
+};
+
+TEST_F(LayoutFiles, AnEmptyNameIsMadeFromTheDialogsNameInTheCurrentFolder) {
+    Open(false, true, 3, "My Dlg/1:x");
+    char n[261] = "";
+    EXPECT_TRUE(DialogFiles::StoreDialogFile(dialog, n));
+    EXPECT_STREQ(n, "My_Dlg1x.dia");
+    EXPECT_TRUE(folder.Exists("My_Dlg1x.dia"));
+}
+
+TEST_F(LayoutFiles, TheFileIsTheHeaderAndOneRecordPerItemWithGeometryInLayoutUnits) {
+    ASSERT_TRUE(Store());
+    const std::string b = Bytes();
+    ASSERT_EQ(b.size(), 512u + 312u * (N + 1));
+    EXPECT_EQ(I32(b, 0), 3);
+    EXPECT_EQ(I32(b, 4), 512);
+    EXPECT_EQ(I32(b, 8), 312);
+    EXPECT_EQ(I16(b, 12), 3);
+    EXPECT_EQ(I16(b, 14), 1);
+    EXPECT_EQ(b[16], 1);
+    EXPECT_EQ(b[17], 0);
+    EXPECT_EQ(b.substr(18, 6), std::string(6, '\0'));
+    EXPECT_EQ(b.substr(64, 448), std::string(448, '\0'));
+    // The window was opened at 1.2 times 300 x 200 layout units.
+    const std::int32_t w = I32(b, 32) - I32(b, 24);
+    const std::int32_t h = I32(b, 36) - I32(b, 28);
+    EXPECT_NEAR(w, 300, 1);
+    EXPECT_NEAR(h, 200, 1);
+
+    // "ok" was defined at left 10, bottom 30, 80 x 20 and is 12, 12, 96 x 24 on the screen.
+    ASSERT_EQ(items[Ok]->rect.left, 12);
+    const std::size_t ok = RecordAt(Ok);
+    EXPECT_EQ(b.substr(ok, 3), std::string("ok\0", 3));
+    EXPECT_EQ(b.substr(ok + 86, 3), std::string("OK\0", 3));
+    EXPECT_EQ(I32(b, ok + 216), 10);
+    EXPECT_EQ(I32(b, ok + 220), 10);
+    EXPECT_EQ(I32(b, ok + 224), 90);
+    EXPECT_EQ(I32(b, ok + 228), 30);
+    EXPECT_EQ(I16(b, ok + 180), 12);
+    // Only number and list kinds carry the length; the framed number's prefix is its tail.
+    EXPECT_EQ(I16(b, ok + 190), 0);
+    EXPECT_EQ(b.substr(RecordAt(Number) + 232, 3), std::string("f=\0", 3));
+    EXPECT_NE(I16(b, RecordAt(Number) + 190), 0);
+    // The check box's box rectangle is stored divided by the factor as well.
+    const ItemRect& box = items[Check]->tail.box.rect;
+    EXPECT_NEAR(I32(b, RecordAt(Check) + 232), box.left / 1.2, 1);
+    EXPECT_NEAR(I32(b, RecordAt(Check) + 244), box.bottom / 1.2, 1);
+}
+
+TEST_F(LayoutFiles, AHiddenTextIsNeverWrittenNorReplaced) {
+    ASSERT_TRUE(Store());
+    const std::string b = Bytes();
+    EXPECT_EQ(b.find("hunter2"), std::string::npos);
+    EXPECT_EQ(b.substr(RecordAt(Secret) + 86, 80), std::string(80, '\0'));
+    ASSERT_TRUE(Load(true));
+    EXPECT_STREQ(items[Secret]->text, "hunter2");
+}
+
+TEST_F(LayoutFiles, AStoredLayoutLoadsBackByteForByteAndOpensWhereItWasLeft) {
+    items[Ok]->rect = {60, 36, 156, 60};
+    Strings::Assign(items[Label]->text, "Moved");
+    items[Label]->alignment = 2;
+    items[Switch]->tail.onColor = {0x1111, 0x2222, 0x3333};
+    items[List]->tail.list.secondKeyChar = 'p';
+    items[List]->tail.list.secondKeyCode = 2;
+    ASSERT_TRUE(Store());
+    const std::string first = Bytes();
+
+    Open(true);
+    EXPECT_EQ(items[Ok]->rect.left, 60);
+    EXPECT_EQ(items[Ok]->rect.bottom, 60);
+    EXPECT_STREQ(items[Label]->text, "Moved");
+    EXPECT_EQ(items[Label]->alignment, 2);
+    EXPECT_EQ(items[Switch]->tail.onColor.green, 0x2222);
+    EXPECT_EQ(items[List]->tail.list.secondKeyChar, 'p');
+    ASSERT_TRUE(Store());
+    // Every byte but the check box's pitch, which each store truncates once more (16 pixels
+    // at 1.2 are stored as 13, opened as 15).
+    std::string again = Bytes();
+    ASSERT_EQ(again.size(), first.size());
+    again.replace(RecordAt(Check) + 248, 2, first.substr(RecordAt(Check) + 248, 2));
+    EXPECT_EQ(FirstDifference(again, first), -1);
+}
+
+TEST_F(LayoutFiles, RecordsFindTheirItemsByNameAfterReordersAndRenames) {
+    items[Number]->rect = {200, 120, 260, 144}; // "num"
+    items[Check]->rect = {24, 180, 120, 204};   // "check"
+    items[Label]->rect = {0, 0, 12, 12};        // "label", renamed below
+    items[Switch]->rect = {140, 200, 200, 224};
+    ASSERT_TRUE(Store());
+    reordered = true;
+    Open(true);
+    EXPECT_EQ(items[Check]->kind, FramedNumberItem);
+    EXPECT_EQ(items[Check]->rect.left, 200); // "num", now item 4
+    EXPECT_EQ(items[Number]->rect.left, 24); // "check", now item 2
+    EXPECT_EQ(items[Switch]->rect.left, 140);
+    // "caption" has no record: its definition, at 1.2.
+    EXPECT_EQ(items[Label]->rect.left, 120);
+    EXPECT_EQ(items[Label]->rect.bottom, 144);
+}
+
+TEST_F(LayoutFiles, LongerAndShorterRecordsAreReadAsTheHeaderSays) {
+    items[Ok]->rect = {60, 36, 156, 60};
+    items[Label]->rect = {96, 96, 180, 120};
+    ASSERT_TRUE(Store());
+    const std::string stored = Bytes();
+    for (const std::int32_t length : {400, 600}) {
+        SCOPED_TRACE(length);
+        ASSERT_TRUE(TestSupport::WriteFileContents(name, WithRecordLength(stored, length)));
+        Open(true);
+        EXPECT_EQ(items[Ok]->rect.left, 60);
+        EXPECT_EQ(items[Label]->rect.left, 96);
+        EXPECT_STREQ(items[Number]->tail.prefix, "f=");
+    }
+}
+
+// A record too short for the rectangle and the tail must not take them from the record before.
+TEST_F(LayoutFiles, AShortRecordLeavesTheMissingFieldsClearedNotThoseOfThePreviousRecord) {
+    items[Ok]->rect = {60, 36, 156, 60};
+    ASSERT_TRUE(Store());
+    std::string b = WithRecordLength(Bytes(), 200);
+    // The previous record's bytes 200..311 would be "f=" and a rectangle.
+    ASSERT_TRUE(TestSupport::WriteFileContents(name, b));
+    ASSERT_TRUE(Load(true));
+    EXPECT_STREQ(items[Pair]->text, "Pair");
+    EXPECT_EQ(items[Pair]->rect.left, 0);
+    EXPECT_EQ(items[Pair]->rect.right, 0);
+    EXPECT_EQ(items[Number]->tail.prefix[0], '\0');
+}
+
+TEST_F(LayoutFiles, FieldsThatIndexAreHeldWithinTheirRangesAndTextsEndInTheirFields) {
+    ASSERT_TRUE(Store());
+    std::string b = Bytes();
+    const std::size_t n = RecordAt(Number);
+    b.replace(n + 86, 80, std::string(80, 'T'));
+    b.replace(n + 166, 8, std::string(8, 'U'));
+    b.replace(n + 232, 80, std::string(80, 'P'));
+    b[n + 183] = static_cast<char>(0xFF);
+    b[n + 184] = static_cast<char>(200);
+    b[n + 186] = static_cast<char>(99);
+    b[n + 187] = static_cast<char>(7);
+    Put16(b, n + 180, 999);
+    Put16(b, n + 190, 5000);
+    Put16(b, n + 192, 0x8000);
+    Put16(b, RecordAt(Pair) + 190, 0xFFFF);
+    b[RecordAt(Pair) + 232 + 38] = static_cast<char>(250);
+    ASSERT_TRUE(TestSupport::WriteFileContents(name, b));
+    ASSERT_TRUE(Load(true));
+    const DialogItem& num = *items[Number];
+    EXPECT_EQ(std::strlen(num.text), 79u);
+    EXPECT_EQ(std::strlen(num.unit), 7u);
+    EXPECT_EQ(std::strlen(num.tail.prefix), 79u);
+    EXPECT_EQ(num.style, 0x7F);
+    EXPECT_EQ(num.alignment, 3);
+    EXPECT_EQ(num.format, EngineeringFormat);
+    EXPECT_EQ(num.zeroText, 2);
+    EXPECT_EQ(num.size, 48);
+    EXPECT_EQ(num.length, TextSize);
+    EXPECT_EQ(num.digits, 0);
+    EXPECT_EQ(items[Pair]->length, 1);
+    EXPECT_EQ(items[Pair]->tail.drag.state, 3);
+    Dial::DrawDialog(&dialog);
+}
+
+TEST_F(LayoutFiles, ADrag2ItemGetsBackItsLengthAndDragTail) {
+    items[Pair]->length = 9;
+    items[Pair]->tail.drag.step = 0.25;
+    items[Pair]->tail.drag.runLimit = 17;
+    items[Pair]->tail.drag.inverted = true;
+    ASSERT_TRUE(Store());
+    items[Pair]->length = 3;
+    items[Pair]->tail.drag = {};
+    ASSERT_TRUE(Load(true));
+    EXPECT_EQ(items[Pair]->length, 9);
+    EXPECT_EQ(items[Pair]->tail.drag.step, 0.25);
+    EXPECT_EQ(items[Pair]->tail.drag.runLimit, 17);
+    EXPECT_TRUE(items[Pair]->tail.drag.inverted);
+}
+
+TEST_F(LayoutFiles, AMissingFileIsNoErrorUnlessErrorsAreShown) {
+    name = folder.File("none.dia");
+    const ItemRect before = items[Ok]->rect;
+    EXPECT_TRUE(Load(false));
+    EXPECT_EQ(items[Ok]->rect.left, before.left);
+    TestSupport::ModalAnswerer ok("OK");
+    EXPECT_FALSE(Load(true));
+    ASSERT_EQ(ok.Count(), 1);
+    EXPECT_EQ(ok.Text().rfind("Error loading '" + name + "':   ", 0), 0u) << ok.Text();
+}
+
+TEST_F(LayoutFiles, ADialogThatIsNotStorableIsRefusedWithItsNote) {
+    Open(false, false);
+    TestSupport::ModalAnswerer ok("OK");
+    EXPECT_FALSE(Store());
+    EXPECT_FALSE(Load(true));
+    EXPECT_FALSE(Load(false));
+    EXPECT_EQ(ok.Texts(), (std::vector<std::string>{"Error: this dialog cannot be stored!\n",
+                                                    "Error: dialog not setup to be read!\n"}));
+    EXPECT_FALSE(folder.Exists("Layout.dia"));
+}
+
+struct ConflictCase {
+    const char* label;
+    std::size_t at;
+    std::uint32_t value;
+    bool word;
+    const char* message;
+    const char* press;
+    bool loads;
+};
+
+TEST_F(LayoutFiles, ConflictsAskOnceAndAbortUnlessLoadIsChosen) {
+    items[Ok]->rect = {60, 36, 156, 60};
+    ASSERT_TRUE(Store());
+    const std::string stored = Bytes();
+    const ConflictCase cases[] = {
+        {"header length", 4, 500, true,
+         "Header Length conflict loading \"Layout.dia\":\" loading aborted.", "Abort", false},
+        {"processor", 16, 2, false,
+         "Version conflict (wrong CPU) loading \"Layout.dia\":\" loading aborted.", "Abort", false},
+        {"version, abort", 12, 7, false, "Version conflict loading \"Layout.dia\":", "Abort",
+         false},
+        {"version, load", 12, 7, false, "Version conflict loading \"Layout.dia\":", "Load", true},
+    };
+    for (const ConflictCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string b = stored;
+        if (c.word) {
+            Put32(b, c.at, c.value);
+        } else {
+            b[c.at] = static_cast<char>(c.value);
+        }
+        ASSERT_TRUE(TestSupport::WriteFileContents(name, b));
+        items[Ok]->rect = {1, 1, 2, 2};
+        dialog.version = 3;
+        TestSupport::ModalAnswerer answer(c.press);
+        EXPECT_EQ(Load(true), c.loads);
+        ASSERT_EQ(answer.Count(), 1); // no "Error loading" after the question
+        EXPECT_EQ(answer.Text(), c.message);
+        const auto& buttons = answer.Snapshots().front().buttons;
+        EXPECT_EQ(buttons.back(), "Abort");
+        EXPECT_EQ(answer.Snapshots().front().defaultButton, "Abort");
+        EXPECT_EQ(buttons.size(),
+                  std::string(c.message).find("aborted") == std::string::npos ? 2u : 1u);
+        EXPECT_EQ(items[Ok]->rect.left, c.loads ? 60 : 1);
+    }
+}
+
+TEST_F(LayoutFiles, ALayoutVersionOfZeroTakesAnyFileVersionWithoutAsking) {
+    ASSERT_TRUE(Store());
+    std::string b = Bytes();
+    Put16(b, 12, 9);
+    ASSERT_TRUE(TestSupport::WriteFileContents(name, b));
+    dialog.version = 0;
+    EXPECT_TRUE(Load(true));
+    EXPECT_EQ(dialog.version, 9);
+}
+
+TEST_F(LayoutFiles, AFailedStoreKeepsThePreviousFileAndSaysWhy) {
+    ASSERT_TRUE(Store());
+    const std::string good = Bytes();
+    items[Ok]->rect = {60, 36, 156, 60};
+    FileReplacement::FlushFile = [](const char*) -> std::int32_t { return -112; };
+    TestSupport::ModalAnswerer ok("OK");
+    EXPECT_FALSE(Store());
+    ASSERT_EQ(ok.Count(), 1);
+    EXPECT_EQ(ok.Text().rfind("Error storing '" + name + "':   ", 0), 0u) << ok.Text();
+    EXPECT_EQ(FirstDifference(Bytes(), good), -1) << "the previous file was changed";
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA(folder.File("*.tmp").c_str(), &found);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "a temporary file was left behind";
+    if (h != INVALID_HANDLE_VALUE) {
+        FindClose(h);
+    }
+}
+
+} // namespace
