@@ -14,6 +14,7 @@
 #include "shell/KeypadCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
+#include "shell/ShellTools.h"
 #include "toolkit/Alerts.h"
 #include "toolkit/Settings.h"
 #include "toolkit/TerminalInput.h"
@@ -64,10 +65,23 @@ void Compile() {
     }
 }
 
-// The module's body run as a user process by the Shell's execute command. Stand-in: that
-// command comes with the tool commands, and until the module manager loads objects no module
-// reaches this.
-void ExecuteModule(Modules::ModuleDescriptor*) {}
+// The module's body run as a user process by the Shell's execute command.
+void ExecuteModule(Modules::ModuleDescriptor* module) {
+    char name[Modules::NameSize + 1];
+    Modules::ModuleName(module, name);
+    ShellTools::ExecuteCmd(name);
+}
+
+bool ModuleRunnable(Modules::ModuleDescriptor* module) {
+    std::uint8_t state = 0;
+    void* linkArea = nullptr;
+    void* dataBlock = nullptr;
+    void* codeBlock = nullptr;
+    std::int32_t dataSize = 0, codeSize = 0, relocations = 0, slots = 0;
+    Modules::ModuleInfo(module, state, linkArea, dataBlock, dataSize, codeBlock, codeSize,
+                        relocations, slots);
+    return state >= Modules::Ready;
+}
 
 } // namespace
 
@@ -200,7 +214,7 @@ bool CompileAndRun(Modules::ModuleDescriptor*& module) {
         EditView::ShowMessage("Could not install module in system.");
         return false;
     }
-    if (Modules::StateOf(module) >= Modules::Ready) {
+    if (ModuleRunnable(module)) {
         ExecuteModule(module);
         return true;
     }

@@ -140,6 +140,16 @@ void ListBuffersItem() {
     ShowList();
 }
 
+void ModuleListItem() {
+    ShellTools::ModuleListCmd();
+    ShowList();
+}
+
+void ModuleConflictsItem() {
+    ShellTools::ModuleConflictsCmd();
+    ShowList();
+}
+
 void F5() {
     FunctionKeys::FunctionKey(In::KeyF1 + 4, 1);
 }
@@ -288,6 +298,8 @@ void SetUpShellMenus() {
     }
     Bind(ToolsMenu, {{1, MemoryReportItem, false},
                      {3, ListBuffersItem, false},
+                     {4, ModuleListItem, false},
+                     {5, ModuleConflictsItem, false},
                      {7, Settings::EmptyItemProcA, false},
                      {8, Compiler::NotImplemented, true},
                      {10, TogglePosition, false},
@@ -364,7 +376,7 @@ void ExecuteCommand() {
         return;
     }
     SetExecuteItem(true);
-    // Running a module by name belongs to the module manager; without it the command ends here.
+    ShellTools::ExecuteCmd(ExecuteName);
 }
 
 // --- Edit commands ----------------------------------------------------------------------------
