@@ -133,6 +133,14 @@ ConstCharArray NameOf(const char (&name)[NameSize]) {
     return ConstCharArray(name, NameSize - 1);
 }
 
+// A module name: the text's first 16 characters (up to a NUL), the rest of the array NULs.
+void CopyName(char (&name)[NameSize], ConstCharArray text) {
+    std::memset(name, 0, NameSize);
+    for (std::int32_t i = 0; i < NameSize && i <= text.high && text[i] != '\0'; ++i) {
+        name[i] = text[i];
+    }
+}
+
 // The library's header, made on first use; nil for a buffer that is not a Library, or one
 // whose data is not a header (or, with make FALSE, has none yet).
 LibraryHeader* HeaderOf(Buffer::Handle library, bool make) {
@@ -201,8 +209,8 @@ void Release(LibraryHeader* header, void* record, std::int32_t size) {
 }
 
 ModuleDescriptor* FindOrCreate(LibraryHeader* header, ConstCharArray name) {
-    char wanted[NameSize] = {};
-    Strings::Assign(CharArray(wanted, NameSize - 1), name);
+    char wanted[NameSize];
+    CopyName(wanted, name);
     ModuleDescriptor* found = nullptr;
     const std::int32_t position = Search(header, NameOf(wanted), found);
     if (found != nullptr) {
@@ -566,8 +574,8 @@ ModuleDescriptor* FindModule(Buffer::Handle library, ConstCharArray name) {
     if (header == nullptr) {
         return nullptr;
     }
-    char wanted[NameSize] = {};
-    Strings::Assign(CharArray(wanted, NameSize - 1), name);
+    char wanted[NameSize];
+    CopyName(wanted, name);
     ModuleDescriptor* found = nullptr;
     Search(header, NameOf(wanted), found);
     return found;

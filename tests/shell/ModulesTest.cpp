@@ -319,6 +319,10 @@ TEST_F(ModulesTest, TheTableGrowsAndStaysSortedByName) {
     // Names are compared on their first 16 characters.
     Load(Importing("SixteenCharsLong", {}));
     EXPECT_NE(Find("SixteenCharsLongAndMore"), nullptr);
+    EXPECT_EQ(Find("SixteenCharsLon"), nullptr); // all sixteen count
+    char name[17];
+    Modules::ModuleName(Find("SixteenCharsLong"), name);
+    EXPECT_EQ(std::string(name), "SixteenCharsLong");
 }
 
 // Every allocation the load makes may fail; each failure leaves the library as it was.
