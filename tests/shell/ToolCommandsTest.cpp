@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/HostCode.h"
 #include "host/HostEntry.h"
+#include "host/HostSystem.h"
 #include "runtime/Buffer.h"
 #include "runtime/FileUtil.h"
 #include "runtime/Files.h"
@@ -457,6 +459,31 @@ TEST_F(ExecuteTest, OnlyAReadyModuleOfTheSystemLibraryRuns) {
     ShellGlobals::CurrentLibrary = system;
     Modules::UnloadModule(Modules::FindModule(other, "Elsewhere"));
     EXPECT_TRUE(calls.empty());
+}
+
+void WriteHello() {
+    ShellStart::WriteList("Hello");
+}
+
+// Kestrin's Hello.obj, beside the test program, is the writer's own Hello module: read from
+// the file by bload, loaded by libload and run by execute, it writes "Hello" through "Out".
+TEST_F(ExecuteTest, TheShippedHelloModuleRunsFromItsFile) {
+    char folderPath[300];
+    Host::ProgramFolder(folderPath, sizeof folderPath);
+    const std::string bytes = Bytes(HelloObject());
+    if (const char* out = std::getenv("WRITE_HELLO_OBJECT")) {
+        ASSERT_TRUE(TestSupport::WriteFileContents(out, bytes));
+    }
+    ASSERT_EQ(TestSupport::ReadFileContents(std::string(folderPath) + "Hello.obj"), bytes);
+    ASSERT_TRUE(folder.Write("Hello.obj", bytes));
+    External out("Out", {}, {[] {}, WriteHello});
+    ASSERT_NE(Modules::RegisterExternal(system, out.linkArea), nullptr);
+    DeleteAfterTest("/ShellTest/User/Hello.obj");
+    ShellTools::BloadCmd("Hello.obj");
+    ShellTools::LibloadCmd("Hello.obj");
+    Expect({});
+    ShellTools::ExecuteCmd("Hello");
+    Expect({"Hello"});
 }
 
 TEST(CompilerTest, ClearsItsSettingsAreaAndCompilesNothing) {

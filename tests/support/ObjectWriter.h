@@ -190,6 +190,16 @@ inline Code Undefined() {
     return {0, 0, 0, 0, 0x90, 0x90, 0x0F, 0x0B, 0xC3};
 }
 
+// The module Kestrin ships as Hello.obj: its body calls word 1 of the External module "Out"
+// that it imports, which writes "Hello" into the List.
+inline Object HelloObject() {
+    Object o;
+    o.name = "Hello";
+    o.imports = {{"Out"}};
+    o.code = CallThroughSlot(1, 1, 1);
+    return o;
+}
+
 // --- External modules ---------------------------------------------------------------------
 
 // A module of the program laid out in low memory: the 28-byte header, then the link area
