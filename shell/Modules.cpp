@@ -2,6 +2,7 @@
 #include "shell/Modules.h"
 
 #include <cstring>
+#include <vector>
 
 #include "host/HostCode.h"
 #include "host/RuntimeSupport.h"
@@ -306,13 +307,22 @@ void UnlinkImports(ModuleDescriptor* module) {
     }
 }
 
-// A Ready or External module becomes Linked, and so in turn do those that rely on it.
+// A Ready or External module becomes Linked, and so in turn do those that rely on it. Without
+// recursion: a chain of importers may be as long as the library.
+std::vector<ModuleDescriptor*> pending; // kept between calls, so that it seldom allocates
+
 void Demote(ModuleDescriptor* module) {
-    for (ImportRecord* r = module->importers; r != nullptr; r = r->nextImporter) {
-        ModuleDescriptor* importer = r->importer;
-        if (importer->state == Ready || importer->state == External) {
-            importer->state = Linked;
-            Demote(importer);
+    pending.clear();
+    pending.push_back(module);
+    while (!pending.empty()) {
+        ModuleDescriptor* next = pending.back();
+        pending.pop_back();
+        for (ImportRecord* r = next->importers; r != nullptr; r = r->nextImporter) {
+            ModuleDescriptor* importer = r->importer;
+            if (importer->state == Ready || importer->state == External) {
+                importer->state = Linked;
+                pending.push_back(importer);
+            }
         }
     }
 }
