@@ -203,6 +203,12 @@ void DelCmd(ConstCharArray path) {
         ShellStart::ListMessage("del - Buffer does not exist.");
         return;
     }
+    // The current library and "/SystemLibrary" are held by handle; deleting them would leave
+    // the Shell's commands with a dead one.
+    if (buffer == ShellGlobals::CurrentLibrary || buffer == Buffer::Find("/SystemLibrary")) {
+        ShellStart::ListMessage("del - Cannot delete a library in use.");
+        return;
+    }
     EditBuffers::DeleteEditBuffer(buffer);
 }
 
@@ -212,8 +218,17 @@ void RenameCmd(ConstCharArray path, ConstCharArray newName) {
         ShellStart::ListMessage("rename - OldName buffer does not exist.");
         return;
     }
-    if (EditBuffers::RenameEditBuffer(buffer, newName) == nullptr) {
+    Buffer::Handle renamed = EditBuffers::RenameEditBuffer(buffer, newName);
+    if (renamed == nullptr) {
         ShellStart::ListMessage("rename - Buffer could not be renamed.");
+        return;
+    }
+    // A renamed buffer has a new handle: the Shell's own follow it.
+    for (Buffer::Handle* held :
+         {&ShellGlobals::CurrentLibrary, &ShellGlobals::SymbolDir, &ShellGlobals::ObjectDir}) {
+        if (*held == buffer) {
+            *held = renamed;
+        }
     }
 }
 

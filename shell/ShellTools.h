@@ -24,9 +24,11 @@ void CdirCmd(ConstCharArray path);
 // sdir: the Directory buffer at the path becomes the current buffer directory.
 // "sdir - No such directory.", "sdir - Buffer is not a directory."
 void SdirCmd(ConstCharArray path);
-// del: the buffer deleted as the editor does. "del - Buffer does not exist."
+// del: the buffer deleted as the editor does. "del - Buffer does not exist.", and for the
+// current library or "/SystemLibrary" "del - Cannot delete a library in use."
 void DelCmd(ConstCharArray path);
-// rename: "rename - OldName buffer does not exist.", "rename - Buffer could not be renamed."
+// rename: "rename - OldName buffer does not exist.", "rename - Buffer could not be renamed.";
+// the current library and the symbol and object directories follow a renamed buffer.
 void RenameCmd(ConstCharArray path, ConstCharArray newName);
 // store: a Block buffer to a binary file ("BINA"), a Text buffer to a text file ("TEXT"), of
 // the path's name. "store - Input buffer not found.", "store - Cannot store this type of

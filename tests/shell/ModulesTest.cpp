@@ -359,7 +359,11 @@ TEST_F(ModulesTest, AnExternalModuleServesItsImportersAndClearsItsFlagBeforeItsB
     ASSERT_NE(ext, nullptr);
     EXPECT_EQ(ext->state, Modules::External);
     EXPECT_EQ(ext->key[2], 7);
-    // Registered once only.
+    // Registered once only, and only below 4 GB, where a slot's 32-bit word can hold it.
+    static std::uint8_t high[64];
+    if (reinterpret_cast<std::uintptr_t>(high) > 0xFFFFFFFFu) {
+        EXPECT_EQ(Modules::RegisterExternal(library, high + 28), nullptr);
+    }
     EXPECT_EQ(Modules::RegisterExternal(library, out.linkArea), nullptr);
     ModuleDescriptor* user = Load(Importing("User", {{"Out", {5, 6, 7}}}));
     EXPECT_EQ(user->state, Modules::Ready);

@@ -165,6 +165,28 @@ TEST_F(ToolCommandsTest, DelAndRenameWorkOnBuffers) {
     EXPECT_EQ(Buffer::Find("new"), nullptr);
 }
 
+// The Shell holds its libraries by handle: deleting one in use, or renaming it unfollowed,
+// would leave the next libload with a dead handle.
+TEST_F(ToolCommandsTest, TheLibrariesInUseSurviveDelAndRename) {
+    Buffer::Handle library = Buffer::Create("/ShellTest/User/lib", Buffer::Library);
+    ShellGlobals::CurrentLibrary = library;
+    ShellTools::DelCmd("lib");
+    ExpectMessage("del - Cannot delete a library in use.");
+    ShellTools::DelCmd("/SystemLibrary");
+    ExpectMessage("del - Cannot delete a library in use.");
+    ShellTools::RenameCmd("lib", "renamed");
+    DeleteAfterTest("/ShellTest/User/renamed");
+    Expect({});
+    EXPECT_EQ(ShellGlobals::CurrentLibrary, Buffer::Find("renamed"));
+    ObjectWriter::Object o;
+    o.name = "After";
+    Object("after.obj", o);
+    ShellTools::LibloadCmd("after.obj");
+    Expect({});
+    EXPECT_NE(Modules::FindModule(ShellGlobals::CurrentLibrary, "After"), nullptr);
+    ShellGlobals::CurrentLibrary = system;
+}
+
 TEST_F(ToolCommandsTest, StoreTloadAndBloadGoThroughRealFiles) {
     Make("notes.txt", {"first", "second"});
     ShellTools::StoreCmd("notes.txt");
