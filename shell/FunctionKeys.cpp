@@ -72,17 +72,6 @@ void ExecuteModule(Modules::ModuleDescriptor* module) {
     ShellTools::ExecuteCmd(name);
 }
 
-bool ModuleRunnable(Modules::ModuleDescriptor* module) {
-    std::uint8_t state = 0;
-    void* linkArea = nullptr;
-    void* dataBlock = nullptr;
-    void* codeBlock = nullptr;
-    std::int32_t dataSize = 0, codeSize = 0, relocations = 0, slots = 0;
-    Modules::ModuleInfo(module, state, linkArea, dataBlock, dataSize, codeBlock, codeSize,
-                        relocations, slots);
-    return state >= Modules::Ready;
-}
-
 } // namespace
 
 FunctionKeyProc FunctionKeyProcs[LastKey - FirstKey + 1] = {};
@@ -214,7 +203,7 @@ bool CompileAndRun(Modules::ModuleDescriptor*& module) {
         EditView::ShowMessage("Could not install module in system.");
         return false;
     }
-    if (ModuleRunnable(module)) {
+    if (Modules::StateOf(module) >= Modules::Ready) {
         ExecuteModule(module);
         return true;
     }

@@ -647,6 +647,10 @@ void ModuleInfo(ModuleDescriptor* module, std::uint8_t& state, void*& linkArea, 
     slots = module->slots;
 }
 
+std::uint8_t StateOf(ModuleDescriptor* module) {
+    return module != nullptr ? module->state : 0;
+}
+
 void ModuleName(ModuleDescriptor* module, CharArray name) {
     if (module == nullptr) {
         Strings::Clear(name);

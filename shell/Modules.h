@@ -90,6 +90,8 @@ void ForEachImporter(ModuleDescriptor* module,
 void ModuleInfo(ModuleDescriptor* module, std::uint8_t& state, void*& linkArea, void*& dataBlock,
                 std::int32_t& dataSize, void*& codeBlock, std::int32_t& codeSize,
                 std::int32_t& relocations, std::int32_t& slots);
+// The module's state; 0 for NIL.
+std::uint8_t StateOf(ModuleDescriptor* module);
 // Empty for NIL.
 void ModuleName(ModuleDescriptor* module, CharArray name);
 // A Ready or External module: link word 0, and the BodyFlag of its header cleared; else nil.

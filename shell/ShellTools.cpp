@@ -86,17 +86,6 @@ bool RunPendingBody() {
     return pendingOutcome == Host::Returned;
 }
 
-std::uint8_t StateOf(Modules::ModuleDescriptor* module) {
-    std::uint8_t state = 0;
-    void* linkArea = nullptr;
-    void* dataBlock = nullptr;
-    void* codeBlock = nullptr;
-    std::int32_t dataSize = 0, codeSize = 0, relocations = 0, slots = 0;
-    Modules::ModuleInfo(module, state, linkArea, dataBlock, dataSize, codeBlock, codeSize,
-                        relocations, slots);
-    return state;
-}
-
 std::string NameOf(Modules::ModuleDescriptor* module) {
     char name[Modules::NameSize + 1];
     Modules::ModuleName(module, name);
@@ -149,7 +138,7 @@ void ListConflictingImport(Modules::ModuleDescriptor*, Modules::ModuleDescriptor
 }
 
 void ListConflicts(Modules::ModuleDescriptor* module) {
-    if (StateOf(module) != Modules::Loaded) {
+    if (Modules::StateOf(module) != Modules::Loaded) {
         return;
     }
     noConflicts = false;
@@ -321,7 +310,7 @@ void ExecuteCmd(ConstCharArray name) {
         Report("execute - Could not find module: ", name, NamedLength);
         return;
     }
-    const std::uint8_t state = StateOf(module);
+    const std::uint8_t state = Modules::StateOf(module);
     void* entry = nullptr;
     if (state == Modules::Ready || state == Modules::External) {
         Modules::BodyAddress(module, entry);
