@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "app/KestrinTools.h"
 #include "host/HostEntry.h"
 #include "runtime/Files.h"
 #include "runtime/Strings.h"
@@ -116,9 +117,12 @@ void DefineOthersAndBind() {
             {"-", 0},
             {"Checksums...", 0},
             {"-", 0},
-            {"Key Help", 0}});
+            {"Key Help", 0},
+            {"-", 0},
+            {"Tool Command...", 0}});
     Define(ShellCommands::BufferMenu, "&Buffers", {{"Command", 0}, {"List", 0}, {"-", 0}});
     ShellCommands::SetUpShellMenus();
+    KestrinTools::Install();
 }
 
 void OpenCommandLineFile() {

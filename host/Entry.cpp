@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "host/HostCode.h"
 #include "host/HostEvents.h"
 #include "host/HostFiles.h"
 #include "host/HostMenus.h"
@@ -203,6 +204,10 @@ bool HaltReturnPointSet() {
 }
 
 void Halt() {
+    // HALT inside a loaded module's body ends that body only.
+    if (LoadedCodeRunning()) {
+        HaltLoadedCode();
+    }
     if (haltJumpBuffer == nullptr) {
         ExitProcess(1);
     }

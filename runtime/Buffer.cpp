@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "host/HostCode.h"
 #include "host/HostSystem.h"
 #include "host/RuntimeSupport.h"
 #include "runtime/Strings.h"
@@ -15,6 +16,8 @@ bool OutputCheck = false;
 bool InputCheck = false;
 BlockAllocator NewSystemBlock = Host::NewBlock;
 BlockReleaser DisposeSystemBlock = Host::DisposeBlock;
+BlockAllocator NewLibraryBlock = Host::NewLowBlock;
+BlockReleaser DisposeLibraryBlock = Host::DisposeLowBlock;
 std::int32_t IndexWalk = 1024;
 
 namespace {
@@ -323,6 +326,19 @@ void InsertNode(Handle zone, BlockNode* node) {
 // Records a system block in the zone's block list, its node taken from the parent's zone.
 bool RecordBlock(Handle zone, void* block, std::int32_t size);
 
+// A Library zone's system blocks come from the low arena, every other zone's from the host's
+// memory; a zone's kind does not change while it holds blocks.
+void* NewZoneBlock(Handle zone, std::int32_t size) {
+    return zone->kind == Library ? NewLibraryBlock(size) : NewSystemBlock(size);
+}
+void DisposeZoneBlock(Handle zone, void* block) {
+    if (zone->kind == Library) {
+        DisposeLibraryBlock(block);
+    } else {
+        DisposeSystemBlock(block);
+    }
+}
+
 // Allocation without alerts; the callers report the failure once.
 bool AllocateIn(Handle zone, std::int32_t size, void*& adr) {
     adr = nullptr;
@@ -335,7 +351,7 @@ bool AllocateIn(Handle zone, std::int32_t size, void*& adr) {
         return true;
     }
     std::int32_t blockSize = (rounded + SystemBlockSize - 1) / SystemBlockSize * SystemBlockSize;
-    void* block = NewSystemBlock(blockSize);
+    void* block = NewZoneBlock(zone, blockSize);
     if (block == nullptr) {
         return false;
     }
@@ -344,7 +360,7 @@ bool AllocateIn(Handle zone, std::int32_t size, void*& adr) {
     FreeNode(zone, blockSize, block);
     if (!RecordBlock(zone, block, blockSize)) {
         if (RemoveFree(zone, blockSize, block)) {
-            DisposeSystemBlock(block);
+            DisposeZoneBlock(zone, block);
             systemBytes -= blockSize;
         }
         return false;
@@ -375,7 +391,7 @@ void ClearZone(Handle buffer) {
     buffer->blocks = nullptr;
     while (node != nullptr) {
         BlockNode* next = node->next;
-        DisposeSystemBlock(node->address);
+        DisposeZoneBlock(buffer, node->address);
         systemBytes -= node->size;
         FreeNode(NodeZone(buffer), sizeof(BlockNode), node);
         node = next;

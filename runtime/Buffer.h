@@ -84,6 +84,10 @@ using BlockAllocator = void* (*)(std::int32_t size);
 using BlockReleaser = void (*)(void* block);
 extern BlockAllocator NewSystemBlock;
 extern BlockReleaser DisposeSystemBlock;
+// The allocator of Library zones' system blocks: the host's low arena, below 4 GB, where the
+// addresses that loaded modules hold in 32-bit words fit. Tests may replace it likewise.
+extern BlockAllocator NewLibraryBlock;
+extern BlockReleaser DisposeLibraryBlock;
 
 // A walk of a zone's free list past more than this many regions makes the zone's index, whose
 // upkeep costs about what such a walk does. Tests may lower it.

@@ -1,6 +1,8 @@
 // The interface to a module compiler, without a compiler behind it.
 #include "shell/Compiler.h"
 
+#include <cstring>
+
 #include "runtime/Strings.h"
 #include "toolkit/Alerts.h"
 
@@ -44,6 +46,10 @@ void Reset() {
 
 void NotImplemented() {
     Alerts::NoteAlert(NotImplementedNote);
+}
+
+void ClearCompilerSettings(Settings::PrefRecord& settings) {
+    std::memset(settings.compilerSettings, 0, sizeof settings.compilerSettings);
 }
 
 void Init() {

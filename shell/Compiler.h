@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/Buffer.h"
+#include "toolkit/Settings.h"
 
 namespace Compiler {
 
@@ -36,5 +37,7 @@ bool Compile(Buffer::Handle source);
 void Reset();
 // The note alert "Compiler not implemented !".
 void NotImplemented();
+// Clears the compiler's part of the settings record.
+void ClearCompilerSettings(Settings::PrefRecord& settings);
 
 } // namespace Compiler

@@ -14,6 +14,7 @@
 #include "shell/KeypadCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
+#include "shell/ShellTools.h"
 #include "toolkit/Alerts.h"
 #include "toolkit/Settings.h"
 #include "toolkit/TerminalInput.h"
@@ -64,10 +65,12 @@ void Compile() {
     }
 }
 
-// The module's body run as a user process by the Shell's execute command. Stand-in: that
-// command comes with the tool commands, and until the module manager loads objects no module
-// reaches this.
-void ExecuteModule(Modules::ModuleDescriptor*) {}
+// The module's body run as a user process by the Shell's execute command.
+void ExecuteModule(Modules::ModuleDescriptor* module) {
+    char name[Modules::NameSize + 1];
+    Modules::ModuleName(module, name);
+    ShellTools::ExecuteCmd(name);
+}
 
 } // namespace
 

@@ -158,6 +158,16 @@ void ListBuffersItem() {
     ShowList();
 }
 
+void ModuleListItem() {
+    ShellTools::ModuleListCmd();
+    ShowList();
+}
+
+void ModuleConflictsItem() {
+    ShellTools::ModuleConflictsCmd();
+    ShowList();
+}
+
 void F5() {
     FunctionKeys::FunctionKey(In::KeyF1 + 4, 1);
 }
@@ -306,6 +316,8 @@ void SetUpShellMenus() {
     }
     Bind(ToolsMenu, {{1, MemoryReportItem, false},
                      {3, ListBuffersItem, false},
+                     {4, ModuleListItem, false},
+                     {5, ModuleConflictsItem, false},
                      {7, Settings::EmptyItemProcA, false},
                      {8, Compiler::NotImplemented, true},
                      {10, TogglePosition, false},
@@ -382,7 +394,7 @@ void ExecuteCommand() {
         return;
     }
     SetExecuteItem(true);
-    // Running a module by name belongs to the module manager; without it the command ends here.
+    ShellTools::ExecuteCmd(ExecuteName);
 }
 
 // --- Edit commands ----------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "runtime/Files.h"
 #include "runtime/NumberScan.h"
 #include "runtime/Strings.h"
+#include "shell/Compiler.h"
 #include "shell/EditBuffers.h"
 #include "shell/KeypadCommands.h"
 #include "shell/ShellCommands.h"
@@ -290,7 +291,7 @@ void DefaultSettings(PrefRecord& record) {
         record = Prefs;
         Prefs = saved;
     }
-    std::memset(record.compilerSettings, 0, sizeof record.compilerSettings);
+    Compiler::ClearCompilerSettings(record);
 }
 
 void ResetSettings() {
