@@ -132,6 +132,27 @@ std::string ReadLine(Buffer::Handle buffer, std::int32_t n) {
     return std::string(text.data());
 }
 
+// Line n of the undo text with `before` in front of it and `after` behind it. Each deleted
+// character comes here: a line that fits is joined on the stack, without copying it twice.
+void Surround(Buffer::Handle undo, std::int32_t n, const std::string& before,
+              const std::string& after) {
+    const char* old = TextLines::LineText(undo, n);
+    const std::size_t oldLength = old == nullptr ? 0 : std::strlen(old);
+    const std::size_t length = before.size() + oldLength + after.size();
+    char joined[2 * EditBuffers::LineSize + 1];
+    if (length >= sizeof joined) {
+        WriteLine(undo, n, before + ReadLine(undo, n) + after);
+        return;
+    }
+    std::memcpy(joined, before.data(), before.size());
+    if (oldLength > 0) {
+        std::memcpy(joined + before.size(), old, oldLength);
+    }
+    std::memcpy(joined + before.size() + oldLength, after.data(), after.size());
+    joined[length] = '\0';
+    TextLines::SetLine(undo, n, ConstCharArray(joined, static_cast<std::int32_t>(length)));
+}
+
 // The undo text of the deletions so far, when they belong to the edited buffer; otherwise a new
 // one holding one empty line, owned by the edited buffer. NIL when it cannot be made. The kind
 // becomes `Delete`.
@@ -324,12 +345,11 @@ void RecordDeleted(std::uint8_t kind, ConstCharArray text, bool lineBreak, bool 
             TextLines::InsertLines(undo, 1, 1);
             WriteLine(undo, 1, piece);
         } else {
-            WriteLine(undo, 1, piece + ReadLine(undo, 1));
+            Surround(undo, 1, piece, {});
         }
         return;
     }
-    const std::int32_t last = TextLines::LineCount(undo);
-    WriteLine(undo, last, ReadLine(undo, last) + piece);
+    Surround(undo, TextLines::LineCount(undo), {}, piece);
     if (hasLineEnd) {
         TextLines::AppendLine(undo, "");
     }
