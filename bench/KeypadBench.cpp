@@ -4,7 +4,8 @@
 // `std::string` lines and draws what each one changes on the same device context: the rest of
 // the line from the cursor with `TextOut`, and for a line break that moves the view a
 // `ScrollDC` of the grid by one row and the row that appears. The same again with ten times
-// fewer keys shows that the cost per key does not grow with the text.
+// fewer keys shows that the cost per key does not grow with the text. Both sides run as many
+// rounds, one after the other, timed in stretches of keys (see `Stretches`).
 #include <windows.h>
 
 #include <algorithm>
@@ -36,7 +37,9 @@ namespace {
 constexpr int Rows = 25;
 constexpr int Columns = 80;
 constexpr int LineKeys = 60; // every 60th key is a RETURN
-constexpr int Rounds = 2;
+// Each pattern runs this many keys on each side, in rounds of its own key count: the shorter
+// pattern gets ten times the rounds, so that each of its stretches has as many tries.
+constexpr int KeysPerPattern = 400000;
 
 char KeyAt(int k) {
     return k % LineKeys == LineKeys - 1 ? '\r' : static_cast<char>('a' + k % 26);
@@ -125,37 +128,70 @@ struct PlainEditor {
     }
 };
 
+// Keys timed on their own, one stretch after the other. On a machine busy with other work a
+// run longer than a time slice is interrupted in every round, one shorter than that often not:
+// the baseline's short pattern fits in a slice where the editor's does not. Each stretch counts
+// with its fastest round, on both sides alike, so that neither side's figure holds the time
+// the machine gave to others.
+constexpr int Stretch = 1000;
+
+struct Stretches {
+    std::vector<double> fastest;
+    explicit Stretches(int keys)
+        : fastest(static_cast<std::size_t>((keys + Stretch - 1) / Stretch), 1e30) {}
+    // Runs `key(k)` for every key in stretches, `finish()` at the end of the last one.
+    template <typename Key, typename Finish>
+    void Run(int keys, Key key, Finish finish) {
+        for (int from = 0; from < keys; from += Stretch) {
+            const int to = std::min(keys, from + Stretch);
+            const double t = Timed([&] {
+                for (int k = from; k < to; ++k) {
+                    key(k);
+                }
+                if (to == keys) {
+                    finish();
+                }
+            });
+            double& best = fastest[static_cast<std::size_t>(from / Stretch)];
+            best = std::min(best, t);
+        }
+    }
+    double Seconds() const {
+        double sum = 0;
+        for (double t : fastest) {
+            sum += t;
+        }
+        return sum;
+    }
+};
+
 struct Figures {
-    double typeEditor = 1e30;
-    double typeBase = 1e30;
-    double deleteEditor = 1e30;
-    double deleteBase = 1e30;
+    double typeEditor = 0;
+    double typeBase = 0;
+    double deleteEditor = 0;
+    double deleteBase = 0;
 };
 
 Figures Measure(int keys, Buffer::Handle buffer, ANSITerm::TermRec* term, HDC dc) {
-    Figures f;
+    Stretches typeEditor(keys);
+    Stretches deleteEditor(keys);
+    Stretches typeBase(keys);
+    Stretches deleteBase(keys);
     const int lineCount = keys / LineKeys + 1;
-    for (int round = 0; round < Rounds; ++round) {
+    const int rounds = std::max(2, KeysPerPattern / keys);
+    auto drawn = [] {
+        Host::DrawPending();
+        GdiFlush();
+    };
+    for (int round = 0; round < rounds; ++round) {
         StartEmpty(buffer);
-        double t = Timed([&] {
-            for (int k = 0; k < keys; ++k) {
-                Key(TerminalInput::KeyCharacter, KeyAt(k));
-            }
-            Host::DrawPending();
-            GdiFlush();
-        });
-        f.typeEditor = std::min(f.typeEditor, t);
+        typeEditor.Run(
+            keys, [](int k) { Key(TerminalInput::KeyCharacter, KeyAt(k)); }, drawn);
         if (TextLines::LineCount(buffer) != lineCount) {
             std::printf("typed %d lines, not %d\n", TextLines::LineCount(buffer), lineCount);
         }
-        t = Timed([&] {
-            for (int k = 0; k < keys; ++k) {
-                Key(TerminalInput::KeyBackspace, '\0');
-            }
-            Host::DrawPending();
-            GdiFlush();
-        });
-        f.deleteEditor = std::min(f.deleteEditor, t);
+        deleteEditor.Run(
+            keys, [](int) { Key(TerminalInput::KeyBackspace, '\0'); }, drawn);
         if (TextLines::LineCount(buffer) > 1 || TextLines::LineLength(buffer, 1) != 0) {
             std::printf("the text is not all deleted\n");
         }
@@ -172,26 +208,16 @@ Figures Measure(int keys, Buffer::Handle buffer, ANSITerm::TermRec* term, HDC dc
             term->lineHeight,
             {term->textRect.left, term->textRect.top, term->textRect.right, term->textRect.bottom},
             EditBuffers::Editor.lineMargin};
-        t = Timed([&] {
-            for (int k = 0; k < keys; ++k) {
-                plain.Type(KeyAt(k));
-            }
-            GdiFlush();
-        });
-        f.typeBase = std::min(f.typeBase, t);
+        typeBase.Run(
+            keys, [&plain](int k) { plain.Type(KeyAt(k)); }, [] { GdiFlush(); });
         if (static_cast<int>(plain.lines.size()) != lineCount) {
             std::printf("the baseline typed %zu lines, not %d\n", plain.lines.size(), lineCount);
         }
-        t = Timed([&] {
-            for (int k = 0; k < keys; ++k) {
-                plain.Backspace();
-            }
-            GdiFlush();
-        });
-        f.deleteBase = std::min(f.deleteBase, t);
+        deleteBase.Run(
+            keys, [&plain](int) { plain.Backspace(); }, [] { GdiFlush(); });
         SetTextAlign(dc, align);
     }
-    return f;
+    return {typeEditor.Seconds(), typeBase.Seconds(), deleteEditor.Seconds(), deleteBase.Seconds()};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Named buffers in a directory tree rooted at "/" that are also heap zones.
 #include "runtime/Buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/HostCode.h"
@@ -133,11 +134,18 @@ void DropIndex(Handle zone) {
     zone->index = nullptr;
     zone->freeHint = nullptr;
     std::memset(zone->fingers, 0, sizeof zone->fingers);
+    zone->walkDebt = 0;
 }
 
-// After a walk of the list past `steps` regions: a long walk makes the zone's index.
+// After a walk of the list past `steps` regions: walks that keep passing more regions than
+// they should make the zone's index. Shuffled frees walk about a third of the list each, so a
+// zone whose list grows long gets its index after a few dozen walks, not once a single walk
+// passes the whole limit.
 void AfterWalk(Handle zone, std::int32_t steps) {
-    if (steps > IndexWalk && !indexRefused) {
+    const std::int64_t debt = static_cast<std::int64_t>(zone->walkDebt) + steps - WalkAllowance;
+    zone->walkDebt = static_cast<std::int32_t>(std::clamp<std::int64_t>(debt, 0, 0x7FFFFFFF));
+    if ((steps > IndexWalk || zone->walkDebt > IndexWalk) && !indexRefused) {
+        zone->walkDebt = 0;
         zone->index = ZoneIndex::Build(zone->free);
         indexRefused = zone->index == nullptr;
     }
@@ -185,6 +193,7 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     FreeRegion* next = nullptr;
     std::int32_t previousSize = 0;
     std::int32_t nextSize = 0;
+    FreeRegion* afterNext = nullptr;
     bool indexed = zone->index != nullptr;
     if (indexed) {
         ZoneIndex::Around around;
@@ -197,6 +206,7 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
         previousSize = around.previousSize;
         next = around.next;
         nextSize = around.nextSize;
+        afterNext = around.afterNext;
     } else {
         previous = WalkBefore(zone, adr, steps);
         next = previous != nullptr ? previous->next : zone->free;
@@ -206,10 +216,11 @@ void FreeNode(Handle zone, std::int32_t size, void* adr) {
     bool joinsNext = next != nullptr && Bytes(adr) + size == Bytes(next);
     if (joinsNext && !indexed) {
         nextSize = next->size;
+        afterNext = next->next;
     }
     FreeRegion* region = joinsPrevious ? previous : static_cast<FreeRegion*>(adr);
     region->size = (joinsPrevious ? previousSize : 0) + size + (joinsNext ? nextSize : 0);
-    region->next = joinsNext ? next->next : next;
+    region->next = joinsNext ? afterNext : next;
     if (!joinsPrevious) {
         (previous != nullptr ? previous->next : zone->free) = region;
     }

@@ -67,6 +67,9 @@ struct BufferRec {
     FreeRegion* freeHint;
     FreeRegion* fingers[FingerCount];
     std::int32_t nextFinger; // the slot of fingers that the next one takes
+    // Regions walked past beyond `WalkAllowance` per walk, less what shorter walks saved: the
+    // zone makes its index once this passes `IndexWalk`.
+    std::int32_t walkDebt;
     // The free regions by address, made once a walk of the list grows long; nil while the zone
     // walks its list. Its memory lies outside the zone.
     ZoneIndex::Index* index;
@@ -89,9 +92,11 @@ extern BlockReleaser DisposeSystemBlock;
 extern BlockAllocator NewLibraryBlock;
 extern BlockReleaser DisposeLibraryBlock;
 
-// A walk of a zone's free list past more than this many regions makes the zone's index, whose
-// upkeep costs about what such a walk does. Tests may lower it.
+// Walks of a zone's free list that pass more than `WalkAllowance` regions each make the zone's
+// index once their excess passes this many regions (one walk may pass it alone); shorter walks
+// pay the excess back. Tests may lower it.
 extern std::int32_t IndexWalk;
+constexpr std::int32_t WalkAllowance = 16;
 
 // Paths: components separated by "/"; from the root after a leading "/", else from the current
 // directory. Every component but the last names a Directory; the last is the name, cut to 31

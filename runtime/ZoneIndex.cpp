@@ -393,6 +393,19 @@ Entry After(const Index& index, const Path& path) {
     return {leaf, 0};
 }
 
+// The entry after one that is listed; nil when it is the last.
+Entry Following(const Index& index, Entry entry) {
+    const Node* nodes = Nodes(index);
+    if (entry.at + 1 < nodes[entry.leaf].count) {
+        return {entry.leaf, entry.at + 1};
+    }
+    std::uint32_t leaf = nodes[entry.leaf].next;
+    while (leaf != 0 && nodes[leaf].count == 0) {
+        leaf = nodes[leaf].next;
+    }
+    return {leaf, 0};
+}
+
 char* KeyOf(const Index& index, Entry entry) {
     return entry.leaf != 0 ? Nodes(index)[entry.leaf].keys[entry.at] : nullptr;
 }
@@ -539,6 +552,9 @@ bool Free(Index*& index, void* adr, std::int32_t size, Around& around) {
         reinterpret_cast<char*>(around.previous) + around.previousSize == key;
     const bool joinsNext =
         around.next != nullptr && key + size == reinterpret_cast<char*>(around.next);
+    around.afterNext = joinsNext
+                           ? reinterpret_cast<FreeRegion*>(KeyOf(*index, Following(*index, above)))
+                           : nullptr;
     if (joinsPrevious) {
         Path to;
         PathTo(*index, path, below, to);

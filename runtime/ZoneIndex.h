@@ -34,12 +34,15 @@ void Update(Index& index, FreeRegion* old, FreeRegion* region);
 // The highest listed region that begins below the address; nil when none does.
 FreeRegion* Before(const Index& index, const void* adr);
 // The regions on either side of a freed one, with their sizes (nil and 0 when there is none):
-// the highest listed region that begins below it and the lowest of the others.
+// the highest listed region that begins below it and the lowest of the others; and when the
+// freed region touches `next`, the region listed after that one (nil when none), which the list
+// links to once `next` is taken in.
 struct Around {
     FreeRegion* previous;
     std::int32_t previousSize;
     FreeRegion* next;
     std::int32_t nextSize;
+    FreeRegion* afterNext;
 };
 // The region [adr, adr + size) goes back to the zone: its neighbours found in one descent (a
 // second one only for a neighbour that changes in the next leaf), and the index changed as the

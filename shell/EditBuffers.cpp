@@ -1012,26 +1012,35 @@ void InsertRepeated(std::int32_t count, ConstCharArray text, std::int32_t& line,
     if (buffer == nullptr || count < 1 || length < 1) {
         return;
     }
-    std::string head;
-    std::string tail;
-    SplitAt(ReadLine(buffer, line), col, true, head, tail);
-    std::int32_t room = LineSize - static_cast<std::int32_t>(head.size() + tail.size());
+    // The line split at the column as SplitAt splits it, the head padded to the column; built
+    // in place, since this runs at every typed key.
+    LineText old;
+    TextLines::GetLine(buffer, line, old);
+    const std::int32_t oldLength = Strings::Length(old);
+    const std::int32_t at = std::max(col, 1) - 1;
+    const std::int32_t tailLength = std::max(oldLength - at, 0);
+    std::int32_t room = LineSize - (at + tailLength);
     std::int32_t copies = std::min(count, std::max(room, 0) / length);
     if (copies < 1) {
         return;
     }
-    std::string piece(text.chars, static_cast<std::size_t>(length));
-    std::string joined = head;
-    for (std::int32_t i = 0; i < copies; ++i) {
-        joined += piece;
+    char joined[LineSize + 1];
+    const std::int32_t kept = std::min(at, oldLength);
+    std::memcpy(joined, old, static_cast<std::size_t>(kept));
+    std::memset(joined + kept, ' ', static_cast<std::size_t>(at - kept));
+    char* end = joined + at;
+    for (std::int32_t i = 0; i < copies; ++i, end += length) {
+        std::memcpy(end, text.chars, static_cast<std::size_t>(length));
     }
-    joined += tail;
+    std::memcpy(end, old + kept, static_cast<std::size_t>(tailLength));
+    end += tailLength;
+    *end = '\0';
+    const ConstCharArray joinedText(joined, static_cast<std::int32_t>(end - joined));
     if (line > TextLines::LineCount(buffer)) {
-        TextLines::AppendLine(
-            buffer, ConstCharArray(joined.c_str(), static_cast<std::int32_t>(joined.size())));
+        TextLines::AppendLine(buffer, joinedText);
         line = TextLines::LineCount(buffer);
     } else {
-        WriteLine(buffer, line, joined);
+        TextLines::SetLine(buffer, line, joinedText);
     }
     col += copies * length;
 }

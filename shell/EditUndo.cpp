@@ -1,6 +1,7 @@
 // The editor's one level of undo.
 #include "shell/EditUndo.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,30 @@ using EditView::Before;
 // handle; a buffer made in a deleted owner's record has, in general, another name.
 Buffer::Handle ownerHandle = nullptr;
 char ownerName[Buffer::PathSize] = "";
+
+// TRUE when `Buffer::GetFullName` gives the buffer that name. Asked at every key: the names of
+// the buffer and of its directories are compared from the end of the name towards the root
+// without building the name, unless the name filled the array, where GetFullName cuts it.
+bool HasFullName(Buffer::Handle buffer, const char (&fullName)[Buffer::PathSize]) {
+    std::size_t end = strnlen(fullName, sizeof fullName);
+    if (end + 1 >= sizeof fullName) {
+        char name[Buffer::PathSize];
+        Buffer::GetFullName(buffer, name);
+        return Strings::Equal(name, fullName);
+    }
+    if (buffer->parent == buffer) {
+        return std::strcmp(fullName, "/") == 0; // the root
+    }
+    for (Buffer::Handle level = buffer; level->parent != level; level = level->parent) {
+        const std::size_t length = strnlen(level->name, sizeof level->name);
+        if (end < length + 1 || fullName[end - length - 1] != '/' ||
+            std::memcmp(fullName + end - length, level->name, length) != 0) {
+            return false;
+        }
+        end -= length + 1;
+    }
+    return end == 0;
+}
 
 void SetOwner(Buffer::Handle buffer) {
     ownerHandle = buffer;
@@ -107,6 +132,27 @@ std::string ReadLine(Buffer::Handle buffer, std::int32_t n) {
     return std::string(text.data());
 }
 
+// Line n of the undo text with `before` in front of it and `after` behind it. Each deleted
+// character comes here: a line that fits is joined on the stack, without copying it twice.
+void Surround(Buffer::Handle undo, std::int32_t n, const std::string& before,
+              const std::string& after) {
+    const char* old = TextLines::LineText(undo, n);
+    const std::size_t oldLength = old == nullptr ? 0 : std::strlen(old);
+    const std::size_t length = before.size() + oldLength + after.size();
+    char joined[2 * EditBuffers::LineSize + 1];
+    if (length >= sizeof joined) {
+        WriteLine(undo, n, before + ReadLine(undo, n) + after);
+        return;
+    }
+    std::memcpy(joined, before.data(), before.size());
+    if (oldLength > 0) {
+        std::memcpy(joined + before.size(), old, oldLength);
+    }
+    std::memcpy(joined + before.size() + oldLength, after.data(), after.size());
+    joined[length] = '\0';
+    TextLines::SetLine(undo, n, ConstCharArray(joined, static_cast<std::int32_t>(length)));
+}
+
 // The undo text of the deletions so far, when they belong to the edited buffer; otherwise a new
 // one holding one empty line, owned by the edited buffer. NIL when it cannot be made. The kind
 // becomes `Delete`.
@@ -168,12 +214,7 @@ std::int32_t StartLine = 1;
 std::int32_t StartColumn = 1;
 
 bool IsOwner(Buffer::Handle buffer) {
-    if (buffer == nullptr || buffer != ownerHandle) {
-        return false;
-    }
-    char name[Buffer::PathSize];
-    Buffer::GetFullName(buffer, name);
-    return Strings::Equal(name, ownerName);
+    return buffer != nullptr && buffer == ownerHandle && HasFullName(buffer, ownerName);
 }
 
 void SetUndoKind(std::uint8_t kind) {
@@ -202,8 +243,10 @@ void BeginUndo(std::uint8_t kind) {
     case Typing:
     case Paste:
     case Delete: {
-        Buffer::Handle undo = Buffer::Find(UndoTextName);
-        if (kind != Typing || UndoKind != Typing || !IsOwner(edited)) {
+        // Typing that goes on keeps its undo text, its owner and its start.
+        const bool goesOn = kind == Typing && UndoKind == Typing && IsOwner(edited);
+        Buffer::Handle undo = nullptr;
+        if (!goesOn) {
             undo = Buffer::Create(UndoTextName, Buffer::Text);
             if (undo == nullptr) {
                 ResetUndo();
@@ -213,6 +256,9 @@ void BeginUndo(std::uint8_t kind) {
             StartColumn = Editor.cursorColumn;
         }
         if (Editor.selectActive) {
+            if (goesOn) {
+                undo = Buffer::Find(UndoTextName);
+            }
             std::int32_t line1 = 0;
             std::int32_t col1 = 0;
             std::int32_t line2 = 0;
@@ -224,7 +270,9 @@ void BeginUndo(std::uint8_t kind) {
             StartLine = Editor.cursorLine;
             StartColumn = Editor.cursorColumn;
         }
-        SetOwner(edited);
+        if (!goesOn) {
+            SetOwner(edited);
+        }
         SetUndoKind(kind);
         return;
     }
@@ -297,12 +345,11 @@ void RecordDeleted(std::uint8_t kind, ConstCharArray text, bool lineBreak, bool 
             TextLines::InsertLines(undo, 1, 1);
             WriteLine(undo, 1, piece);
         } else {
-            WriteLine(undo, 1, piece + ReadLine(undo, 1));
+            Surround(undo, 1, piece, {});
         }
         return;
     }
-    const std::int32_t last = TextLines::LineCount(undo);
-    WriteLine(undo, last, ReadLine(undo, last) + piece);
+    Surround(undo, TextLines::LineCount(undo), {}, piece);
     if (hasLineEnd) {
         TextLines::AppendLine(undo, "");
     }

@@ -77,12 +77,14 @@ std::string TextOf(std::int32_t line) {
 
 // The line's text from column `from` (1-based) on, at most `n` characters.
 std::string PartOf(std::int32_t line, std::int32_t from, std::int32_t n = LineSize) {
-    std::string text = TextOf(line);
+    // Read in place, as TextOf reads it (at most a line's characters): a Backspace asks for one.
+    const char* text = TextLines::LineText(EditBuffers::EditedBuffer, line);
+    const std::size_t size = text == nullptr ? 0 : strnlen(text, LineSize);
     std::size_t at = static_cast<std::size_t>(std::max(from - 1, 0));
-    if (at >= text.size() || n < 1) {
+    if (at >= size || n < 1) {
         return {};
     }
-    return text.substr(at, static_cast<std::size_t>(n));
+    return std::string(text + at, std::min(static_cast<std::size_t>(n), size - at));
 }
 
 ConstCharArray View(const std::string& text) {

@@ -963,6 +963,71 @@ TEST_F(BufferTree, RefusedIndexLeavesTheZoneWalkingItsList) {
     }
 }
 
+// Frees in shuffled order walk about a third of the list each: no single walk passes the limit
+// before the list holds three times as many regions, but the walks that keep passing too many
+// make the index while the list is still short. Each freed block merges with the free regions
+// on either side as plain first fit's list says, before the index and through it.
+TEST_F(BufferTree, ShuffledFreesIndexTheZoneEarlyAndMergeOnBothSides) {
+    Handle heap = Buffer::Create("/BT/Heap", Buffer::Heap);
+    std::vector<void*> blocks(6000);
+    for (void*& adr : blocks) {
+        Buffer::Allocate(heap, 64, adr);
+        ASSERT_NE(adr, nullptr);
+    }
+    ZoneModel model;
+    for (const auto& [adr, size] : FreeList(heap)) {
+        model.free[adr] = size;
+    }
+    std::uint32_t state = 4711;
+    for (std::size_t i = blocks.size() - 1; i > 0; --i) {
+        state = state * 1103515245u + 12345u;
+        std::swap(blocks[i], blocks[(state >> 8) % (i + 1)]);
+    }
+    std::size_t regionsWhenIndexed = 0;
+    int bothSides = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::uintptr_t adr = Address(blocks[i]);
+        auto next = model.free.lower_bound(adr);
+        bothSides += next != model.free.end() && next->first == adr + 64 &&
+                             next != model.free.begin() &&
+                             std::prev(next)->first + std::prev(next)->second == adr
+                         ? 1
+                         : 0;
+        model.Give(adr, 64);
+        Buffer::Deallocate(heap, 64, blocks[i]);
+        if (regionsWhenIndexed == 0 && heap->index != nullptr) {
+            regionsWhenIndexed = model.free.size();
+        }
+        if (i % 97 == 0 || i + 1 == blocks.size()) {
+            ASSERT_EQ(FreeList(heap), (std::vector<std::pair<std::uintptr_t, std::int32_t>>(
+                                          model.free.begin(), model.free.end())))
+                << "after " << i + 1 << " frees";
+        }
+    }
+    EXPECT_GT(bothSides, 100);
+    ASSERT_NE(regionsWhenIndexed, 0u) << "the zone never indexed its free regions";
+    EXPECT_LT(regionsWhenIndexed, static_cast<std::size_t>(Buffer::IndexWalk) / 2);
+    ZoneInfo info = Zone(heap);
+    EXPECT_EQ(info.freeBytes, info.blockBytes);
+}
+
+// Frees in address order start their walks at the region the last one made: the list grows
+// long, but the zone keeps walking it and makes no index.
+TEST_F(BufferTree, FreesInAddressOrderLeaveTheZoneUnindexed) {
+    Handle heap = Buffer::Create("/BT/Heap", Buffer::Heap);
+    std::vector<void*> blocks(4000);
+    for (void*& adr : blocks) {
+        Buffer::Allocate(heap, 32, adr);
+        ASSERT_NE(adr, nullptr);
+    }
+    std::sort(blocks.begin(), blocks.end());
+    for (std::size_t i = 0; i < blocks.size(); i += 2) {
+        Buffer::Deallocate(heap, 32, blocks[i]);
+    }
+    EXPECT_GE(Zone(heap).freeCount, 2000);
+    EXPECT_EQ(heap->index, nullptr);
+}
+
 // --- Raw copies -----------------------------------------------------------------------------
 
 TEST_F(BufferTree, PathAndInfoAreRawCopies) {
