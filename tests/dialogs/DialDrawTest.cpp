@@ -101,10 +101,7 @@ class ItemDrawing : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(DialogTests::StartDialogEngine());
-        savedScreen = Application::ScreenFactor;
-        savedFont = Application::FontFactor;
-        Application::ScreenFactor = 1.2;
-        Application::FontFactor = 1.0;
+        factors.Set(1.2, 1.0);
         InitDialogRecord(dialog);
         ASSERT_TRUE(NewDialog(dialog, items, false, false, "Drawing", "Drawing", 0, 12, N, 40, 300,
                               300, 260, 1));
@@ -121,8 +118,7 @@ class ItemDrawing : public testing::Test {
         Dial::Engine.item = 0;
         Dial::Engine.eventState = 0;
         Dial::CloseDialog(&dialog);
-        Application::ScreenFactor = savedScreen;
-        Application::FontFactor = savedFont;
+        factors.Restore();
         TestSupport::PumpUntilIdle();
     }
 
@@ -177,8 +173,7 @@ class ItemDrawing : public testing::Test {
     DialogItem* items[N + 1] = {};
     HWND hwnd = nullptr;
     TestSupport::Image image;
-    double savedScreen = 1.0;
-    double savedFont = 1.0;
+    DialogTests::ScreenFactors factors;
 };
 
 int MidX(const ItemRect& r) {

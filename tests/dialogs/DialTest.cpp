@@ -60,9 +60,7 @@ class Dialogs : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(DialogTests::StartDialogEngine());
-        savedScreen = Application::ScreenFactor;
-        savedFont = Application::FontFactor;
-        Application::FontFactor = 1.0;
+        factors.Set(Application::ScreenFactor, 1.0);
         defineCalls = 0;
         setUpCalls = 0;
     }
@@ -70,8 +68,7 @@ class Dialogs : public testing::Test {
         for (Probe* p : {&a, &b, &c}) {
             DialogTests::CloseOrRelease(p->dialog);
         }
-        Application::ScreenFactor = savedScreen;
-        Application::FontFactor = savedFont;
+        factors.Restore();
         TestSupport::PumpUntilIdle();
     }
 
@@ -96,8 +93,7 @@ class Dialogs : public testing::Test {
     bool MakeAndOpen(Probe& p, ConstCharArray name) { return Make(p, name) && Open(p); }
 
     Probe a, b, c;
-    double savedScreen = 1.0;
-    double savedFont = 1.0;
+    DialogTests::ScreenFactors factors;
 };
 
 void ExpectRect(const ItemRect& r, std::int32_t left, std::int32_t top, std::int32_t right,

@@ -5,6 +5,7 @@
 #include "dialogs/Dial.h"
 #include "runtime/Buffer.h"
 #include "toolkit/ANSITerm.h"
+#include "toolkit/Application.h"
 
 namespace DialogTests {
 
@@ -29,5 +30,37 @@ inline void CloseOrRelease(DialDef::DialogRecord& dialog) {
         Buffer::Delete(dialog.itemBuffer);
     }
 }
+
+// The screen and font factors a test runs at, put back as they were by `Restore` (or at the
+// end of the holder's life).
+class ScreenFactors {
+  public:
+    ScreenFactors() = default;
+    ScreenFactors(const ScreenFactors&) = delete;
+    ScreenFactors& operator=(const ScreenFactors&) = delete;
+    ~ScreenFactors() { Restore(); }
+
+    void Set(double screen, double font) {
+        if (!held) {
+            savedScreen = Application::ScreenFactor;
+            savedFont = Application::FontFactor;
+            held = true;
+        }
+        Application::ScreenFactor = screen;
+        Application::FontFactor = font;
+    }
+    void Restore() {
+        if (held) {
+            Application::ScreenFactor = savedScreen;
+            Application::FontFactor = savedFont;
+            held = false;
+        }
+    }
+
+  private:
+    bool held = false;
+    double savedScreen = 1.0;
+    double savedFont = 1.0;
+};
 
 } // namespace DialogTests

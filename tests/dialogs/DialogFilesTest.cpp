@@ -114,10 +114,7 @@ class LayoutFiles : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(DialogTests::StartDialogEngine());
-        savedScreen = Application::ScreenFactor;
-        savedFont = Application::FontFactor;
-        Application::ScreenFactor = 1.2;
-        Application::FontFactor = 1.0;
+        factors.Set(1.2, 1.0);
         reordered = false;
         // Opening loads the layout file named after the dialog from the current folder.
         ::GetCurrentDirectoryA(sizeof current, current);
@@ -129,8 +126,7 @@ class LayoutFiles : public testing::Test {
         DialogTests::CloseOrRelease(dialog);
         ::SetCurrentDirectoryA(current);
         FileReplacement::FlushFile = savedFlush;
-        Application::ScreenFactor = savedScreen;
-        Application::FontFactor = savedFont;
+        factors.Restore();
         TestSupport::PumpUntilIdle();
     }
 
@@ -164,8 +160,7 @@ class LayoutFiles : public testing::Test {
     TestSupport::TempFolder folder;
     char current[MAX_PATH] = "";
     std::string name;
-    double savedScreen = 1.0;
-    double savedFont = 1.0;
+    DialogTests::ScreenFactors factors;
     FileReplacement::FileFlusher savedFlush = FileReplacement::FlushFile;
 };
 

@@ -23,8 +23,7 @@ bool AllowActions = true;
 namespace {
 
 TestDialog* defining = nullptr;
-double savedScreen = 1.0;
-double savedFont = 1.0;
+DialogTests::ScreenFactors factors;
 
 std::string Who() {
     const char id = Dial::Engine.dialog->idChar;
@@ -85,10 +84,7 @@ void SetUpItems() {
 void SetUpEngine() {
     DialogTests::StartDialogEngine();
     EventLoop::StartChain();
-    savedScreen = Application::ScreenFactor;
-    savedFont = Application::FontFactor;
-    Application::ScreenFactor = 1.0;
-    Application::FontFactor = 1.0;
+    factors.Set(1.0, 1.0);
     Dial::ItemHit = LogItemHit;
     Dial::AfterItem = LogAfterItem;
     AllowActions = true;
@@ -96,8 +92,7 @@ void SetUpEngine() {
 }
 
 void RestoreEngine() {
-    Application::ScreenFactor = savedScreen;
-    Application::FontFactor = savedFont;
+    factors.Restore();
     EventLoop::StartChain();
     Drain();
 }

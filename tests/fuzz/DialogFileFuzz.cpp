@@ -120,8 +120,7 @@ class DialogFileFuzz : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(DialogTests::StartDialogEngine());
-        savedScreen = Application::ScreenFactor;
-        Application::ScreenFactor = 1.2;
+        factors.Set(1.2, Application::FontFactor);
         InitDialogRecord(dialog);
         ASSERT_TRUE(NewDialog(dialog, items, true, true, "Fuzz", "Fuzz", 0, 12, ItemCount, 300, 250,
                               240, 220, 0));
@@ -133,11 +132,11 @@ class DialogFileFuzz : public testing::Test {
     }
     void TearDown() override {
         DialogTests::CloseOrRelease(dialog);
-        Application::ScreenFactor = savedScreen;
+        factors.Restore();
         TestSupport::PumpUntilIdle();
     }
     TestSupport::TempFolder folder;
-    double savedScreen = 1.0;
+    DialogTests::ScreenFactors factors;
 };
 
 // Every record lengthened or cut to the length, the header saying so.
