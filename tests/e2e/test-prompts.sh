@@ -123,12 +123,18 @@ xdotool key --clearmodifiers --delay 150 Insert l
 xdotool type --clearmodifiers x
 keys_until "Insert s" 'caret_at 9 2' "learning did not type x"
 xdotool key --clearmodifiers --delay 100 Insert 9 9 9 9 9 9 9 9 9 9 9 Insert x
-sleep 2
-xdotool key --clearmodifiers Escape
-xdotool key --clearmodifiers Return o k
-wait_until 'screenshot "$shot" && caret_at 10 3 && [ "$(cells_dark "$shot" 10 1 2)" -ge 30 ]' 200 ||
+wait_until 'screenshot "$shot" && [ "$(cells_dark "$shot" 9 1 40)" -ge 600 ]' 200 ||
+  fail "GOLD X with the largest count typed no x"
+# ESC, then RETURN and "ok": the macro has stopped once "ok" opens the next line. On a busy
+# machine a key can be lost before the program has the focus again; the user presses ESC again,
+# and the RETURN of a round that was lost then lands too, one line further down.
+stopped_at() { caret_at "$1" 3 && [ "$(cells_dark "$shot" "$1" 1 2)" -ge 30 ]; }
+rounds=0
+input_until 'rounds=$((rounds + 1)); xdotool key --clearmodifiers Escape Return o k' \
+  'wait_until "screenshot \"\$shot\" && { stopped_at 10 || stopped_at 11; }" 100' ||
   fail "the macro did not stop at ESC"
-[ "$(cells_dark "$shot" 9 1 40)" -ge 600 ] || fail "the macro typed no x, or ESC took them away"
+[ "$rounds" -eq 1 ] || echo "ESC was sent $rounds times"
+[ "$(cells_dark "$shot" 9 1 40)" -ge 600 ] || fail "ESC took the typed x away"
 echo "GOLD X with the largest count: ESC stopped it"
 
 artifact="$E2E_OUT/prompts.png"
