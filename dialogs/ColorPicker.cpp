@@ -80,10 +80,6 @@ Choice choice;
 DialogRecord picker;
 DialogItem* items[ItemCount + 1];
 
-std::int32_t RoundHalfAway(double v) {
-    return static_cast<std::int32_t>(std::round(v));
-}
-
 Graf::GrafPort* Port() {
     return picker.port;
 }
@@ -284,7 +280,7 @@ void RunGrid(std::int32_t x, std::int32_t y, Dial::RedrawProc update, std::int32
         choice.columns = 2;
     } else {
         choice.n = colours;
-        choice.columns = RoundHalfAway(std::sqrt(static_cast<double>(colours)));
+        choice.columns = Application::RoundHalfAway(std::sqrt(static_cast<double>(colours)));
     }
     choice.rows = (choice.n + choice.columns - 1) / choice.columns;
     choice.current = ColorToIndex(*choice.colour);
@@ -294,8 +290,8 @@ void RunGrid(std::int32_t x, std::int32_t y, Dial::RedrawProc update, std::int32
     }
     Graf::SetWorld(Port(), -0.06, -0.176, 1.06, 1.0);
     Graf::PixelSize(Port(), choice.px, choice.py);
-    choice.cellWidth = RoundHalfAway(1 / (choice.columns * choice.px));
-    choice.cellHeight = RoundHalfAway(1 / (choice.rows * choice.py));
+    choice.cellWidth = Application::RoundHalfAway(1 / (choice.columns * choice.px));
+    choice.cellHeight = Application::RoundHalfAway(1 / (choice.rows * choice.py));
     Dial::Engine.dialog = &picker;
     Dial::DrawDialog(&picker);
     while (!picker.closed && Dial::IsOpen(&picker)) {

@@ -71,23 +71,26 @@ bool IsPortKind(std::uint8_t kind) {
 
 } // namespace
 
+void ScaleItemGeometry(DialogItem& item, double factor) {
+    ScaleRect(item.rect, factor);
+    item.hInset = static_cast<std::int16_t>(DialEdit::ScaleLength(item.hInset, factor));
+    item.vInset = static_cast<std::int16_t>(DialEdit::ScaleLength(item.vInset, factor));
+    if (item.kind == DialDef::CheckBoxItem || item.kind == DialDef::MultiCheckItem) {
+        ScaleRect(item.tail.box.rect, factor);
+        item.tail.box.pitch = static_cast<std::int16_t>(std::trunc(item.tail.box.pitch * factor));
+        item.tail.box.labelOffset =
+            static_cast<std::int16_t>(DialEdit::ScaleLength(item.tail.box.labelOffset, factor));
+    }
+}
+
 void ScaleItems(DialogRecord& dialog, double factor) {
     for (std::int32_t k = 1; k <= dialog.itemCount; ++k) {
         DialogItem* item = DialDef::Item(dialog, k);
         if (item == nullptr) {
             continue;
         }
-        ScaleRect(item->rect, factor);
-        item->hInset = static_cast<std::int16_t>(DialEdit::ScaleLength(item->hInset, factor));
-        item->vInset = static_cast<std::int16_t>(DialEdit::ScaleLength(item->vInset, factor));
-        if (item->kind == DialDef::CheckBoxItem || item->kind == DialDef::MultiCheckItem) {
-            ScaleRect(item->tail.box.rect, factor);
-            item->tail.box.pitch =
-                static_cast<std::int16_t>(std::trunc(item->tail.box.pitch * factor));
-            item->tail.box.labelOffset = static_cast<std::int16_t>(
-                DialEdit::ScaleLength(item->tail.box.labelOffset, factor));
-        } else if (item->kind == DialDef::PaneItem &&
-                   item->tail.inner.top != item->tail.inner.bottom) {
+        ScaleItemGeometry(*item, factor);
+        if (item->kind == DialDef::PaneItem && item->tail.inner.top != item->tail.inner.bottom) {
             ScaleRect(item->tail.inner, factor);
         }
     }

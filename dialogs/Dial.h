@@ -173,6 +173,9 @@ bool OpenDialog(DialogRecord& dialog, std::int32_t kind, DefineProc define, Defi
 // Rectangles, insets, the boxes of check boxes and the inner rectangles of panes of items
 // 1..N multiplied by the factor (layout units to pixels when the dialog opens).
 void ScaleItems(DialogRecord& dialog, double factor);
+// One item's rectangle, insets and check-box geometry multiplied by the factor: the geometry a
+// layout file holds (a pane's inner rectangle is not in it).
+void ScaleItemGeometry(DialDef::DialogItem& item, double factor);
 // Stores the eleven slots (a NIL slot gets its default) and the ID character; a character that
 // another open dialog has already is reported through the sequential output.
 void SetDialogProcs(DialogRecord& dialog, DialDef::ItemQueryProc itemFilter,

@@ -96,10 +96,6 @@ bool HasLengthAndDigits(std::uint8_t kind) {
     return IsNumberKind(kind) || kind == TrueFalseItem || kind == HighLowItem;
 }
 
-bool IsSecret(const DialogItem& item) {
-    return item.kind == EditTextItem && item.hiddenText;
-}
-
 DialogItem* TargetItemRecord() {
     return DialDef::Item(*target, targetItem);
 }
@@ -232,7 +228,7 @@ void SetupItems() {
 // The text the Text field starts from: the value string, the prefix, or "-----".
 void ResetWorkingText() {
     const std::uint8_t kind = working.kind;
-    if (IsSecret(working)) {
+    if (DialDef::IsSecret(working)) {
         Strings::Assign(working.text, "-----");
     } else if (IsPlainTextKind(kind) && working.value != nullptr) {
         const std::int32_t limit = std::min<std::int32_t>(working.length, TextSize);
@@ -411,7 +407,7 @@ void StoreItem(const DialogItem& from) {
     char keep[TextSize];
     std::memcpy(keep, item->text, sizeof keep);
     *item = from;
-    if (IsPlainTextKind(item->kind) || IsSecret(*item)) {
+    if (IsPlainTextKind(item->kind) || DialDef::IsSecret(*item)) {
         std::memcpy(item->text, keep, sizeof keep);
     }
     const std::uint8_t kind = item->kind;
@@ -431,7 +427,8 @@ void Apply(bool redraw, bool storeText) {
         StoreItem(working);
         DialogItem* item = TargetItemRecord();
         if (storeText && item != nullptr) {
-            if (IsPlainTextKind(item->kind) && !IsSecret(*item) && item->value != nullptr) {
+            if (IsPlainTextKind(item->kind) && !DialDef::IsSecret(*item) &&
+                item->value != nullptr) {
                 const std::int32_t limit = std::min<std::int32_t>(TextSize, item->length);
                 DialDef::CopyString(working.text, TextSize - 1,
                                     CharArray(static_cast<char*>(item->value), limit - 1), limit,
@@ -610,17 +607,14 @@ void DrawStyleList(std::int16_t k) {
     DialDraw::DrawEditText(k);
 }
 
-std::int32_t RoundHalfAway(double v) {
-    return static_cast<std::int32_t>(std::round(v));
-}
-
 void FontCmd() {
     DialDef::StoreDialogBounds(&Editor);
     std::int16_t font = working.font;
-    auto size = static_cast<std::int16_t>(RoundHalfAway(working.size / Application::FontFactor));
+    auto size = static_cast<std::int16_t>(
+        Application::RoundHalfAway(working.size / Application::FontFactor));
     FontDialog::ChooseFont(font, size, Editor.bounds.left, Editor.bounds.top + 100);
     working.font = font;
-    working.size = static_cast<std::int16_t>(RoundHalfAway(size * Application::FontFactor));
+    working.size = static_cast<std::int16_t>(Application::ScaleText(size));
     ShowItemSettings();
     Dial::DrawDialog(&Editor);
     Dial::DrawDialog(target);

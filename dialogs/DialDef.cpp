@@ -27,16 +27,6 @@ bool initialised = false;
 constexpr std::int32_t BufferNameSize = 32;
 constexpr std::int32_t BoxInset = 3;
 
-std::int32_t RoundHalfAway(double v) {
-    if (!(v > -2147483648.0)) {
-        return v != v ? 0 : INT32_MIN;
-    }
-    if (v >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    return static_cast<std::int32_t>(std::lround(v));
-}
-
 std::int16_t ToInt16(std::int32_t v) {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, INT16_MIN, INT16_MAX));
 }
@@ -136,12 +126,12 @@ void WriteNumber(DialogItem& item, double x) {
         break;
     }
     case LongIntValue: {
-        std::int32_t v = RoundHalfAway(x);
+        std::int32_t v = Application::RoundHalfAway(x);
         std::memcpy(item.value, &v, sizeof v);
         break;
     }
     case IntegerValue: {
-        std::int16_t v = ToInt16(RoundHalfAway(x));
+        std::int16_t v = ToInt16(Application::RoundHalfAway(x));
         std::memcpy(item.value, &v, sizeof v);
         break;
     }
@@ -149,8 +139,8 @@ void WriteNumber(DialogItem& item, double x) {
         *static_cast<std::uint8_t*>(item.value) = x > 0 ? 1 : 0;
         break;
     case ByteValue:
-        *static_cast<std::uint8_t*>(item.value) =
-            static_cast<std::uint8_t>(std::clamp<std::int32_t>(RoundHalfAway(x), 0, 255));
+        *static_cast<std::uint8_t*>(item.value) = static_cast<std::uint8_t>(
+            std::clamp<std::int32_t>(Application::RoundHalfAway(x), 0, 255));
         break;
     default:
         break;
@@ -161,7 +151,7 @@ namespace {
 
 void AppendLimit(double limit, CharArray text, std::uint8_t format) {
     if (format == IntegerFormat || format == HexFormat) {
-        NumberText::AppendInt(RoundHalfAway(limit), text, 0);
+        NumberText::AppendInt(Application::RoundHalfAway(limit), text, 0);
     } else {
         // A limit too wide for the five-character field is written whole, not as stars.
         char field[40] = "";
@@ -708,7 +698,7 @@ void InitItemPort(DialogRecord& dialog, std::int32_t k) {
 }
 
 void SetPortFont(Graf::GrafPort* port, std::int32_t font, std::int32_t size, std::uint8_t style) {
-    Graf::SetFont(port, font, RoundHalfAway(size * Application::FontFactor), style);
+    Graf::SetFont(port, font, Application::ScaleText(size), style);
 }
 
 void SetItemGroup(DialogRecord& dialog, std::int32_t group, std::int32_t first, std::int32_t last) {

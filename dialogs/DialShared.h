@@ -23,6 +23,11 @@ inline bool IsListKind(std::uint8_t kind) {
     return kind == TrueFalseItem || kind == HighLowItem || kind == ListItem;
 }
 
+// A hidden-text field: its text is a secret, never shown, stored or written into a step.
+inline bool IsSecret(const DialogItem& item) {
+    return item.kind == EditTextItem && item.hiddenText;
+}
+
 // The item's byte value is set; FALSE without a value.
 inline bool IsTrue(const DialogItem& item) {
     return item.value != nullptr && *static_cast<const std::uint8_t*>(item.value) != 0;

@@ -122,11 +122,6 @@ bool HasLength(std::uint8_t kind) {
     return kind == DialDef::FramedNumberItem || IsDragKind(kind) || DialDef::IsListKind(kind);
 }
 
-// A hidden-text item's text is its secret value: it is neither written nor replaced.
-bool IsSecret(const DialogItem& item) {
-    return item.kind == DialDef::EditTextItem && item.hiddenText;
-}
-
 Host::Rect ToHost(const ItemRect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
@@ -257,7 +252,7 @@ void WriteItemRecord(const DialogItem& item, double inverse, std::uint8_t* block
     block[VisibleField] = item.visible ? 1 : 0;
     block[ActiveField] = item.active ? 1 : 0;
     block[TypeOnlyField] = item.typeOnly ? 1 : 0;
-    if (!IsSecret(item)) {
+    if (!DialDef::IsSecret(item)) {
         PutText(block, TextField, item.text, DialDef::TextSize);
     }
     PutText(block, UnitField, item.unit, DialDef::UnitSize);
@@ -456,7 +451,7 @@ void ReadItemRecord(DialogItem& item) {
     item.visible = record[VisibleField] != 0;
     item.active = record[ActiveField] != 0;
     item.typeOnly = record[TypeOnlyField] != 0;
-    if (!IsSecret(item)) {
+    if (!DialDef::IsSecret(item)) {
         GetText(record, TextField, item.text, DialDef::TextSize);
     }
     GetText(record, UnitField, item.unit, DialDef::UnitSize);
@@ -535,8 +530,11 @@ bool ReadRecord(Reader& file, std::int32_t bytes) {
     return bytes > 0 && file.Read(record, bytes) == bytes;
 }
 
-// TRUE when at least the first record was read (into item 0).
-bool ReadItems(DialogRecord& dialog, Reader& file, std::uint32_t recordLength) {
+// TRUE when at least the first record was read (into item 0); read[k] is set for each item k
+// a record was read into.
+bool ReadItems(DialogRecord& dialog, Reader& file, std::uint32_t recordLength,
+               std::vector<bool>& read) {
+    read.assign(static_cast<std::size_t>(std::max<std::int32_t>(dialog.itemCount, 0)) + 1, false);
     const auto bytes =
         static_cast<std::int32_t>(std::min<std::uint32_t>(recordLength, BufferLength));
     const std::uint32_t excess = recordLength > BufferLength ? recordLength - BufferLength : 0;
@@ -545,11 +543,13 @@ bool ReadItems(DialogRecord& dialog, Reader& file, std::uint32_t recordLength) {
     while (ReadRecord(file, bytes)) {
         if (first) {
             ReadItemRecord(*DialDef::Item(dialog, 0));
+            read[0] = true;
             first = false;
         } else {
             const std::int32_t k = MatchItem(dialog, last);
             if (k > 0) {
                 ReadItemRecord(*DialDef::Item(dialog, k));
+                read[static_cast<std::size_t>(k)] = true;
                 last = k;
             }
         }
@@ -563,9 +563,10 @@ bool ReadItems(DialogRecord& dialog, Reader& file, std::uint32_t recordLength) {
     return !first;
 }
 
-// A layout loaded into an open dialog: its geometry made pixels, the items that depend on their
-// size set up again, the window placed.
-void PlaceOpenDialog(DialogRecord& dialog) {
+// A layout loaded into an open dialog: the geometry it read made pixels (an item it held no
+// record for is in pixels already), the items that depend on their size set up again, the
+// window placed.
+void PlaceOpenDialog(DialogRecord& dialog, const std::vector<bool>& read) {
     const double factor = Application::ScreenFactor;
     for (Wind::WindowBounds* b : {&dialog.bounds, &dialog.iconBounds}) {
         Host::Rect r = {b->left, b->top, b->right, b->bottom};
@@ -575,7 +576,12 @@ void PlaceOpenDialog(DialogRecord& dialog) {
         b->right = r.right;
         b->bottom = r.bottom;
     }
-    Dial::ScaleItems(dialog, factor);
+    for (std::int32_t k = 1; k <= dialog.itemCount; ++k) {
+        DialogItem* item = DialDef::Item(dialog, k);
+        if (item != nullptr && read[static_cast<std::size_t>(k)]) {
+            Dial::ScaleItemGeometry(*item, factor);
+        }
+    }
     DialSupport::SavedState save;
     if (DialSupport::EnterDialog(save, &dialog)) {
         for (std::int32_t k = 1; k <= dialog.itemCount; ++k) {
@@ -675,15 +681,28 @@ bool LoadDialogFile(DialogRecord& dialog, CharArray name, bool showErrors) {
     Files::LastResult = 0;
     // The reader's block is kept off the stack.
     auto reader = std::make_unique<Reader>(file);
+    // An open dialog keeps its window's geometry when the file fails after its header.
+    const bool open = Dial::IsOpen(&dialog);
+    const Wind::WindowBounds bounds = dialog.bounds;
+    const Wind::WindowBounds iconBounds = dialog.iconBounds;
+    const auto version = dialog.version;
+    const bool iconised = dialog.iconised;
+    std::vector<bool> read;
     const bool loaded = ReadHeader(dialog, *reader, recordLength, showErrors, name) &&
-                        ReadItems(dialog, *reader, recordLength);
+                        ReadItems(dialog, *reader, recordLength, read);
     const std::int32_t code = Files::LastResult;
     BinaryFiles::CloseBinary(file);
     if (loaded) {
-        if (Dial::IsOpen(&dialog)) {
-            PlaceOpenDialog(dialog);
+        if (open) {
+            PlaceOpenDialog(dialog, read);
         }
         return true;
+    }
+    if (open) {
+        dialog.bounds = bounds;
+        dialog.iconBounds = iconBounds;
+        dialog.version = version;
+        dialog.iconised = iconised;
     }
     if (showErrors) {
         FileErrorNote("Error loading '", name, code);

@@ -214,6 +214,14 @@ void Halt() {
     std::longjmp(*haltJumpBuffer, 1);
 }
 
+void EndProgram() {
+    if (LoadedCodeRunning()) {
+        ShutDownHost();
+        ExitProcess(0);
+    }
+    Halt();
+}
+
 void EmptyProcedure() {}
 
 void ShutDownHost() {

@@ -54,6 +54,11 @@ void ShutDownHost();
 // (exit code 1: a fatal failure during start-up).
 [[noreturn]] void Halt();
 
+// Never returns: the program's own end after its termination. `Halt`, except while loaded code
+// runs: that HALT is not the body's, and the body's frames cannot be unwound, so the host is
+// shut down and the process ends at once.
+[[noreturn]] void EndProgram();
+
 // Does nothing; the host run procedure of the alternative entry.
 void EmptyProcedure();
 

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <malloc.h>
+
 #include "host/Win32.h"
 
 namespace Host {
@@ -90,6 +92,8 @@ void SetArenaProtection(bool execute) {
 using JumpBuffer = void* [5];
 JumpBuffer* innermost = nullptr;
 std::int32_t depth = 0;
+// The thread that runs loaded code: a fault of any other thread is not the body's.
+DWORD runningThread = 0;
 volatile std::uint32_t lastOutcome = Returned;
 volatile std::uintptr_t lastFaultAddress = 0;
 PVOID handler = nullptr;
@@ -130,7 +134,8 @@ bool IsFaultCode(DWORD code) {
 
 LONG CALLBACK CatchFault(EXCEPTION_POINTERS* info) {
     const DWORD code = info->ExceptionRecord->ExceptionCode;
-    if (depth == 0 || innermost == nullptr || !IsFaultCode(code)) {
+    if (depth == 0 || innermost == nullptr || !IsFaultCode(code) ||
+        GetCurrentThreadId() != runningThread) {
         return EXCEPTION_CONTINUE_SEARCH;
     }
     lastOutcome = code;
@@ -261,6 +266,7 @@ std::uint32_t RunLoadedCode(const void* entry, std::uintptr_t& faultAddress) {
     JumpBuffer* outer = innermost;
     innermost = &here;
     if (depth++ == 0) {
+        runningThread = GetCurrentThreadId();
         SetArenaProtection(true);
     }
     lastOutcome = Returned;
@@ -268,6 +274,10 @@ std::uint32_t RunLoadedCode(const void* entry, std::uintptr_t& faultAddress) {
     const bool returned = CallGuarded(entry, here);
     const std::uint32_t outcome = returned ? Returned : lastOutcome;
     faultAddress = returned ? 0 : lastFaultAddress;
+    // The guard page an overflow used up goes back, so that a second overflow is caught too.
+    if (outcome == EXCEPTION_STACK_OVERFLOW) {
+        _resetstkoflw();
+    }
     innermost = outer;
     if (--depth == 0) {
         SetArenaProtection(false);

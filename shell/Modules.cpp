@@ -6,6 +6,7 @@
 
 #include "host/HostCode.h"
 #include "host/RuntimeSupport.h"
+#include "runtime/ByteOrder.h"
 #include "runtime/Strings.h"
 #include "shell/ModuleBase.h"
 #include "shell/ModuleSupport.h"
@@ -31,18 +32,17 @@ constexpr std::int32_t ImportsAt = 38;
 constexpr std::int32_t LinkWordSize = 4;
 constexpr std::uint32_t EntryOffset = 6;
 
+// The object file and the link area hold their words least significant byte first.
 std::uint16_t Word16(const std::uint8_t* at) {
-    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+    return ByteOrder::GetLE16(at, 0);
 }
 
 std::uint32_t Word32(const std::uint8_t* at) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, at, sizeof value);
-    return value;
+    return ByteOrder::GetLE32(at, 0);
 }
 
 void PutWord32(std::uint8_t* at, std::uint32_t value) {
-    std::memcpy(at, &value, sizeof value);
+    ByteOrder::PutLE32(at, 0, value);
 }
 
 // A low address as the 32-bit word a link area holds.

@@ -148,6 +148,12 @@ void ListConflicts(Modules::ModuleDescriptor* module) {
     Modules::ForEachImport(module, ListConflictingImport);
 }
 
+// The current library and "/SystemLibrary" are held by handle: deleting or re-kinding them
+// would leave the Shell's commands with a dead one.
+bool IsLibraryInUse(Buffer::Handle buffer) {
+    return buffer == ShellGlobals::CurrentLibrary || buffer == Buffer::Find("/SystemLibrary");
+}
+
 } // namespace
 
 void ChangeDiskDir(ConstCharArray path) {
@@ -192,9 +198,7 @@ void DelCmd(ConstCharArray path) {
         ShellStart::ListMessage("del - Buffer does not exist.");
         return;
     }
-    // The current library and "/SystemLibrary" are held by handle; deleting them would leave
-    // the Shell's commands with a dead one.
-    if (buffer == ShellGlobals::CurrentLibrary || buffer == Buffer::Find("/SystemLibrary")) {
+    if (IsLibraryInUse(buffer)) {
         ShellStart::ListMessage("del - Cannot delete a library in use.");
         return;
     }
@@ -264,19 +268,24 @@ void TloadCmd(ConstCharArray path) {
 }
 
 void BloadCmd(ConstCharArray path) {
-    // The Shell's own text buffers stay Text buffers: their output would else be lost.
+    // The Shell's own text buffers, a buffer shown in a window of its own and the libraries in
+    // use stay what they are: their output, their window's text or the Shell's handle would
+    // else be lost.
     Buffer::Handle existing = Buffer::Find(path);
-    const bool shellOwn = existing != nullptr && (existing == ShellGlobals::ListBuffer ||
-                                                  existing == ShellGlobals::CommandBuffer ||
-                                                  existing == EditBuffers::EditedBuffer);
-    Buffer::Handle buffer = shellOwn ? nullptr : Buffer::Create(path, Buffer::Block);
+    const bool held =
+        existing != nullptr &&
+        (existing == ShellGlobals::ListBuffer || existing == ShellGlobals::CommandBuffer ||
+         existing == EditBuffers::EditedBuffer || EditBuffers::HasOwnWindow(existing) ||
+         IsLibraryInUse(existing));
+    Buffer::Handle buffer = held ? nullptr : Buffer::Create(path, Buffer::Block);
     if (buffer == nullptr) {
         ShellStart::ListMessage("bload - Unable to create output buffer.");
         return;
     }
     const std::int32_t result = BufferLoad::LoadBinary(path, nullptr, buffer);
     if (result != 0) {
-        Buffer::Delete(buffer);
+        // Through the editor, which forgets the buffer as its last one and in its menus.
+        EditBuffers::DeleteEditBuffer(buffer);
         ReportFailure("bload - Failure: ", result);
     }
 }

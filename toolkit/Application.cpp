@@ -1,6 +1,10 @@
 // The application frame: start-up, splash and about box, quitting and the command line.
 #include "toolkit/Application.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
 #include "host/HostEntry.h"
 #include "host/HostEvents.h"
 #include "host/HostPorts.h"
@@ -76,14 +80,6 @@ const char FaxNumber[] = "+00 555 0199";
 const char CreditsHeading[] = "Developed by:";
 const char CreditLine1[] = "The Talquin framework team";
 const char CreditLine2[] = "The Kestrin application team";
-
-std::int32_t RoundHalfAway(double v) {
-    return static_cast<std::int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
-}
-
-std::int32_t ScaleText(std::int32_t points) {
-    return RoundHalfAway(points * FontFactor);
-}
 
 Host::Rect ScaledRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
     return {ScaleToScreen(l), ScaleToScreen(t), ScaleToScreen(r), ScaleToScreen(b)};
@@ -204,6 +200,20 @@ void Init() {
     ShellStart::Init();
     Strings::Init();
     Process::Init();
+}
+
+std::int32_t RoundHalfAway(double v) {
+    if (!(v > -2147483648.0)) {
+        return v != v ? 0 : INT32_MIN;
+    }
+    if (v >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    return static_cast<std::int32_t>(std::lround(v));
+}
+
+std::int32_t ScaleText(std::int32_t points) {
+    return RoundHalfAway(points * FontFactor);
 }
 
 std::int32_t ScaleToScreen(double v) {
@@ -395,7 +405,7 @@ void ExitProgram() {
     Tone::ToneOff();
     Clock::Terminate();
     Buffer::Terminate();
-    Host::Halt();
+    Host::EndProgram();
 }
 
 void HaltWithMessage(ConstCharArray text) {

@@ -91,6 +91,12 @@ std::uint32_t OSKind();
 // Centres the frame at width and height times ScreenFactor.
 void CenterMainWindow(std::int32_t width, std::int32_t height);
 
+// v rounded half away from zero, held to the 32-bit range (not a number gives 0).
+std::int32_t RoundHalfAway(double v);
+
+// A text size in points times FontFactor, rounded half away from zero.
+std::int32_t ScaleText(std::int32_t points);
+
 // v x ScreenFactor rounded half away from zero: logo units to pixels.
 std::int32_t ScaleToScreen(double v);
 

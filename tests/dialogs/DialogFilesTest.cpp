@@ -263,6 +263,29 @@ TEST_F(LayoutFiles, RecordsFindTheirItemsByNameAfterReordersAndRenames) {
     EXPECT_EQ(items[Label]->rect.bottom, 144);
 }
 
+// Loaded into a dialog already open, only what the file held is made pixels: an item it has no
+// record for keeps its geometry, and a file that ends after its header leaves the window's.
+TEST_F(LayoutFiles, LoadingIntoAnOpenDialogScalesOnlyWhatTheFileHeld) {
+    items[Number]->rect = {200, 120, 260, 144}; // "num"
+    ASSERT_TRUE(Store());
+    reordered = true; // "label" becomes "caption", which has no record
+    Open(false);
+    const ItemRect caption = items[Label]->rect;
+    ASSERT_TRUE(Load(true));
+    EXPECT_EQ(items[Check]->rect.left, 200); // "num", now item 4, from the file
+    EXPECT_EQ(items[Check]->rect.bottom, 144);
+    EXPECT_EQ(items[Label]->rect.left, caption.left);
+    EXPECT_EQ(items[Label]->rect.right, caption.right);
+    EXPECT_EQ(items[Label]->rect.bottom, caption.bottom);
+
+    const Wind::WindowBounds before = dialog.bounds;
+    ASSERT_TRUE(TestSupport::WriteFileContents(name, Bytes().substr(0, 512)));
+    EXPECT_FALSE(Load(false));
+    EXPECT_EQ(dialog.bounds.left, before.left);
+    EXPECT_EQ(dialog.bounds.right, before.right);
+    EXPECT_EQ(dialog.bounds.bottom, before.bottom);
+}
+
 TEST_F(LayoutFiles, LongerAndShorterRecordsAreReadAsTheHeaderSays) {
     items[Ok]->rect = {60, 36, 156, 60};
     items[Label]->rect = {96, 96, 180, 120};

@@ -17,6 +17,7 @@
 #include "runtime/Files.h"
 #include "runtime/TextLines.h"
 #include "shell/Compiler.h"
+#include "shell/EditBuffers.h"
 #include "shell/EditView.h"
 #include "shell/Modules.h"
 #include "shell/ShellGlobals.h"
@@ -252,6 +253,34 @@ TEST_F(ToolCommandsTest, BloadLeavesTheShellsOwnTextBuffersAlone) {
     EXPECT_EQ(LinesOf(edited), Lines{"keep"});
 }
 
+// bload over a library in use or a buffer shown in its own window would leave the Shell's
+// handle or the window with a buffer emptied (or, the file missing, deleted) under it.
+TEST_F(ToolCommandsTest, BloadLeavesTheLibrariesInUseAndWindowedBuffersAlone) {
+    Buffer::Handle library = Buffer::Create("/ShellTest/User/lib", Buffer::Library);
+    DeleteAfterTest("/ShellTest/User/lib");
+    Buffer::Handle windowed = Make("shown", {"keep"});
+    ASSERT_TRUE(EditBuffers::ShowBufferWindow(windowed, false));
+    ShellGlobals::CurrentLibrary = library;
+    for (const char* path : {"/SystemLibrary", "/ShellTest/User/lib", "shown"}) {
+        SCOPED_TRACE(path);
+        Buffer::Handle before = Buffer::Find(FromCString(path));
+        ShellTools::BloadCmd(FromCString(path));
+        ExpectMessage("bload - Unable to create output buffer.");
+        EXPECT_EQ(Buffer::Find(FromCString(path)), before);
+    }
+    ShellGlobals::CurrentLibrary = system;
+    EXPECT_EQ(Buffer::GetKind(library), Buffer::Library);
+    EXPECT_EQ(LinesOf(windowed), Lines{"keep"});
+    EXPECT_EQ(ModuleCheck::Check(system), "");
+
+    // A failed load deletes the buffer it emptied through the editor, which forgets it.
+    Buffer::Handle last = Make("last", {"x"});
+    EditBuffers::LastBuffer = last;
+    ShellTools::BloadCmd("last");
+    EXPECT_EQ(Buffer::Find("last"), nullptr);
+    EXPECT_EQ(EditBuffers::LastBuffer, nullptr);
+}
+
 TEST_F(ToolCommandsTest, CdChangesTheHostDirectoryOrSaysWhyNot) {
     ShellTools::ChangeDiskDir(FromCString((folder.Path() + "nowhere").c_str()));
     ExpectMessage("directory not found: " + folder.Path() + "nowhere");
@@ -438,6 +467,9 @@ TEST_F(ExecuteTest, AFaultOrHaltInABodyIsReportedAndTheShellCarriesOn) {
         {"Null", WriteToZero(), "execute - Fault in module: Null"},
         {"Undefined", Undefined(), "execute - Fault in module: Undefined"},
         {"Halts", CallThroughSlot(1, 1, 1), "execute - HALT in module: Halts"},
+        // The second overflow is caught as the first was.
+        {"Deep", RecursesForever(), "execute - Fault in module: Deep"},
+        {"Deeper", RecursesForever(), "execute - Fault in module: Deeper"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

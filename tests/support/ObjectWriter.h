@@ -190,6 +190,11 @@ inline Code Undefined() {
     return {0, 0, 0, 0, 0x90, 0x90, 0x0F, 0x0B, 0xC3};
 }
 
+// A call of itself, without end: the stack overflows.
+inline Code RecursesForever() {
+    return {0, 0, 0, 0, 0x90, 0x90, 0xE8, 0xFB, 0xFF, 0xFF, 0xFF, 0xC3};
+}
+
 // The module Kestrin ships as Hello.obj: its body calls word 1 of the External module "Out"
 // that it imports, which writes "Hello" into the List.
 inline Object HelloObject() {
