@@ -27,6 +27,20 @@ RECT PlaceInParent(HWND control) {
     return r;
 }
 
+// Under Wine a scroll-bar control repaints itself at once, outside any paint, when it is
+// enabled or disabled and when its range is set while it is disabled or empty, and that repaint
+// costs some milliseconds (more than typing a few thousand characters into the editor); the
+// same change made with the control's redrawing off costs well under one, and the control's
+// own paint, run at once, then shows the same pixels. Redrawing off validates the control, so
+// it is invalidated whole before that paint.
+template <typename Change>
+void ChangeQuietly(HWND control, Change change) {
+    SendMessageA(control, WM_SETREDRAW, FALSE, 0);
+    change();
+    SendMessageA(control, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 } // namespace
 
 void InitScrollHooks() {
@@ -97,9 +111,15 @@ void SetScrollMax(WindowHandle control, std::int32_t max) {
     int low = 0;
     int high = 0;
     GetScrollRange(ToHwnd(control), SB_CTL, &low, &high);
-    if (high != max) {
-        SetScrollRange(ToHwnd(control), SB_CTL, low, max, FALSE);
-        InvalidateRect(ToHwnd(control), nullptr, FALSE);
+    if (high == max) {
+        return;
+    }
+    HWND bar = ToHwnd(control);
+    if (IsWindowEnabled(bar) && low < high && low < max) {
+        SetScrollRange(bar, SB_CTL, low, max, FALSE);
+        InvalidateRect(bar, nullptr, FALSE);
+    } else {
+        ChangeQuietly(bar, [bar, low, max] { SetScrollRange(bar, SB_CTL, low, max, FALSE); });
     }
 }
 
@@ -108,10 +128,13 @@ void EnableControl(WindowHandle control, std::int32_t hilite) {
     if (control == nullptr) {
         return;
     }
-    if (hilite == 0) {
-        EnableWindow(ToHwnd(control), TRUE);
-    } else if (hilite == 255) {
-        EnableWindow(ToHwnd(control), FALSE);
+    if (hilite != 0 && hilite != 255) {
+        return;
+    }
+    HWND bar = ToHwnd(control);
+    const BOOL enable = hilite == 0 ? TRUE : FALSE;
+    if ((IsWindowEnabled(bar) != FALSE) != (enable != FALSE)) {
+        ChangeQuietly(bar, [bar, enable] { EnableWindow(bar, enable); });
     }
 }
 

@@ -29,7 +29,23 @@ BufferRec root;
 Handle currentDir = &root;
 std::int32_t systemBytes = 0; // bytes of all system blocks held by all zones
 
+// Find's last answer and the path it was asked for. What a path names changes only when an
+// entry is made, made again or removed (a rename makes one and removes one) or the current
+// directory changes: each of these forgets it. The editor looks up its undo text at every deleted
+// character.
+struct LastFind {
+    bool valid;
+    Handle found;
+    char path[PathSize];
+};
+LastFind lastFind = {false, nullptr, ""};
+
+void ForgetFind() {
+    lastFind.valid = false;
+}
+
 void ResetRoot() {
+    ForgetFind();
     std::memset(&root, 0, sizeof root);
     root.parent = &root;
     root.kind = Directory;
@@ -493,6 +509,7 @@ bool InsertEntry(Handle directory, std::int32_t position, Handle buffer) {
 }
 
 bool RemoveEntry(Handle directory, Handle buffer) {
+    ForgetFind();
     DirTable* table = TableOf(directory);
     std::int32_t used = table != nullptr ? table->used : 0;
     for (std::int32_t i = 0; i < used; ++i) {
@@ -553,6 +570,7 @@ Handle ResolvePath(ConstCharArray path, char (&name)[NameLength + 1]) {
 }
 
 void InitRecord(Handle buffer, ConstCharArray name, Handle parent, Kind kind) {
+    ForgetFind(); // a buffer made again may be a directory now
     std::memset(buffer, 0, sizeof *buffer);
     Strings::Assign(buffer->name, name);
     buffer->parent = parent;
@@ -567,6 +585,7 @@ Handle NewEntry(Handle directory, std::int32_t position) {
         return nullptr;
     }
     auto* buffer = static_cast<Handle>(record);
+    ForgetFind();
     if (!InsertEntry(directory, position, buffer)) {
         FreeNode(directory, sizeof(BufferRec), record);
         return nullptr;
@@ -661,16 +680,28 @@ Handle Open(ConstCharArray path, Kind kind) {
 }
 
 Handle Find(ConstCharArray path) {
+    const std::int32_t length = Strings::Length(path);
+    const bool kept = length < PathSize;
+    if (kept && lastFind.valid && lastFind.path[length] == '\0' &&
+        std::memcmp(lastFind.path, path.chars, static_cast<std::size_t>(length)) == 0) {
+        return lastFind.found;
+    }
     char name[NameLength + 1];
     Handle directory = ResolvePath(path, name);
     if (directory == nullptr) {
         return nullptr;
     }
-    if (name[0] == '\0') {
-        return directory;
+    Handle found = directory;
+    if (name[0] != '\0') {
+        found = nullptr;
+        SearchEntry(directory, name, found);
     }
-    Handle found = nullptr;
-    SearchEntry(directory, name, found);
+    if (kept) {
+        std::memcpy(lastFind.path, path.chars, static_cast<std::size_t>(length));
+        lastFind.path[length] = '\0';
+        lastFind.found = found;
+        lastFind.valid = true;
+    }
     return found;
 }
 
@@ -770,6 +801,7 @@ void GetName(Handle buffer, CharArray name) {
 
 void SetCurrentDir(Handle buffer) {
     if (CheckInput(buffer) && buffer->kind == Directory) {
+        ForgetFind();
         currentDir = buffer;
     }
 }

@@ -329,12 +329,16 @@ class RowMap {
                 ++r;
                 continue;
             }
+            // A row that showed no line is blank: the line drawn into it needs no blanks
+            // behind its text. Such rows are drawn in runs of their own.
             std::int32_t first = r;
+            const bool blank = shown[static_cast<std::size_t>(r)] == EmptyRow;
             while (r < rows && shown[static_cast<std::size_t>(r)] != LineToken(top + r, count) &&
-                   !(covers && r == rows - 1)) {
+                   !(covers && r == rows - 1) &&
+                   (shown[static_cast<std::size_t>(r)] == EmptyRow) == blank) {
                 ++r;
             }
-            DrawLines(top + first, 1, top + r, 1, true);
+            DrawLines(top + first, 1, top + r, 1, true, blank ? 1 : INT_MAX);
         }
         if (status && MessageShown) {
             DrawMessage();
@@ -722,8 +726,12 @@ void MoveAfterInsert(std::int32_t line, std::int32_t column) {
         return;
     }
     const std::int32_t oldCount = Count() - added;
+    // Without a select range the split line keeps its head, which its row goes on showing;
+    // with one the highlight may change, and the row is drawn again.
+    const bool keepsHead = !Editor.selectActive;
     RowMap shown(term, top, oldCount, [&](std::int32_t o) {
-        return o < oldLine ? o : (o == oldLine ? StaleRow : o + added);
+        return o < oldLine || (o == oldLine && keepsHead) ? o
+                                                          : (o == oldLine ? StaleRow : o + added);
     });
     if (row < 1 || row > rows) {
         // A view scrolled away from the cursor: the rows after it show lines that moved.
@@ -747,6 +755,13 @@ void MoveAfterInsert(std::int32_t line, std::int32_t column) {
     }
     Editor.topLine = top + rest;
     shown.Sync(term, Editor.topLine);
+    if (keepsHead) {
+        // The text that followed the cursor follows it still: the split line's row is drawn
+        // from the cursor's old column up to where that text showed.
+        const std::int32_t moved =
+            std::max(TextLines::LineLength(EditBuffers::EditedBuffer, line) - (column - 1), 0);
+        DrawLines(oldLine, oldColumn, oldLine + 1, 1, false, oldColumn + moved);
+    }
     UpdateView();
 }
 
@@ -823,6 +838,13 @@ void DeleteTo(std::int32_t line, std::int32_t column) {
     const std::int32_t removed = oldCount - newCount;
     const std::int32_t rows = Rows();
     const bool inLine = inLineEnd > 0 && !Editor.selectActive;
+    if (inLine && removed == 0) {
+        // Nothing moved, and the start line is drawn below: every row shows what it showed.
+        FullRegion(term);
+        DrawLines(sl, sc, sl + 1, 1, false, inLineEnd);
+        UpdateView();
+        return;
+    }
     RowMap shown(term, oldTop, oldCount, [&](std::int32_t o) {
         if (o == sl && inLine) {
             return o;

@@ -12,6 +12,7 @@
 #include "host/PortRecord.h"
 #include "tests/host/DrawingWindow.h"
 #include "tests/host/RingEvents.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -133,6 +134,42 @@ TEST_F(ScrollBars, EnablingByHilite) {
         SCOPED_TRACE(s.hilite);
         Host::EnableControl(vertical, s.hilite);
         EXPECT_EQ(IsWindowEnabled(bar) != 0, s.enabled);
+    }
+}
+
+// Enabling, disabling and a new range of a disabled or empty bar are made with the control's
+// redrawing off: it must come back visible, with its state, and showing it at once.
+TEST_F(ScrollBars, EnablingAndTheRangeOfADisabledBarShowAtOnce) {
+    struct Step {
+        const char* what;
+        std::int32_t hilite; // -1: set the maximum instead
+        std::int32_t max;
+        bool enabled;
+    };
+    const Step steps[] = {
+        {"disabled", 255, 0, false},     {"a range while disabled", -1, 80, false},
+        {"enabled", 0, 0, true},         {"an empty range", -1, 0, true},
+        {"a range again", -1, 30, true}, {"disabled again", 255, 0, false},
+    };
+    HWND bar = Host::ToHwnd(vertical);
+    Host::SetScrollValue(vertical, 20);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.hilite < 0) {
+            Host::SetScrollMax(vertical, s.max);
+            int low = 0;
+            int high = 0;
+            GetScrollRange(bar, SB_CTL, &low, &high);
+            EXPECT_EQ(high, s.max);
+        } else {
+            Host::EnableControl(vertical, s.hilite);
+        }
+        EXPECT_EQ(IsWindowEnabled(bar) != 0, s.enabled);
+        EXPECT_TRUE(IsWindowVisible(bar));
+        EXPECT_FALSE(GetUpdateRect(bar, nullptr, FALSE));
+        const std::vector<std::uint32_t> shown = TestSupport::CaptureClient(bar).pixels;
+        RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_TRUE(shown == TestSupport::CaptureClient(bar).pixels);
     }
 }
 

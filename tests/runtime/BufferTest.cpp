@@ -297,6 +297,40 @@ TEST_F(BufferTree, TableGrowsAndKeepsCompareOrder) {
     }
 }
 
+// Find keeps its last answer: each change of the tree must be seen by the next look-up of the
+// same path.
+TEST_F(BufferTree, FindSeesEveryChangeOfTheTree) {
+    EXPECT_EQ(Buffer::Find("/BT/n"), nullptr);
+    Handle made = Buffer::Create("/BT/n", Buffer::Text);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Buffer::Find("/BT/n"), made);
+    EXPECT_EQ(Buffer::Find("/BT/n"), made);
+    Handle renamed = Buffer::Rename(made, "/BT/m");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(Buffer::Find("/BT/n"), nullptr);
+    EXPECT_EQ(Buffer::Find("/BT/m"), renamed);
+    Buffer::Delete(renamed);
+    EXPECT_EQ(Buffer::Find("/BT/m"), nullptr);
+    // Made again in the record just given back.
+    Handle again = Buffer::Create("/BT/m", Buffer::Heap);
+    EXPECT_EQ(Buffer::Find("/BT/m"), again);
+    // A relative path follows the current directory.
+    Buffer::SetCurrentDir(top);
+    EXPECT_EQ(Buffer::Find("m"), again);
+    Buffer::SetCurrentDir(Buffer::Find("/"));
+    EXPECT_EQ(Buffer::Find("m"), nullptr);
+    // A directory made over a buffer of that name, then an entry in it.
+    EXPECT_EQ(Buffer::Find("/BT/m/x"), nullptr);
+    Buffer::Delete(again);
+    Handle directory = Buffer::Create("/BT/m", Buffer::Directory);
+    ASSERT_NE(directory, nullptr);
+    EXPECT_EQ(Buffer::Find("/BT/m/x"), nullptr);
+    Handle inner = Buffer::Create("/BT/m/x", Buffer::Text);
+    EXPECT_EQ(Buffer::Find("/BT/m/x"), inner);
+    Buffer::Delete(inner);
+    EXPECT_EQ(Buffer::Find("/BT/m/x"), nullptr);
+}
+
 // --- Rename ---------------------------------------------------------------------------------
 
 TEST_F(BufferTree, RenameGivesANewHandleAtTheSortedPlace) {

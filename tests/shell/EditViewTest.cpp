@@ -543,7 +543,7 @@ TEST_F(EditView, DeleteToKeepsTheScreenFullAndInStep) {
         {"near the top", 100, 20, 2, 3},     {"in the middle", 100, 20, 8, 4},
         {"near the bottom", 100, 20, -2, 3}, {"near the end of the buffer", 100, 0, 4, 5},
         {"the last lines", 100, 0, -6, 5},   {"past the bottom of the view", 100, 20, -3, 8},
-        {"a short buffer", 8, 1, 2, 3},
+        {"a short buffer", 8, 1, 2, 3},      {"within the line", 100, 20, 8, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -636,6 +636,52 @@ TEST_F(EditView, MoveAfterInsertKeepsTheScreenInStep) {
         EXPECT_EQ(Editor.anchorColumn, 5 + column - 3);
         ExpectAsRedrawn(c.what);
         ExpectRowsShowTheBuffer();
+        Close();
+    }
+}
+
+// Line breaks typed at the end of the text, as typing does: the split line keeps its row and
+// the new line goes into a blank row, or the view scrolls; with a select range every row moved
+// is drawn again.
+TEST_F(EditView, LineBreaksAtTheEndOfTheTextLeaveTheScreenAsARedrawShowsIt) {
+    for (const bool select : {false, true}) {
+        SCOPED_TRACE(select ? "with a select range" : "without");
+        Open(3);
+        const std::int32_t rows = Editor.screenRows;
+        Editor.lineMargin = 1;
+        Editor.cursorLine = 3;
+        Editor.cursorColumn = static_cast<std::int32_t>(Line(3).size()) + 1;
+        Editor.anchorLine = 1;
+        Editor.anchorColumn = 2;
+        Editor.selectActive = select;
+        ::EditView::RedrawAll();
+        for (std::int32_t n = 0; n < rows + 2; ++n) {
+            const std::int32_t line = Editor.cursorLine;
+            std::string text = Line(line);
+            std::string head = text.substr(0, 4);
+            std::string tail = n % 2 == 0 ? std::string() : text.substr(4);
+            if (n % 2 == 1) {
+                // Every other break splits a line, its tail going onto the new one.
+                Editor.cursorColumn = 5;
+                TextLines::SetLine(
+                    buffer, line,
+                    ConstCharArray(head.c_str(), static_cast<std::int32_t>(head.size())));
+            }
+            TextLines::InsertLines(buffer, line + 1, 1);
+            TextLines::SetLine(
+                buffer, line + 1,
+                ConstCharArray(tail.c_str(), static_cast<std::int32_t>(tail.size())));
+            ::EditView::MoveAfterInsert(line + 1, 1);
+            std::string typed = "abcdef" + tail;
+            TextLines::SetLine(
+                buffer, line + 1,
+                ConstCharArray(typed.c_str(), static_cast<std::int32_t>(typed.size())));
+            ::EditView::MoveAfterInsert(line + 1, 7);
+            ExpectAsRedrawn(("break " + std::to_string(n)).c_str());
+        }
+        EXPECT_GT(Editor.topLine, 1);
+        ExpectRowsShowTheBuffer();
+        Editor.selectActive = false;
         Close();
     }
 }
