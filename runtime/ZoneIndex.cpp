@@ -498,7 +498,11 @@ bool Reserve(Index*& index) {
     if (index->vacantCount + (index->capacity - index->used) >= needed) {
         return true;
     }
-    Index* grown = NewIndex(index->capacity * 2);
+    // A grown index is a fresh host block, and the first write to each of its pages costs a
+    // page fault (about 12 us on a virtual machine, the time of a hundred frees): growing
+    // fourfold instead of twofold leaves fewer copies to write. The pages a zone never reaches
+    // are never written.
+    Index* grown = NewIndex(index->capacity * 4);
     if (grown == nullptr) {
         return false;
     }

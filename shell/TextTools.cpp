@@ -4,6 +4,8 @@
 #include "shell/TextTools.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/BufferStore.h"
@@ -147,29 +149,64 @@ void FindOrReplaceAll(bool replace) {
     Cursor::SetCursorKind(cursorKind);
 }
 
+std::int32_t FindText(const char* line, std::int32_t from) {
+    const std::int32_t last = LineSize - 1 - SearchLength; // the last place a hit may start
+    const char first = SearchText[0];
+    std::int32_t at = from;
+    // A candidate: the line's end (no hit) or the first character, where the rest is compared.
+    auto hitAt = [line, first](std::int32_t place, bool& ended) {
+        ended = line[place] == '\0';
+        if (ended || line[place] != first) {
+            return false;
+        }
+        std::int32_t i = 1;
+        while (i < SearchLength && line[place + i] == SearchText[i]) {
+            ++i;
+        }
+        return i == SearchLength;
+    };
+    bool ended = false;
+    for (; at <= last && reinterpret_cast<std::uintptr_t>(line + at) % 8 != 0; ++at) {
+        if (hitAt(at, ended)) {
+            return at;
+        }
+        if (ended) {
+            return -1;
+        }
+    }
+    // Eight characters at a time: a word is looked at byte by byte only where it holds a NUL or
+    // the first character (the lowest flagged byte is exact; any above it are checked).
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Highs = 0x8080808080808080u;
+    const std::uint64_t pattern = Ones * static_cast<unsigned char>(first);
+    for (; at <= last; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, line + at, sizeof word);
+        const std::uint64_t other = word ^ pattern;
+        std::uint64_t flags = (((word - Ones) & ~word) | ((other - Ones) & ~other)) & Highs;
+        while (flags != 0) {
+            const std::int32_t place = at + std::countr_zero(flags) / 8;
+            if (place > last) {
+                return -1;
+            }
+            if (hitAt(place, ended)) {
+                return place;
+            }
+            if (ended) {
+                return -1;
+            }
+            flags &= flags - 1;
+        }
+    }
+    return -1;
+}
+
 void SearchBuffer(Buffer::Handle buffer) {
     if (!HoldsText(buffer) || SearchLength == 0) {
         return;
     }
     // Lines are searched where they lie; only a line with a hit is copied to be changed. A hit
     // counts only within the 255 characters the editor keeps of a line.
-    const char first = SearchText[0];
-    auto find = [first](const char* text, std::int32_t from) {
-        const std::int32_t last = LineSize - 1 - SearchLength; // the last place a hit may start
-        for (std::int32_t at = from; at <= last && text[at] != '\0'; ++at) {
-            if (text[at] != first) {
-                continue;
-            }
-            std::int32_t i = 1;
-            while (i < SearchLength && text[at + i] == SearchText[i]) {
-                ++i;
-            }
-            if (i == SearchLength) {
-                return at;
-            }
-        }
-        return -1;
-    };
     const std::int32_t step = Replacing ? Strings::Length(ReplaceText) : SearchLength;
     std::int32_t hits = 0;
     Buffer::Kind kind = Buffer::Text;
@@ -183,12 +220,12 @@ void SearchBuffer(Buffer::Handle buffer) {
         if (text == nullptr) {
             continue;
         }
-        std::int32_t at = find(text, 0);
+        std::int32_t at = FindText(text, 0);
         if (at < 0) {
             continue;
         }
         std::int32_t length = static_cast<std::int32_t>(strnlen(text, LineSize - 1));
-        char line[LineSize];
+        alignas(8) char line[LineSize] = {};
         std::memcpy(line, text, static_cast<std::size_t>(length));
         line[length] = '\0';
         bool changed = false;
@@ -215,7 +252,7 @@ void SearchBuffer(Buffer::Handle buffer) {
                 length = Strings::Length(line);
                 changed = true;
             }
-            at = at + step <= length ? find(line, at + step) : -1;
+            at = at + step <= length ? FindText(line, at + step) : -1;
         }
         if (changed) {
             TextLines::SetLine(buffer, n, line);

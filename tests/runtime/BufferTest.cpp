@@ -918,7 +918,8 @@ TEST_F(BufferTree, ZoneMatchesPlainFirstFit) {
 }
 
 // The index takes its memory from the host as the zone does; refused, the zone walks its list
-// and gives the same results.
+// and gives the same results. The index asks the host seldom (it grows fourfold): at this seed
+// two of its requests fall on a refused call.
 TEST_F(BufferTree, ZoneMatchesPlainFirstFitWhenTheHostRefusesMemory) {
     Handle heap = Buffer::Create("/BT/Heap", Buffer::Heap);
     Buffer::NewSystemBlock = SometimesRefusing;
@@ -926,7 +927,7 @@ TEST_F(BufferTree, ZoneMatchesPlainFirstFitWhenTheHostRefusesMemory) {
     refuseEvery = 3;
     Buffer::IndexWalk = 16;
     ModelRun run;
-    RunAgainstModel(heap, 77, run);
+    RunAgainstModel(heap, 82, run);
     EXPECT_GT(run.indexRefusals, 0) << "no index was refused";
     EXPECT_TRUE(run.indexed);
 }

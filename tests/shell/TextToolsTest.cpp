@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,54 @@ TEST_F(TextToolsTest, ReplaceAllGoesOnReplacingPastTheListedHits) {
     ASSERT_EQ(listed.size(), 23u);
     EXPECT_EQ(listed[20], "   line: 19");
     EXPECT_EQ(listed[21], "   and more... ");
+}
+
+// The line is scanned in eight-byte words: every start, every place of the line in a word,
+// hits across word edges, bytes that fool the word test (0x01 after a NUL, 0x80 and above),
+// the 255-character limit and the search text's characters written past the NUL all give
+// what a plain scan gives.
+TEST_F(TextToolsTest, FindTextFindsWhatAPlainScanFinds) {
+    const char* const searches[] = {"a", "ab", "ba\x01", "\x80\x81", "aaaaaaaaab"};
+    const char alphabet[] = {'a', 'b', '\x01', '\x80', '\x81', ' '};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    alignas(16) char memory[320];
+    for (const char* search : searches) {
+        Strings::Assign(TextTools::SearchText, FromCString(search));
+        TextTools::SearchLength = Strings::Length(TextTools::SearchText);
+        const std::int32_t length = TextTools::SearchLength;
+        const std::int32_t last = 255 - length;
+        for (int round = 0; round < 200; ++round) {
+            const int shift = round % 16; // where the line begins in its word
+            const int size = round < 20 ? 255 + round : static_cast<int>(next() % 60);
+            for (char& c : memory) {
+                c = search[next() % static_cast<unsigned>(length)]; // the text past the NUL too
+            }
+            char* line = memory + shift;
+            for (int i = 0; i < size && shift + i < 319; ++i) {
+                line[i] = alphabet[next() % sizeof alphabet];
+            }
+            line[std::min(size, 319 - shift)] = '\0';
+            if (round % 3 == 0 && size > length) {
+                std::memcpy(line + next() % static_cast<unsigned>(size - length), search,
+                            static_cast<std::size_t>(length));
+            }
+            for (std::int32_t from = 0; from <= std::min(size, 300 - shift); ++from) {
+                std::int32_t expected = -1;
+                for (std::int32_t at = from; at <= last && line[at] != '\0'; ++at) {
+                    if (std::strncmp(line + at, search, static_cast<std::size_t>(length)) == 0) {
+                        expected = at;
+                        break;
+                    }
+                }
+                ASSERT_EQ(TextTools::FindText(line, from), expected)
+                    << "search " << search << ", round " << round << ", from " << from;
+            }
+        }
+    }
 }
 
 // --- Checksums --------------------------------------------------------------------------------
