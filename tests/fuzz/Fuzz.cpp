@@ -143,6 +143,10 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+std::string Milliseconds(double ms) {
+    return std::to_string(static_cast<long long>(ms + 0.5)) + " ms";
+}
+
 // The reader's name as part of a file name: letters and digits, the rest as "-".
 std::string FileWord(const char* reader) {
     std::string word;
@@ -189,15 +193,7 @@ class Watch {
         if (ms <= slowMs) {
             return false;
         }
-        if (saved.empty()) {
-            saved = Save();
-        }
-        std::fprintf(stderr,
-                     "fuzz slow: %s, input %d of seed %llu took %.0f ms (limit %.0f ms), "
-                     "saved as %s\n",
-                     reader, current, static_cast<unsigned long long>(seed), ms, slowMs,
-                     saved.c_str());
-        std::fflush(stderr);
+        Report("slow", "took " + Milliseconds(ms) + " (limit " + Milliseconds(slowMs) + ")");
         return true;
     }
 
@@ -211,28 +207,24 @@ class Watch {
             }
             const double ms = MillisecondsSince(started);
             if (ms > slowMs && saved.empty()) {
-                saved = Save();
-                std::fprintf(stderr,
-                             "fuzz slow: %s, input %d of seed %llu still running after %.0f ms "
-                             "(limit %.0f ms), saved as %s\n",
-                             reader, current, static_cast<unsigned long long>(seed), ms, slowMs,
-                             saved.c_str());
-                std::fflush(stderr);
+                Report("slow", "still running after " + Milliseconds(ms) + " (limit " +
+                                   Milliseconds(slowMs) + ")");
             }
             if (ms > HangSeconds() * 1000.0) {
-                if (saved.empty()) {
-                    saved = Save();
-                }
-                std::fprintf(stderr,
-                             "fuzz hang: %s, input %d of seed %llu has run for %.0f s, saved as "
-                             "%s; the run ends\n",
-                             reader, current, static_cast<unsigned long long>(seed), ms / 1000.0,
-                             saved.c_str());
-                std::fflush(stderr);
+                Report("hang", "has run for " + Milliseconds(ms) + ", the run ends");
                 std::fflush(stdout);
                 std::_Exit(HangExitCode);
             }
         }
+    }
+    // The line on stderr for the input, saved first if it is not yet.
+    void Report(const char* kind, const std::string& what) {
+        if (saved.empty()) {
+            saved = Save();
+        }
+        std::fprintf(stderr, "fuzz %s: %s, input %d of seed %llu %s, saved as %s\n", kind, reader,
+                     current, static_cast<unsigned long long>(seed), what.c_str(), saved.c_str());
+        std::fflush(stderr);
     }
     // The input's bytes as a file of the output folder; its name, or why there is none.
     std::string Save() const {
