@@ -404,9 +404,9 @@ bool AskConflict(ConstCharArray message, ConstCharArray loadLabel, bool& showErr
 }
 
 // FALSE for a short or failed read and for a conflict answered with Abort; recordLength then
-// holds the record length the file gives.
-bool ReadHeader(DialogRecord& dialog, Reader& file, std::uint32_t& recordLength, bool& showErrors,
-                ConstCharArray name) {
+// holds the record length the file gives, and the header stays for ApplyHeader.
+bool ReadHeader(const DialogRecord& dialog, Reader& file, std::uint32_t& recordLength,
+                bool& showErrors, ConstCharArray name) {
     std::memset(header, 0, sizeof header);
     if (file.Read(header, HeaderLength) != HeaderLength) {
         if (Files::LastResult == 0) {
@@ -427,7 +427,13 @@ bool ReadHeader(DialogRecord& dialog, Reader& file, std::uint32_t& recordLength,
         return false;
     }
     recordLength = GetLE32(header, RecordLengthField);
-    dialog.version = fileVersion;
+    return true;
+}
+
+// The header read last into the dialog: its version, iconised flag and window bounds (in
+// layout units). Only once its records were read too, so that a file that fails changes none.
+void ApplyHeader(DialogRecord& dialog) {
+    dialog.version = GetI16(header, VersionField);
     dialog.iconised = header[IconisedField] != 0;
     Wind::WindowBounds* const targets[2] = {&dialog.bounds, &dialog.iconBounds};
     const std::int32_t at[2] = {BoundsField, IconBoundsField};
@@ -441,7 +447,6 @@ bool ReadHeader(DialogRecord& dialog, Reader& file, std::uint32_t& recordLength,
         b.font = GetI16(header, at[i] + 16);
         b.size = GetI16(header, at[i] + 18);
     }
-    return true;
 }
 
 void ReadItemRecord(DialogItem& item) {
@@ -681,28 +686,17 @@ bool LoadDialogFile(DialogRecord& dialog, CharArray name, bool showErrors) {
     Files::LastResult = 0;
     // The reader's block is kept off the stack.
     auto reader = std::make_unique<Reader>(file);
-    // An open dialog keeps its window's geometry when the file fails after its header.
-    const bool open = Dial::IsOpen(&dialog);
-    const Wind::WindowBounds bounds = dialog.bounds;
-    const Wind::WindowBounds iconBounds = dialog.iconBounds;
-    const auto version = dialog.version;
-    const bool iconised = dialog.iconised;
     std::vector<bool> read;
     const bool loaded = ReadHeader(dialog, *reader, recordLength, showErrors, name) &&
                         ReadItems(dialog, *reader, recordLength, read);
     const std::int32_t code = Files::LastResult;
     BinaryFiles::CloseBinary(file);
     if (loaded) {
-        if (open) {
+        ApplyHeader(dialog);
+        if (Dial::IsOpen(&dialog)) {
             PlaceOpenDialog(dialog, read);
         }
         return true;
-    }
-    if (open) {
-        dialog.bounds = bounds;
-        dialog.iconBounds = iconBounds;
-        dialog.version = version;
-        dialog.iconised = iconised;
     }
     if (showErrors) {
         FileErrorNote("Error loading '", name, code);

@@ -156,12 +156,46 @@ std::string FileWord(const char* reader) {
     return word;
 }
 
+// The first input checked: FUZZ_FROM, 0 when unset. The inputs before it are made but not
+// checked, so that a stretch of a long run can be repeated on its own.
+std::int32_t FirstInput() {
+    const std::uint64_t first = Environment("FUZZ_FROM", 0);
+    return first <= 100000000 ? static_cast<std::int32_t>(first) : 0;
+}
+
+// A progress line on stderr after every this many inputs: FUZZ_PROGRESS, 1000 when unset.
+std::int32_t ProgressEvery() {
+    const std::uint64_t every = Environment("FUZZ_PROGRESS", DefaultProgress);
+    return every > 0 && every <= 100000000 ? static_cast<std::int32_t>(every) : DefaultProgress;
+}
+
+// An input is slow past this many milliseconds (FUZZ_SLOW_MS, 1000 when unset) or 50 times the
+// run's average so far, whichever is more: it is reported on stderr and saved.
+double SlowFloorMs() {
+    const std::uint64_t ms = Environment("FUZZ_SLOW_MS", DefaultSlowMs);
+    return ms > 0 ? static_cast<double>(ms) : DefaultSlowMs;
+}
+
+// An input still running after this many seconds (FUZZ_HANG_SECONDS, 60 when unset) ends the
+// run with exit code 124, after it was reported and saved.
+double HangSeconds() {
+    const std::uint64_t seconds = Environment("FUZZ_HANG_SECONDS", DefaultHangSeconds);
+    return seconds > 0 ? static_cast<double>(seconds) : DefaultHangSeconds;
+}
+
+// Where slow and hung inputs are saved: FUZZ_OUT, "fuzz-out" in the current folder when unset.
+std::string OutputFolder() {
+    const char* folder = std::getenv("FUZZ_OUT");
+    return folder != nullptr && *folder != '\0' ? folder : "fuzz-out";
+}
+
 // Watches the input being checked from a thread of its own: one that runs past the slow
 // limit is saved and reported while it still runs, and one that runs past the hang limit ends
 // the process, since a check that never returns cannot be failed from inside.
 class Watch {
   public:
-    Watch(const char* reader, std::uint64_t seed) : reader(reader), seed(seed) {
+    Watch(const char* reader, std::uint64_t seed, double hangMs)
+        : reader(reader), seed(seed), hangMs(hangMs) {
         thread = std::thread([this] { Guard(); });
     }
     ~Watch() {
@@ -175,11 +209,12 @@ class Watch {
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
-    // The check of input `index` starts; it is slow past `limitMs`.
+    // The check of input `index` starts; it is slow past `limitMs`. The input must stay as it
+    // is until Finish.
     void Start(std::int32_t index, const std::string& input, double limitMs) {
         std::lock_guard<std::mutex> lock(mutex);
         current = index;
-        bytes = input;
+        bytes = &input;
         slowMs = limitMs;
         started = Clock::now();
         running = true;
@@ -210,7 +245,7 @@ class Watch {
                 Report("slow", "still running after " + Milliseconds(ms) + " (limit " +
                                    Milliseconds(slowMs) + ")");
             }
-            if (ms > HangSeconds() * 1000.0) {
+            if (ms > hangMs) {
                 Report("hang", "has run for " + Milliseconds(ms) + ", the run ends");
                 std::fflush(stdout);
                 std::_Exit(HangExitCode);
@@ -235,19 +270,20 @@ class Watch {
                                             "-input-" + std::to_string(current)))
                                      .string();
         std::ofstream file(name, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
         file.close();
         return file ? name : "(not saved: " + name + " could not be written)";
     }
 
     const char* reader;
     const std::uint64_t seed;
+    const double hangMs;
     std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
     bool running = false;
     std::int32_t current = 0;
-    std::string bytes;
+    const std::string* bytes = nullptr;
     std::string saved;
     double slowMs = 0;
     Clock::time_point started;
@@ -255,31 +291,6 @@ class Watch {
 };
 
 } // namespace
-
-std::int32_t FirstInput() {
-    const std::uint64_t first = Environment("FUZZ_FROM", 0);
-    return first <= 100000000 ? static_cast<std::int32_t>(first) : 0;
-}
-
-std::int32_t ProgressEvery() {
-    const std::uint64_t every = Environment("FUZZ_PROGRESS", DefaultProgress);
-    return every > 0 && every <= 100000000 ? static_cast<std::int32_t>(every) : DefaultProgress;
-}
-
-double SlowFloorMs() {
-    const std::uint64_t ms = Environment("FUZZ_SLOW_MS", DefaultSlowMs);
-    return ms > 0 ? static_cast<double>(ms) : DefaultSlowMs;
-}
-
-double HangSeconds() {
-    const std::uint64_t seconds = Environment("FUZZ_HANG_SECONDS", DefaultHangSeconds);
-    return seconds > 0 ? static_cast<double>(seconds) : DefaultHangSeconds;
-}
-
-std::string OutputFolder() {
-    const char* folder = std::getenv("FUZZ_OUT");
-    return folder != nullptr && *folder != '\0' ? folder : "fuzz-out";
-}
 
 void Run(const char* reader, const std::vector<std::string>& goods, const Hints& hints,
          const std::function<Verdict(const std::string& input, std::int32_t index)>& check) {
@@ -297,7 +308,7 @@ void Run(const char* reader, const std::vector<std::string>& goods, const Hints&
     double stretchMs = 0;
     std::int32_t stretch = 0;
     const Clock::time_point runStart = Clock::now();
-    Watch watch(reader, seed);
+    Watch watch(reader, seed, HangSeconds() * 1000.0);
     for (std::int32_t index = 0; index < count; ++index) {
         const std::string& good = goods[mutator.Below(static_cast<std::uint32_t>(goods.size()))];
         const std::string input = mutator.Mutate(good, hints);

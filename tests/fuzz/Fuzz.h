@@ -14,19 +14,6 @@ namespace Fuzz {
 std::int32_t InputCount();
 // The run's seed: FUZZ_SEED, or a fixed one, so that a run can be repeated.
 std::uint64_t RunSeed();
-// The first input checked: FUZZ_FROM, 0 when unset. The inputs before it are made but not
-// checked, so that a stretch of a long run can be repeated on its own.
-std::int32_t FirstInput();
-// A progress line on stderr after every this many inputs: FUZZ_PROGRESS, 1000 when unset.
-std::int32_t ProgressEvery();
-// An input is slow past this many milliseconds (FUZZ_SLOW_MS, 1000 when unset) or 50 times the
-// run's average so far, whichever is more: it is reported on stderr and saved.
-double SlowFloorMs();
-// An input still running after this many seconds (FUZZ_HANG_SECONDS, 60 when unset) ends the
-// run with exit code 124, after it was reported and saved.
-double HangSeconds();
-// Where slow and hung inputs are saved: FUZZ_OUT, "fuzz-out" in the current folder when unset.
-std::string OutputFolder();
 
 // Where an input's bytes matter: 32-bit little-endian fields (sizes, versions, counts, widths),
 // one-byte fields, and lengths worth cutting the input to.
