@@ -168,8 +168,9 @@ struct SaveState {
     bool declined;
 } saving;
 
+// MatchExtension gives the extension's index, or -1 when the name has none that matches.
 bool ExtensionIs(ConstCharArray name, const char* pattern) {
-    return Files::MatchExtension(name, FromCString(pattern), false) != 0;
+    return Files::MatchExtension(name, FromCString(pattern), false) >= 0;
 }
 
 void StoreEntry(Buffer::Handle entry) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -441,6 +442,87 @@ TEST_F(ShellCommandsTest, LoadAllCountsFailuresAndReportsThem) {
     EXPECT_TRUE(listed("Load \"locked.txt\" - Failed: "));
     EXPECT_TRUE(listed("ERROR(s) while loading: only 1 out of 2 modules loaded."));
     EXPECT_EQ(std::string(Files::CurrentDirectory), folder.Path());
+}
+
+// --- Saving sets of buffers -------------------------------------------------------------------
+
+// Every set command on buffers of mixed extensions, each case in a folder of its own that is
+// also the current one: b.mod, d.txt and h.mod_ are modified and already have a file there.
+TEST_F(ShellCommandsTest, SaveSetsStoreOnlyTheBuffersTheirModeTakes) {
+    const Lines names = {"a.DEF", "b.mod", "c.MODX", "d.txt", "g.de1", "h.mod_", "i.BA1", "noext"};
+    const Lines modified = {"b.mod", "d.txt", "h.mod_"};
+    struct Case {
+        std::int32_t mode;
+        Lines stored;
+        const char* message; // "": none after the last store's
+    };
+    const Case cases[] = {
+        {0, {"a.DEF", "b.mod", "c.MODX", "g.de1"}, "All 4 DE?- and MO?-modules saved."},
+        {1, {"a.DEF", "g.de1"}, "All 2 DE?-modules saved."},
+        {2, {"b.mod", "c.MODX"}, "All 2 MO?-modules saved."},
+        {3, {"b.mod", "d.txt"}, "All 2 modules saved."},
+        {4, {"b.mod", "d.txt"}, ""},
+        {5, {"b.mod", "d.txt"}, "All 2 modules saved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        TestSupport::TempFolder here;
+        std::vector<Buffer::Handle> buffers;
+        for (const std::string& name : names) {
+            Buffer::Handle buffer = Make(name, {"new " + name});
+            Buffer::SetPath(buffer, Text(here.Path()));
+            const bool changed =
+                std::find(modified.begin(), modified.end(), name) != modified.end();
+            TextLines::SetModified(buffer, changed);
+            if (changed) {
+                ASSERT_TRUE(here.Write(name, "old\r\n"));
+            }
+            buffers.push_back(buffer);
+        }
+        Files::SetDirectory(Text(here.Path()));
+        std::vector<std::string> texts;
+        {
+            ModalAnswerer answerer("Yes");
+            ShellCommands::SaveModules(c.mode);
+            texts = answerer.Texts();
+        }
+        if (c.mode == 4) {
+            EXPECT_EQ(texts, (std::vector<std::string>{"Save modified file :\r\"b.mod\" ?",
+                                                       "Save modified file :\r\"d.txt\" ?"}));
+        } else {
+            EXPECT_EQ(texts.size(), 1u);
+        }
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            const bool stored = std::find(c.stored.begin(), c.stored.end(), name) != c.stored.end();
+            const bool old = std::find(modified.begin(), modified.end(), name) != modified.end();
+            EXPECT_EQ(here.Read(name), stored ? "new " + name + "\r\n" : old ? "old\r\n" : "");
+        }
+        const std::string message =
+            c.message[0] != '\0' ? std::string(c.message) : "store " + here.File(c.stored.back());
+        EXPECT_EQ(Message(), message);
+        for (Buffer::Handle buffer : buffers) {
+            Buffer::Delete(buffer);
+        }
+        Files::SetDirectory(Text(folder.Path()));
+    }
+}
+
+TEST_F(ShellCommandsTest, ASetWithoutMatchingBuffersStoresNothingAndSaysSo) {
+    Buffer::Handle only = MakeFiled("only.txt", {"text"});
+    TextLines::SetModified(only, false);
+    Files::SetDirectory(Text(folder.Path()));
+    for (std::int32_t mode = 0; mode <= 5; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        {
+            ModalAnswerer answerer("Yes");
+            ShellCommands::SaveModules(mode);
+            EXPECT_EQ(answerer.Count(), mode == 4 ? 0 : 1);
+        }
+        EXPECT_FALSE(folder.Exists("only.txt"));
+        EXPECT_EQ(Message(),
+                  mode <= 3 ? "No matching modules found." : "No modified modules found.");
+    }
 }
 
 // --- Replace ----------------------------------------------------------------------------------
