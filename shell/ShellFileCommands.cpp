@@ -215,9 +215,12 @@ void StoreEntry(Buffer::Handle entry) {
         break;
     }
     default: {
-        // The settings record carries no checksum option: buffers are offered without sums.
+        // With the settings' checksum option, module sources are offered also when their
+        // stored sum is wrong, and get a new header when taken.
+        const bool checksum = Settings::Prefs.moduleSources != 0 &&
+                              (definition || implementation || ExtensionIs(name, "BA?"));
         const std::int32_t answer =
-            TextTools::ConfirmSave(entry, saving.mode == 4, false, name, saving.declined);
+            TextTools::ConfirmSave(entry, saving.mode == 4, checksum, name, saving.declined);
         if (answer == 2) {
             return;
         }

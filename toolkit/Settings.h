@@ -52,7 +52,7 @@ struct PrefRecord {
     std::uint8_t spareFlag;     // 06C no reader in the framework
     std::uint8_t endOfLine;     // 06D `EndOfLineCR`, `EndOfLineCRLF` or `EndOfLineLF`
     std::uint8_t tabMode;       // 06E the editor's TAB mode: 0 align, else fixed
-    std::uint8_t moduleSources; // 06F storing all buffers takes modified module sources too
+    std::uint8_t moduleSources; // 06F storing sets checks the sums of MO?, DE? and BA? buffers
     std::uint8_t lineWrapMode;  // 070 with it: long lines wrap at the editor's width on loading
     std::uint8_t reserved71;
     std::uint8_t multipleWindows; // 072 edited buffers get windows of their own

@@ -19,6 +19,7 @@
 #include "shell/KeypadEditor.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
+#include "shell/TextTools.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestSupport.h"
@@ -523,6 +524,69 @@ TEST_F(ShellCommandsTest, ASetWithoutMatchingBuffersStoresNothingAndSaysSo) {
         EXPECT_EQ(Message(),
                   mode <= 3 ? "No matching modules found." : "No modified modules found.");
     }
+}
+
+// Storing modified buffers as a set, with and without the settings' checksum option: an
+// unmodified module source whose stored sum is wrong is offered, and stored with a new header.
+TEST_F(ShellCommandsTest, TheChecksumOptionOffersModuleSourcesWithAWrongSum) {
+    struct Case {
+        const char* what;
+        const char* name;
+        bool option;
+        std::int32_t mode;
+        const char* answer;
+        const char* question; // "": none for the buffer
+        bool stored;
+        const char* message; // "": none after the store's
+    };
+    const Case cases[] = {
+        {"asked, Yes", "w.MOD", true, 4, "Yes", "Save file (wrong checksum):\r\"w.MOD\" ?", true,
+         ""},
+        {"asked, No", "w.MOD", true, 4, "No", "Save file (wrong checksum):\r\"w.MOD\" ?", false,
+         ""},
+        {"not asked", "w.MOD", true, 5, "Yes", "", true, "All 1 modules saved."},
+        {"definition", "w.def", true, 5, "Yes", "", true, "All 1 modules saved."},
+        {"third kind", "w.BA2", true, 5, "Yes", "", true, "All 1 modules saved."},
+        {"option off", "w.MOD", false, 4, "Yes", "", false, "No modified modules found."},
+        {"no module", "w.txt", true, 4, "Yes", "", false, "No modified modules found."},
+    };
+    const std::uint8_t savedOption = Settings::Prefs.moduleSources;
+    Files::SetDirectory(Text(folder.Path()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer::Handle buffer = MakeFiled(c.name, {"(* Checksum:           1  -  x *)", "abcd"});
+        TextLines::SetModified(buffer, false);
+        ASSERT_NE(TextTools::StoredChecksum(buffer), TextTools::CheckSum(buffer));
+        Settings::Prefs.moduleSources = c.option ? 1 : 0;
+        std::vector<std::string> texts;
+        {
+            ModalAnswerer answerer(c.answer);
+            ShellCommands::SaveModules(c.mode);
+            texts = answerer.Texts();
+        }
+        // Mode 5 asks once for the whole set first.
+        if (c.mode == 5) {
+            ASSERT_FALSE(texts.empty());
+            texts.erase(texts.begin());
+        }
+        EXPECT_EQ(texts, c.question[0] != '\0' ? std::vector<std::string>{c.question}
+                                               : std::vector<std::string>{});
+        const Lines lines = ShellFixture::LinesOf(buffer);
+        if (c.stored) {
+            EXPECT_EQ(TextTools::StoredChecksum(buffer), TextTools::CheckSum(buffer));
+            EXPECT_EQ(folder.Read(c.name), lines[0] + "\r\nabcd\r\n");
+        } else {
+            EXPECT_EQ(lines[0], "(* Checksum:           1  -  x *)");
+            EXPECT_FALSE(folder.Exists(c.name));
+        }
+        const std::string message = c.message[0] != '\0' ? std::string(c.message)
+                                    : c.stored           ? "store " + folder.File(c.name)
+                                                         : "";
+        EXPECT_EQ(Message(), message);
+        Buffer::Delete(buffer);
+        DeleteFileA(folder.File(c.name).c_str());
+    }
+    Settings::Prefs.moduleSources = savedOption;
 }
 
 // --- Replace ----------------------------------------------------------------------------------
