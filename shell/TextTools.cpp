@@ -398,7 +398,8 @@ std::int32_t ConfirmSave(Buffer::Handle buffer, bool ask, bool checksum, ConstCh
         Strings::Append(question, "\"");
         Strings::Append(question, name);
         Strings::Append(question, "\" ?");
-        answer = Alerts::Alert3(question, "Yes", "No", "Cancel", 1);
+        // The buttons answer Y, N and C (and Alt with them), as a Windows question's do.
+        answer = Alerts::Alert3(question, "&Yes", "&No", "&Cancel", 1);
     }
     if (answer == 1 && checksum) {
         SetChecksumHeader(buffer, sum);

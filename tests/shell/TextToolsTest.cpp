@@ -437,6 +437,29 @@ TEST_F(TextToolsTest, ConfirmSaveAsksOnlyWhereThereIsSomethingToStore) {
     }
 }
 
+// The question's buttons answer their letters, as a Windows question's do; the button named
+// after the key is what would answer when the key did nothing.
+TEST_F(TextToolsTest, ConfirmSaveAnswersTheButtonsLetters) {
+    struct Case {
+        const char* typed;
+        const char* otherwise;
+        std::int32_t result;
+    };
+    const Case cases[] = {{"y", "Cancel", 1}, {"n", "Yes", 2}, {"N", "Cancel", 2}, {"c", "Yes", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Buffer::Handle buffer = MakeSaved("k", {"abcd"});
+        TextLines::SetModified(buffer, true);
+        BoxAnswer answer = TestSupport::PressButton(c.otherwise);
+        answer.typed = c.typed;
+        bool answeredNo = false;
+        ModalAnswerer answerer({answer});
+        EXPECT_EQ(TextTools::ConfirmSave(buffer, true, false, "k", answeredNo), c.result);
+        EXPECT_EQ(answerer.Count(), 1);
+        Buffer::Delete(buffer);
+    }
+}
+
 class StoreModified : public TextToolsTest {
   protected:
     // A Text buffer of the current directory whose file lies in the temporary folder.
