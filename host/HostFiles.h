@@ -58,7 +58,8 @@ std::int32_t GetFileSizeByName(const char* name, std::int32_t& size);
 std::int32_t DeleteFileByName(const char* name);
 // Fails when `newName` exists.
 std::int32_t MoveFileByName(const char* oldName, const char* newName);
-// Moves `source` over `target`, replacing it when it exists, in one step of the file system.
+// Moves `source` over `target`, replacing it when it exists, in one step of the file system;
+// a read-only target is refused (access denied) and left as it is.
 std::int32_t ReplaceFileByName(const char* source, const char* target);
 // Fails when the target exists.
 std::int32_t CopyFileByName(const char* source, const char* target);

@@ -311,6 +311,8 @@ TEST_F(HostFiles, NameOperationsAndTheirCodes) {
         {"delete a file held open", Host::DeleteFileByName(P("held.txt").c_str()),
          SharingViolation},
         {"delete a read-only file", Host::DeleteFileByName(P("locked.txt").c_str()), AccessDenied},
+        {"replace a read-only file",
+         Host::ReplaceFileByName(P("a.txt").c_str(), P("locked.txt").c_str()), AccessDenied},
         {"move a missing file", Host::MoveFileByName(P("none.txt").c_str(), P("c.txt").c_str()),
          FileNotFound},
         {"move onto a file", Host::MoveFileByName(P("a.txt").c_str(), P("b.txt").c_str()),
@@ -329,7 +331,9 @@ TEST_F(HostFiles, NameOperationsAndTheirCodes) {
     EXPECT_EQ(Contents("a.txt"), "alpha");
     EXPECT_EQ(Contents("b.txt"), "beta");
     EXPECT_TRUE(Exists("held.txt"));
-    EXPECT_TRUE(Exists("locked.txt"));
+    EXPECT_EQ(Contents("locked.txt"), "read only");
+    EXPECT_EQ(GetFileAttributesA(Path("locked.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(Exists("c.txt"));
 }
 

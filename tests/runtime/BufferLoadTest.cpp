@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/HostFiles.h"
+#include "host/Win32.h"
 #include "runtime/Buffer.h"
 #include "runtime/BufferLoad.h"
 #include "runtime/BufferStore.h"
@@ -654,6 +655,16 @@ TEST_F(BufferLoadTest, AFailedStoreLeavesTheOldFileWholeAndNoTemporaryFile) {
         ASSERT_TRUE(Files::Close(held));
         EXPECT_EQ(folder.Read("old.txt"), "old contents\r\n");
         EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
+
+        // A read-only target is refused as Windows refuses it, and keeps its flag.
+        ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+        EXPECT_EQ(store(nullptr), -ERROR_ACCESS_DENIED);
+        EXPECT_EQ(Files::LastResult, -ERROR_ACCESS_DENIED);
+        EXPECT_EQ(folder.Read("old.txt"), "old contents\r\n");
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
+        EXPECT_EQ(GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY,
+                  static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL));
 
         // Once free, the store replaces it.
         EXPECT_EQ(store(nullptr), 0);
