@@ -55,10 +55,11 @@ void WriteText(Buffer::Handle paste, char* text) {
 
 } // namespace
 
-void AppendClipboardLines(Buffer::Handle buffer, const char* text, std::int32_t size) {
+bool AppendClipboardLines(Buffer::Handle buffer, const char* text, std::int32_t size) {
     if (text == nullptr || size < 1 || text[0] == '\0') {
-        return;
+        return false;
     }
+    bool cut = false;
     char line[LineLimit + 1];
     std::int32_t length = 0;
     auto endLine = [&] {
@@ -75,12 +76,16 @@ void AppendClipboardLines(Buffer::Handle buffer, const char* text, std::int32_t 
             // after it ends no second, empty line.
             if (length == LineLimit) {
                 endLine();
+                cut = true;
             }
             line[length++] = ch;
         }
     }
     endLine();
+    return cut;
 }
+
+bool LinesCut = false;
 
 void ZeroClipboard() {
     if (!Host::OpenClipboardHost()) {
@@ -107,13 +112,14 @@ void PasteBufferToClipboard() {
 }
 
 void ClipboardToPasteBuffer() {
+    LinesCut = false;
     Buffer::Handle paste = Buffer::Create(KeypadCommands::PasteBufferName, Buffer::Text);
     if (paste == nullptr || !Host::OpenClipboardHost()) {
         return;
     }
     void* block = nullptr;
     const std::int32_t size = Host::GetClipboardText(block);
-    AppendClipboardLines(paste, static_cast<const char*>(block), size);
+    LinesCut = AppendClipboardLines(paste, static_cast<const char*>(block), size);
     Host::DisposeBlock(block);
     Host::CloseClipboardHost();
 }
@@ -137,6 +143,7 @@ void Init() {
     Buffer::Init();
     TextLines::Init();
     Graf::Init();
+    LinesCut = false;
 }
 
 } // namespace Clipboard

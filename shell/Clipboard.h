@@ -22,7 +22,10 @@ void ClipboardToPasteBuffer();
 // The lines of clipboard text appended to the buffer: CR ends a line, LF is dropped, a line
 // that holds 256 characters ends before the next character, and the last line is always
 // appended. The text ends at its first NUL or after `size` bytes; empty text adds no line.
-void AppendClipboardLines(Buffer::Handle buffer, const char* text, std::int32_t size);
+// TRUE when a line was ended at 256 characters rather than by a CR.
+bool AppendClipboardLines(Buffer::Handle buffer, const char* text, std::int32_t size);
+// TRUE when the last ClipboardToPasteBuffer ended a line at 256 characters.
+extern bool LinesCut;
 
 // The current picture (Graf::CurrentPicture) on the emptied clipboard; called when recording
 // to the clipboard stops. Without one the clipboard is only emptied.

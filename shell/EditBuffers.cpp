@@ -951,10 +951,10 @@ void CopyRange(Buffer::Handle target, std::int32_t line1, std::int32_t col1, std
     }
 }
 
-void InsertBufferText(Buffer::Handle source) {
+bool InsertBufferText(Buffer::Handle source) {
     Buffer::Handle buffer = EditedBuffer;
     if (source == nullptr || buffer == nullptr) {
-        return;
+        return false;
     }
     // A copy first: the source may be the edited buffer itself.
     std::vector<std::string> lines;
@@ -963,16 +963,16 @@ void InsertBufferText(Buffer::Handle source) {
         lines.push_back(ReadLine(source, i));
     }
     if (n == 0) {
-        return;
+        return false;
     }
     std::int32_t line = Editor.cursorLine;
     std::int32_t count = TextLines::LineCount(buffer);
     if (line > count) {
         if (!InsertKeeping(buffer, count + 1, n == 1 ? 1 : n, line)) {
-            return;
+            return false;
         }
     } else if (n >= 2 && !InsertKeeping(buffer, line + 1, n - 1, line)) {
-        return;
+        return false;
     }
     std::string head;
     std::string tail;
@@ -1001,6 +1001,7 @@ void InsertBufferText(Buffer::Handle source) {
     if (added > 0) {
         EditView::RedrawAll();
     }
+    return added > 0;
 }
 
 void InsertRepeated(std::int32_t count, ConstCharArray text, std::int32_t& line,

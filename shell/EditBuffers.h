@@ -179,7 +179,9 @@ void GetSelection(std::int32_t& startLine, std::int32_t& startCol, std::int32_t&
 // Appends to the target the edited buffer's text from (line1, col1) up to (line2, col2).
 void CopyRange(Buffer::Handle target, std::int32_t line1, std::int32_t col1, std::int32_t line2,
                std::int32_t col2);
-void InsertBufferText(Buffer::Handle source);
+// Inserts the source's lines at the cursor; TRUE when a joined line was longer than
+// `LineSize` and went on on new lines.
+bool InsertBufferText(Buffer::Handle source);
 void InsertRepeated(std::int32_t count, ConstCharArray text, std::int32_t& line, std::int32_t& col);
 void InsertLinesAtCursor(std::int32_t count, ConstCharArray text, std::int32_t& line,
                          std::int32_t& col);

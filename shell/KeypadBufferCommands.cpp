@@ -322,6 +322,10 @@ void PasteCommand(std::int32_t n) {
 void PasteN(std::int32_t n) {
     Clipboard::ClipboardToPasteBuffer();
     InsertBufferN(PasteBuffer(), n);
+    // The clipboard's text held a line longer than a line of the editor.
+    if (Clipboard::LinesCut) {
+        LineTooLong();
+    }
 }
 
 void InsertBufferN(Buffer::Handle buffer, std::int32_t n) {
@@ -329,19 +333,23 @@ void InsertBufferN(Buffer::Handle buffer, std::int32_t n) {
         return;
     }
     bool roomMade = false;
+    bool split = false;
     for (std::int32_t i = 0; i < n; ++i) {
         std::int32_t lines = TextLines::LineCount(buffer);
         if (lines == 0) {
             break;
         }
         roomMade = MakeRoom(lines) || roomMade;
-        EditBuffers::InsertBufferText(buffer);
+        split = EditBuffers::InsertBufferText(buffer) || split;
     }
     if (roomMade) {
         EditView::RedrawAll();
     } else {
         EditView::UpdateView();
         EditScroll::UpdateIfShown(ShellGlobals::EditorTerminal);
+    }
+    if (split) {
+        LineTooLong();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "shell/EditView.h"
 #include "shell/KeypadEditor.h"
 #include "shell/ShellGlobals.h"
+#include "toolkit/Alerts.h"
 
 namespace KeypadCommands {
 
@@ -220,12 +221,21 @@ void DeleteWords(bool forward, std::int32_t n) {
 
 // --- Inserting --------------------------------------------------------------------------------
 
-// Copies of the text at the cursor, as many as fit the line; the cursor behind them.
+std::int32_t AlignWidth();
+
+// Copies of the text at the cursor, as many as fit the line; the cursor behind them. Copies
+// that do not fit are refused aloud.
 void InsertCopies(std::int32_t n, const std::string& text) {
     std::int32_t line = 0;
     std::int32_t col = 0;
+    const std::int32_t from = Editor.cursorColumn;
     EditBuffers::InsertRepeated(n, View(text), line, col);
     EditView::MoveAfterInsert(line, col);
+    const std::int64_t wanted =
+        static_cast<std::int64_t>(n) * static_cast<std::int64_t>(text.size());
+    if (col - from < wanted) {
+        LineTooLong();
+    }
 }
 
 // n times the text and a line break at the cursor, after making room for the lines; the
@@ -681,9 +691,18 @@ void InsertTab(bool invertMode, std::int32_t n) {
         return;
     }
     EditUndo::BeginUndo(EditUndo::Typing);
-    std::int32_t width = TabFixed != invertMode ? TabWidthFixed(n) : TabWidthAlign();
+    const bool fixed = TabFixed != invertMode;
+    const std::int32_t width = fixed ? TabWidthFixed(n) : TabWidthAlign();
+    // The TAB widths asked for, whatever room the line has.
+    const std::int32_t w = Width();
+    const std::int64_t wanted = fixed ? w - (std::max(Editor.cursorColumn - 1, 0) % w) +
+                                            std::int64_t{std::max(n - 1, 0)} * w
+                                      : AlignWidth();
     if (width >= 1) {
         InsertCopies(1, std::string(static_cast<std::size_t>(width), ' '));
+    }
+    if (width < wanted) {
+        LineTooLong();
     }
 }
 
@@ -705,6 +724,18 @@ std::int32_t TabWidthAlign() {
     if (!Editing()) {
         return 0;
     }
+    return std::max(std::min(AlignWidth(), LineSize - LengthAtCursor()), 0);
+}
+
+void LineTooLong() {
+    Alerts::Beep();
+    EditView::ShowMessage("Line too long");
+}
+
+namespace {
+
+// The align-mode TAB width, whatever room the line has.
+std::int32_t AlignWidth() {
     const std::int32_t w = Width();
     const std::int32_t col = std::max(Editor.cursorColumn, 1);
     std::int32_t width = w - ((col - 1) % w);
@@ -725,8 +756,10 @@ std::int32_t TabWidthAlign() {
             }
         }
     }
-    return std::max(std::min(width, LineSize - LengthAtCursor()), 0);
+    return width;
 }
+
+} // namespace
 
 void SpecialInsert(std::int32_t n) {
     std::int32_t code = ((n % 256) + 256) % 256;

@@ -491,3 +491,33 @@ serve_clipboard() {
   wait_until '[ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = "$served" ]' ||
     fail "xclip did not take the X clipboard"
 }
+
+# Counts the X bells rung on the test's display (Wine's MessageBeep rings one): xkbevd writes a
+# line into $E2E_OUT/bells.txt for each. watch_bells rings until the watcher has seen a bell,
+# and bells_rung counts from then on.
+watch_bells() {
+  local cfg="$E2E_OUT/bells.cf" seen
+  : >"$E2E_OUT/bells.txt"
+  printf 'soundDirectory = "/tmp"\nsoundCmd = "true"\nBell() shell "echo bell >> %s"\n' \
+    "$E2E_OUT/bells.txt" >"$cfg"
+  xkbevd -cfg "$cfg" >/dev/null 2>&1 &
+  STARTED_PIDS+=($!)
+  local round
+  for ((round = 0; round < 5; round++)); do
+    xkbbell 2>/dev/null
+    wait_until '[ "$(wc -l <"$E2E_OUT/bells.txt")" -ge 1 ]' 20 && break
+  done
+  [ "$(wc -l <"$E2E_OUT/bells.txt")" -ge 1 ] || fail "no X bell was seen"
+  bells_from_now
+}
+# Counts bells from now on: a bell rung here and seen by the watcher comes after every bell rung
+# before it.
+bells_from_now() {
+  local seen
+  seen=$(wc -l <"$E2E_OUT/bells.txt")
+  xkbbell 2>/dev/null
+  wait_until '[ "$(wc -l <"$E2E_OUT/bells.txt")" -gt "$seen" ]' 100 || fail "an X bell was not seen"
+  bells_base=$(wc -l <"$E2E_OUT/bells.txt")
+}
+# The bells rung since watch_bells.
+bells_rung() { echo $(($(wc -l <"$E2E_OUT/bells.txt") - bells_base)); }

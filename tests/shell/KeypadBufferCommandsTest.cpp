@@ -16,6 +16,7 @@
 #include "runtime/Buffer.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
+#include "runtime/Tone.h"
 #include "shell/Clipboard.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
@@ -205,6 +206,52 @@ TEST_F(KeypadBufferCommands, PastesInsertThePasteBufferNTimes) {
         EXPECT_EQ(EditUndo::UndoKind, c.undoKind);
         EXPECT_EQ(Paste(), (Lines{"ab", "c"}));
     }
+}
+
+int pasteBeeps = 0;
+void CountPasteBeep() {
+    ++pasteBeeps;
+}
+
+// A paste whose text does not fit a line goes on on new lines, and says so: a beep and "Line
+// too long"; the clipboard's own lines longer than 256 characters are split as they are read.
+TEST_F(KeypadBufferCommands, PastesThatSplitALineBeepAndSayLineTooLong) {
+    struct Case {
+        const char* what;
+        std::string line;
+        Lines pasted;
+        Lines text;
+        bool refused;
+    };
+    const std::string x400(400, 'x');
+    const Case cases[] = {
+        {"400 characters into an empty line",
+         "",
+         {x400},
+         {x400.substr(0, 256), x400.substr(256)},
+         true},
+        {"100 characters into a line of 200",
+         std::string(200, 'a'),
+         {std::string(100, 'b')},
+         {std::string(100, 'b') + std::string(156, 'a'), std::string(44, 'a')},
+         true},
+        {"a paste that fits", "ab", {"cd"}, {"cdab"}, false},
+    };
+    const Tone::StopProcedure stop = Tone::StopProc;
+    Tone::StopProc = CountPasteBeep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer::Handle text = Make(std::string("long") + std::to_string(&c - cases), {c.line});
+        Edit(text, 1, 1);
+        PasteHolds(c.pasted);
+        EditView::MessageShown = false;
+        pasteBeeps = 0;
+        KC::PasteCommand(1);
+        EXPECT_EQ(Edited(), c.text);
+        EXPECT_EQ(pasteBeeps, c.refused ? 1 : 0);
+        EXPECT_EQ(Message(), c.refused ? "Line too long" : "");
+    }
+    Tone::StopProc = stop;
 }
 
 // The commands announce their undo before they change the paste buffer or the text, so that

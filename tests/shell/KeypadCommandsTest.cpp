@@ -10,6 +10,7 @@
 
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
+#include "runtime/Tone.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
 #include "shell/EditView.h"
@@ -971,6 +972,73 @@ TEST_F(KeypadCommandsTest, ChangeCaseFollowsTheRangesFirstCharacter) {
         EditUndo::Undo();
         EXPECT_EQ(Edited(), c.lines) << c.what << ", undone";
     }
+}
+
+// Every insertion a line has no room for is refused aloud: a beep and "Line too long", at each
+// refused key; what fits is inserted as before, without a word.
+int beeps = 0;
+void CountBeep() {
+    ++beeps;
+}
+
+TEST_F(KeypadCommandsTest, InsertionsTheLineHasNoRoomForBeepAndSayLineTooLong) {
+    const std::string full(256, 'f');
+    const std::string longLine(2000, 'g');
+    struct Refusal {
+        const char* what;
+        std::string line;
+        Position at;
+        void (*insert)();
+        std::int32_t length; // the line's length afterwards
+        bool refused;
+    };
+    const std::vector<Refusal> cases = {
+        {"a character at column 257", full, {1, 257}, [] { KC::InsertChar('z', 1); }, 256, true},
+        {"a character in a full line", full, {1, 10}, [] { KC::InsertChar('z', 1); }, 256, true},
+        {"a character on a 2000-character line",
+         longLine,
+         {1, 300},
+         [] { KC::InsertChar('z', 1); },
+         2000,
+         true},
+        {"a count larger than the room",
+         std::string(250, 'f'),
+         {1, 251},
+         [] { KC::InsertChar('y', 2147483647); },
+         256,
+         true},
+        {"the last character that fits",
+         std::string(255, 'f'),
+         {1, 256},
+         [] { KC::InsertChar('y', 1); },
+         256,
+         false},
+        {"a TAB in a full line", full, {1, 257}, [] { KC::InsertTab(false, 1); }, 256, true},
+        {"fixed TABs beyond the room",
+         std::string(250, 'f'),
+         {1, 251},
+         [] { KC::InsertTab(true, 5); },
+         255,
+         true},
+        {"a TAB that fits", "ab", {1, 3}, [] { KC::InsertTab(true, 1); }, 3, false},
+        {"a special insert in a full line", full, {1, 5}, [] { KC::SpecialInsert(65); }, 256, true},
+        {"an undeleted word in a full line", full, {1, 5}, [] { KC::UndeleteWord(1); }, 256, true},
+        {"an undeleted word that fits", "ab", {1, 3}, [] { KC::UndeleteWord(1); }, 10, false},
+    };
+    const Tone::StopProcedure stop = Tone::StopProc;
+    Tone::StopProc = CountBeep;
+    for (const Refusal& c : cases) {
+        Start({c.line}, c.at);
+        EditView::MessageShown = false;
+        beeps = 0;
+        c.insert();
+        EXPECT_EQ(TextLines::LineLength(EditBuffers::EditedBuffer, 1), c.length) << c.what;
+        EXPECT_EQ(beeps, c.refused ? 1 : 0) << c.what;
+        EXPECT_EQ(EditView::MessageShown && Str(EditView::MessageText) == "Line too long",
+                  c.refused)
+            << c.what;
+    }
+    Tone::StopProc = stop;
 }
 
 } // namespace
