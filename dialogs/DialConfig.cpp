@@ -874,7 +874,7 @@ bool CreateDialog() {
     for (const DragRange& r : Ranges) {
         SetItemProcs(Editor, r.k, r.value, nullptr, nullptr);
     }
-    SetItemTextVar(Editor, TextItem, textField, TextSize - 1);
+    SetItemTextVar(Editor, TextFieldItem, textField, TextSize - 1);
     SetItemTextVar(Editor, UnitItem, unitField, UnitSize - 1);
     SetItemProcs(Editor, FontItem, &pressed[3], FontCmd, nullptr);
     SetItemProcs(Editor, StyleItem, &styleValue, nullptr, nullptr);

@@ -34,7 +34,7 @@ enum : std::int16_t {
     HeightItem = 14,
     HInsetItem = 16,
     VInsetItem = 18,
-    TextItem = 22,
+    TextFieldItem = 22,
     UnitItem = 24,
     LengthItem = 25,
     DigitsItem = 27,

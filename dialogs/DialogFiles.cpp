@@ -513,6 +513,18 @@ void ReadItemRecord(DialogItem& item) {
     }
 }
 
+// The first record, into item 0, the dialog window. A value the window cannot be opened with
+// keeps the defined one: a dialog whose layout loaded is not defined again, so it would never
+// open. The one such field is the title (an empty one is refused).
+void ReadWindowRecord(DialogItem& window) {
+    char title[DialDef::TextSize];
+    Strings::Assign(title, window.text);
+    ReadItemRecord(window);
+    if (window.text[0] == '\0') {
+        Strings::Assign(window.text, title);
+    }
+}
+
 // The item after `last` (wrapping round to 1, up to `last` itself) whose name is the record's;
 // 0 when none.
 std::int32_t MatchItem(const DialogRecord& dialog, std::int32_t last) {
@@ -547,7 +559,7 @@ bool ReadItems(DialogRecord& dialog, Reader& file, std::uint32_t recordLength,
     bool first = true;
     while (ReadRecord(file, bytes)) {
         if (first) {
-            ReadItemRecord(*DialDef::Item(dialog, 0));
+            ReadWindowRecord(*DialDef::Item(dialog, 0));
             read[0] = true;
             first = false;
         } else {

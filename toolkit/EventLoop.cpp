@@ -141,7 +141,10 @@ void FollowWindowCodes(KeyCode& code, TermRec*& w, DialogRecord*& d) {
             FindWindowDialog(w, d);
             DeactivateWindow(CurrentWindow, CurrentDialog);
             if (!RoutedWindow(w, d)) {
-                // Events go on being read for the current window.
+                // Events go on being read for the current window, but no dialog is current:
+                // what is typed while that window is in front reaches no dialog. This event
+                // itself is routed nowhere.
+                MakeCurrent(CurrentWindow, nullptr);
                 w = nullptr;
                 d = nullptr;
                 break;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,9 +97,11 @@ class ConfigEditor : public testing::Test {
         Number(Config::WidthItem) = w;
         Number(Config::HeightItem) = h;
     }
-    // Pixels of the target's window that differ from its background within the rectangle.
-    int Ink(const ItemRect& r) {
-        const TestSupport::Image image = TestSupport::CaptureClient(t.hwnd);
+    // Pixels of a window (the target's unless told) that differ from its background within the
+    // rectangle.
+    int Ink(const ItemRect& r, HWND hwnd = nullptr) {
+        const TestSupport::Image image =
+            TestSupport::CaptureClient(hwnd != nullptr ? hwnd : t.hwnd);
         const std::uint32_t back = image.At(image.width - 2, image.height - 2);
         int n = 0;
         for (int y = std::max(r.top, 0); y < std::min(r.bottom, image.height); ++y) {
@@ -156,6 +159,40 @@ TEST_F(ConfigEditor, OpensOnTheItemWithTheTitleOfItsKind) {
     EXPECT_STREQ(E(43).text, "engineering");
 }
 
+// Every item of the editor has its kind, and every label stands beside its field once the
+// editor is drawn.
+TEST_F(ConfigEditor, EachItemHasItsKindAndEveryLabelIsDrawn) {
+    constexpr std::uint8_t Button = ButtonItem, Edit = EditTextItem, Text = TextItem,
+                           Drag = DragItem, List = ListItem, User = UserItem, Check = CheckBoxItem,
+                           Radio = RadioButtonItem;
+    constexpr std::uint8_t kinds[Config::ItemCount + 1] = {
+        0,     Button, Button, Button, Button, Button, Edit,  Text,  Drag,  Text,
+        Drag,  Text,   Drag,   Text,   Drag,   Text,   Drag,  Text,  Drag,  Text,
+        Text,  Text,   Edit,   Text,   Edit,   Drag,   Text,  Drag,  Text,  Button,
+        Drag,  Text,   List,   User,   User,   Text,   Check, Check, Check, Radio,
+        Radio, Radio,  Radio,  Radio,  Check,  Check,  List,  Check, Button};
+    const char* const labels[] = {"Goto Item", "l:",     "b:",   "w:",       "h:",
+                                  "l:",        "b:",     "Rect", "Position", "Text",
+                                  "Length",    "Digits", "Size", "Key"};
+    Configure(ItemDialog::Number);
+    ASSERT_EQ(Config::Editor.itemCount, Config::ItemCount);
+    SetForegroundWindow(EditorWindow());
+    ItemDialog::Drain();
+    Dial::DrawDialog(&Config::Editor);
+    std::size_t label = 0;
+    for (std::int16_t k = 1; k <= Config::ItemCount; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(E(k).kind, kinds[k]);
+        if (kinds[k] == Text) {
+            ASSERT_LT(label, std::size(labels));
+            EXPECT_STREQ(E(k).text, labels[label++]);
+            EXPECT_TRUE(E(k).visible);
+            EXPECT_GT(Ink(E(k).rect, EditorWindow()), 5);
+        }
+    }
+    EXPECT_EQ(label, std::size(labels));
+}
+
 TEST_F(ConfigEditor, UpdateMovesTheItemAndDrawsItWhereItNowIs) {
     Configure(ItemDialog::Button);
     SetGeometry(150, 150, 60, 20);
@@ -174,8 +211,8 @@ TEST_F(ConfigEditor, UpdateMovesTheItemAndDrawsItWhereItNowIs) {
 
 TEST_F(ConfigEditor, CancelAppliesAllButTheTextAndDoneWritesTheTextToo) {
     Configure(ItemDialog::Edit);
-    EXPECT_STREQ(Field(Config::TextItem), "abc");
-    Strings::Assign(CharArray(Field(Config::TextItem), TextSize - 1), "xyz");
+    EXPECT_STREQ(Field(Config::TextFieldItem), "abc");
+    Strings::Assign(CharArray(Field(Config::TextFieldItem), TextSize - 1), "xyz");
     SetGeometry(130, 170, 90, 20);
     Click(Config::CancelItem);
     EXPECT_FALSE(Config::Editor.shown);
@@ -183,7 +220,7 @@ TEST_F(ConfigEditor, CancelAppliesAllButTheTextAndDoneWritesTheTextToo) {
     EXPECT_STREQ(t.values.edit, "abc");
 
     Configure(ItemDialog::Edit);
-    Strings::Assign(CharArray(Field(Config::TextItem), TextSize - 1), "xyz");
+    Strings::Assign(CharArray(Field(Config::TextFieldItem), TextSize - 1), "xyz");
     Click(Config::DoneItem);
     EXPECT_FALSE(Config::Editor.shown);
     EXPECT_STREQ(t.values.edit, "xyz");
@@ -193,11 +230,11 @@ TEST_F(ConfigEditor, CancelAppliesAllButTheTextAndDoneWritesTheTextToo) {
 // A password item's value must never show in the Text field, nor come back from it.
 TEST_F(ConfigEditor, AHiddenTextShowsMaskedAndKeepsItsValue) {
     Configure(ItemDialog::Secret);
-    EXPECT_STREQ(Field(Config::TextItem), "-----");
+    EXPECT_STREQ(Field(Config::TextFieldItem), "-----");
     Click(Config::DoneItem);
     EXPECT_STREQ(t.values.secret, "hunter2");
     Configure(ItemDialog::Secret);
-    Strings::Assign(CharArray(Field(Config::TextItem), TextSize - 1), "typed");
+    Strings::Assign(CharArray(Field(Config::TextFieldItem), TextSize - 1), "typed");
     Click(Config::DoneItem);
     EXPECT_STREQ(t.values.secret, "hunter2");
 }

@@ -15,6 +15,8 @@
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
 #include "dialogs/DialogFiles.h"
+#include "host/HostWindows.h"
+#include "host/Win32.h"
 #include "runtime/FileReplacement.h"
 #include "runtime/Files.h"
 #include "runtime/Strings.h"
@@ -43,8 +45,11 @@ DialogRecord dialog;
 DialogItem* items[N + 1];
 // The second definition swaps "num" and "check" and renames "label".
 bool reordered = false;
+// How often the define procedure ran.
+int defines = 0;
 
 void Define() {
+    ++defines;
     DefineItem(dialog, Ok, ButtonItem, "ok", true, "OK", 10, 30, 80, 20);
     DefineItem(dialog, reordered ? Check : Number, FramedNumberItem, "num", true, "", 100, 30, 80,
                20);
@@ -244,6 +249,45 @@ TEST_F(LayoutFiles, AStoredLayoutLoadsBackByteForByteAndOpensWhereItWasLeft) {
     ASSERT_EQ(again.size(), first.size());
     again.replace(RecordAt(Check) + 248, 2, first.substr(RecordAt(Check) + 248, 2));
     EXPECT_EQ(FirstDifference(again, first), -1);
+}
+
+// A layout whose window record holds values the window cannot be opened with (an empty title)
+// loads with the defined ones in their place: the dialog opens with its title and the rest of
+// the layout, and the define procedure runs once.
+TEST_F(LayoutFiles, ValuesThatWouldRefuseTheWindowKeepTheirDefinitions) {
+    items[Ok]->rect = {60, 36, 156, 60};
+    ASSERT_TRUE(Store());
+    const std::string stored = Bytes();
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::string bytes;
+        const char* title;
+    } cases[] = {
+        {"an empty title", RecordAt(0) + 86, std::string(80, '\0'), "Layout"},
+        {"an empty title, its field's tail not cleared", RecordAt(0) + 86, std::string(1, '\0'),
+         "Layout"},
+        {"a title of its own", RecordAt(0) + 86, std::string("Mine") + '\0', "Mine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string b = stored;
+        b.replace(c.at, c.bytes.size(), c.bytes);
+        ASSERT_TRUE(TestSupport::WriteFileContents(name, b));
+        defines = 0;
+        DialogTests::CloseOrRelease(dialog);
+        InitDialogRecord(dialog);
+        ASSERT_TRUE(NewDialog(dialog, items, true, true, "Layout", "Layout", 0, 12, N, 40, 300, 300,
+                              200, 3));
+        ASSERT_TRUE(Dial::OpenDialog(dialog, 8, Define, nullptr, true, true, true, true, false));
+        EXPECT_EQ(defines, 1);
+        EXPECT_STREQ(items[0]->text, c.title);
+        char title[100] = "";
+        GetWindowTextA(Host::ToHwnd(Host::WindowHandleOf(dialog.window)), title, sizeof title);
+        EXPECT_STREQ(title, c.title);
+        EXPECT_EQ(items[Ok]->rect.left, 60); // the rest of the layout is the file's
+        TestSupport::PumpUntilIdle();
+    }
 }
 
 TEST_F(LayoutFiles, RecordsFindTheirItemsByNameAfterReordersAndRenames) {

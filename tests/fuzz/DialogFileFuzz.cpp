@@ -1,8 +1,11 @@
 // The dialog layout reader fed mutated good layout files through real files: whatever it takes,
 // every item keeps what the file does not hold (its kind, value, procedures, name), every field
 // that indexes stays in its range and every text ends inside its field, and the dialog draws;
-// whatever it refuses, it says why in one note.
+// whatever it refuses, it says why in one note. Every good layout, one without a title too, opens
+// the dialog, and no layout taken leaves it without a title.
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <cstdint>
 #include <cstring>
@@ -121,20 +124,30 @@ class DialogFileFuzz : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(DialogTests::StartDialogEngine());
         factors.Set(1.2, Application::FontFactor);
+        // Opening with its layout loads "Fuzz.dia" from the current folder.
+        ::GetCurrentDirectoryA(sizeof current, current);
+        ASSERT_TRUE(::SetCurrentDirectoryA(folder.Path().c_str()));
+        Open(false);
+    }
+    void TearDown() override {
+        DialogTests::CloseOrRelease(dialog);
+        ::SetCurrentDirectoryA(current);
+        factors.Restore();
+        TestSupport::PumpUntilIdle();
+    }
+    // Opens the dialog afresh, with the layout of "Fuzz.dia" when loadLayout.
+    void Open(bool loadLayout) {
+        DialogTests::CloseOrRelease(dialog);
         InitDialogRecord(dialog);
         ASSERT_TRUE(NewDialog(dialog, items, true, true, "Fuzz", "Fuzz", 0, 12, ItemCount, 300, 250,
                               240, 220, 0));
         ASSERT_TRUE(
-            Dial::OpenDialog(dialog, 8, Define, SetUpItems, false, true, true, true, false));
+            Dial::OpenDialog(dialog, 8, Define, SetUpItems, loadLayout, true, true, true, false));
         Strings::Assign(items[Number]->tail.prefix, "U=");
         items[List]->tail.list.secondKeyChar = 'p';
         TestSupport::PumpUntilIdle();
     }
-    void TearDown() override {
-        DialogTests::CloseOrRelease(dialog);
-        factors.Restore();
-        TestSupport::PumpUntilIdle();
-    }
+    char current[MAX_PATH] = "";
     TestSupport::TempFolder folder;
     DialogTests::ScreenFactors factors;
 };
@@ -154,7 +167,7 @@ std::string WithRecordLength(const std::string& file, std::uint32_t length) {
 }
 
 TEST_F(DialogFileFuzz, LoadedLayoutsKeepEveryItemWholeAndRefusalsSayWhy) {
-    const std::string name = folder.File("fuzz.dia");
+    const std::string name = folder.File("Fuzz.dia");
     char fileName[261];
     Strings::Assign(fileName, FromCString(name.c_str()));
     ASSERT_TRUE(DialogFiles::StoreDialogFile(dialog, fileName));
@@ -165,8 +178,23 @@ TEST_F(DialogFileFuzz, LoadedLayoutsKeepEveryItemWholeAndRefusalsSayWhy) {
     for (std::int32_t k = ItemCount; k >= 1; --k) {
         reversed += good.substr(512 + 312 * static_cast<std::size_t>(k), 312);
     }
-    const std::vector<std::string> goods = {good, WithRecordLength(good, 400),
-                                            WithRecordLength(good, 600), reversed};
+    // The window's record without a title: the defined one is kept.
+    std::string untitled = good;
+    untitled.replace(512 + 86, 80, std::string(80, '\0'));
+    std::string untitledTail = good;
+    untitledTail[512 + 86] = '\0';
+    const std::vector<std::string> goods = {
+        good,        WithRecordLength(good, 400), WithRecordLength(good, 600), reversed, untitled,
+        untitledTail};
+    // Each good layout opens the dialog.
+    for (std::size_t i = 0; i < goods.size(); ++i) {
+        SCOPED_TRACE("good layout " + std::to_string(i));
+        ASSERT_TRUE(TestSupport::WriteFileContents(name, goods[i]));
+        Open(true);
+        EXPECT_TRUE(dialog.open);
+        EXPECT_STREQ(items[0]->text, "Fuzz");
+    }
+    Open(false);
 
     Fuzz::Hints hints;
     hints.words = {0, 4, 8, 24, 28, 32, 36};
@@ -221,6 +249,10 @@ TEST_F(DialogFileFuzz, LoadedLayoutsKeepEveryItemWholeAndRefusalsSayWhy) {
         }
         if (!verdict.accepted && notes.front().find("loading") == std::string::npos) {
             verdict.fault = "an unclear refusal: " + notes.front();
+            return verdict;
+        }
+        if (verdict.accepted && items[0]->text[0] == '\0') {
+            verdict.fault = "an empty title taken: the dialog would not open";
             return verdict;
         }
         for (std::int32_t k = 0; k <= ItemCount && verdict.fault.empty(); ++k) {

@@ -285,6 +285,51 @@ TEST_F(EventLoopTest, EventsOfAWindowOfNoOwnerReachOnlyTheFilter) {
     Wind::CloseWind(plain);
 }
 
+// Selecting a window that is no dialog past a shown non-modal dialog deactivates the dialog and
+// leaves no dialog current: keys typed while that window is in front reach only the filter.
+// Selecting the dialog again makes it current.
+TEST_F(EventLoopTest, SelectingAWindowOfNoDialogLeavesNoCurrentDialog) {
+    Wind::WindowBounds bounds = {480, 20, 640, 140, 22, 12};
+    Graf::GrafPort* plain = Wind::OpenWind(0, bounds, 8, "Plain", false, true, true);
+    ASSERT_NE(plain, nullptr);
+    Steps(100);
+    EventLoop::CurrentWindow = a.term;
+    EventLoop::CurrentDialog = &a.dialog;
+    a.dialog.activated = true;
+    a.dialog.front = true;
+    ASSERT_TRUE(a.dialog.shown);
+    ASSERT_FALSE(a.dialog.modal);
+    calls.clear();
+    Host::PostEvent(
+        {Host::EventKindWindow, 0, 0, 0, 0, 0, Wind::WindHost(plain), Host::SubCodeSelectWindow});
+    Steps(100);
+    EXPECT_TRUE(Called("filter. 55"));
+    EXPECT_TRUE(Called("A.Deactivate"));
+    EXPECT_FALSE(a.dialog.activated);
+    EXPECT_FALSE(a.dialog.front);
+    EXPECT_EQ(EventLoop::CurrentDialog, nullptr);
+
+    calls.clear();
+    for (Host::WindowRecord* window : {Wind::WindHost(plain), a.window}) {
+        Host::PostEvent({Host::EventKindKeyDown, 0, 0, 0, 'q', 0, window, 0});
+    }
+    Steps(100);
+    EXPECT_TRUE(Called("filter. 2"));
+    EXPECT_FALSE(Called("A.Before 2"));
+    EXPECT_FALSE(Called("A.Unhandled 2"));
+    EXPECT_FALSE(Called("A.After 2"));
+
+    Host::PostEvent({Host::EventKindWindow, 0, 0, 0, 0, 0, a.window, Host::SubCodeSelectWindow});
+    Steps(100);
+    EXPECT_EQ(EventLoop::CurrentWindow, a.term);
+    EXPECT_EQ(EventLoop::CurrentDialog, &a.dialog);
+    calls.clear();
+    Host::PostEvent({Host::EventKindKeyDown, 0, 0, 0, 'q', 0, a.window, 0});
+    Steps(100);
+    EXPECT_TRUE(Called("A.Before 2"));
+    Wind::CloseWind(plain);
+}
+
 // The close request asks CanClose, which closes the dialog and agrees.
 bool CloseA(std::int16_t) {
     Dial::CloseDialog(EventLoop::CurrentDialog);
