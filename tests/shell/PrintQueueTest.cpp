@@ -159,6 +159,39 @@ TEST_F(PrintQueueTest, ABufferComesOutPageByPageWithinTheMargins) {
     EXPECT_GE(ink.bottom, (g.area.top + perPage * g.lineHeight) * scale - g.lineHeight * scale);
 }
 
+// A Windows-1252 text as UTF-8, as pdftotext writes it.
+std::string Utf8(const std::string& text) {
+    wchar_t wide[256] = {};
+    int n = MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), wide, 256);
+    char utf8[1024] = {};
+    int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr);
+    return std::string(utf8, static_cast<std::size_t>(m));
+}
+
+TEST_F(PrintQueueTest, PrintedCharactersReadBackAsTyped) {
+    // Every printable ASCII character, then the letters of Windows-1252 beyond ASCII, sixteen
+    // to a line.
+    std::string typed;
+    for (int c = 33; c <= 126; ++c) {
+        typed += static_cast<char>(c);
+    }
+    typed += "\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB5\xBA";
+    for (int c = 0xC0; c <= 0xFF; ++c) {
+        if (c != 0xD7 && c != 0xF7) {
+            typed += static_cast<char>(c);
+        }
+    }
+    Lines lines;
+    Lines expected;
+    for (std::size_t at = 0; at < typed.size(); at += 16) {
+        lines.push_back(typed.substr(at, 16));
+        expected.push_back(Utf8(lines.back()));
+    }
+    const std::string pdf = PrintedBuffer(Make("Characters", lines));
+    ASSERT_FALSE(pdf.empty()) << "no PDF came out";
+    EXPECT_EQ(PrintQueue::PageTexts(pdf), (Pages{expected}));
+}
+
 struct JobCase {
     const char* name;
     Lines lines;
