@@ -41,6 +41,9 @@ constexpr int ExtraField = 24;
 constexpr int RealFieldChars = 39;
 
 HDC printerContext = nullptr;
+// Whether the context is the print dialog's choice (else the default printer's), so that an
+// equal one can be made.
+bool contextFromDialog = false;
 // Kept for the run so that the device chosen in one dialog is preselected in the next; no
 // owner window.
 PRINTDLGA printDialog = {};
@@ -129,8 +132,45 @@ bool RunPrintDialog(DWORD flags) {
         DeleteDC(printerContext);
         printerContext = printDialog.hDC;
         printDialog.hDC = nullptr;
+        contextFromDialog = true;
     }
     return true;
+}
+
+// A new context for the device and settings last chosen in the print dialog; nil when the
+// dialog's device blocks are gone.
+HDC ContextForDialogChoice() {
+    if (printDialog.hDevNames == nullptr) {
+        return nullptr;
+    }
+    HDC made = nullptr;
+    const auto* mode = printDialog.hDevMode != nullptr
+                           ? static_cast<const DEVMODEA*>(GlobalLock(printDialog.hDevMode))
+                           : nullptr;
+    if (const auto* names = static_cast<const DEVNAMES*>(GlobalLock(printDialog.hDevNames))) {
+        const char* base = reinterpret_cast<const char*>(names);
+        made = CreateDCA(base + names->wDriverOffset, base + names->wDeviceOffset,
+                         base + names->wOutputOffset, mode);
+        GlobalUnlock(printDialog.hDevNames);
+    }
+    if (mode != nullptr) {
+        GlobalUnlock(printDialog.hDevMode);
+    }
+    return made;
+}
+
+// After an aborted document. Some drivers (Wine's PostScript driver among them) leave an
+// aborted document open on its context, which then starts no other document: the context
+// gives way to a fresh one for the same printer and settings. Nothing of the aborted document
+// is sent, as it was never ended. When no fresh context can be made the old one stays.
+void RenewPrinterContext() {
+    HDC fresh = contextFromDialog ? ContextForDialogChoice() : AsDC(DefaultPrinterDC());
+    if (fresh == nullptr) {
+        return;
+    }
+    DeleteDC(printerContext);
+    printerContext = fresh;
+    printerPort.dc = fresh;
 }
 
 // --- The page-setup dialog ---------------------------------------------------------------------
@@ -311,6 +351,7 @@ INT_PTR CALLBACK PageSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 void InitPrinting() {
     printerContext = nullptr;
+    contextFromDialog = false;
     std::memset(&printDialog, 0, sizeof printDialog);
     job = PrintJob{};
 }
@@ -345,6 +386,7 @@ DeviceHandle DefaultPrinterDC() {
 bool EnsurePrinterDC() {
     if (printerContext == nullptr) {
         printerContext = AsDC(DefaultPrinterDC());
+        contextFromDialog = false;
     }
     return printerContext != nullptr;
 }
@@ -386,8 +428,12 @@ std::int32_t PrintScale(std::int32_t pixelsPerInch) {
 }
 
 bool StartPrintJob(std::int32_t& scale) {
+    if (job.running) {
+        return false;
+    }
+    job = PrintJob{};
     HDC dc = printerContext;
-    if (dc == nullptr || job.running) {
+    if (dc == nullptr) {
         return false;
     }
     std::memset(&printerPort, 0, sizeof printerPort);
@@ -399,7 +445,6 @@ bool StartPrintJob(std::int32_t& scale) {
     printerPort.fillPattern = 5;
     scale = PrintScale(GetDeviceCaps(dc, LOGPIXELSX));
 
-    job = PrintJob{};
     GetPort(job.previousPort);
     SetPort(&printerPort);
     MoveToEx(dc, 0, 0, nullptr);
@@ -419,6 +464,7 @@ bool StartPrintJob(std::int32_t& scale) {
     }
     if (StartPage(dc) <= 0) {
         AbortDoc(dc);
+        RenewPrinterContext();
         CloseAbortDialog();
         return false;
     }
@@ -460,6 +506,7 @@ void EndPrintJob() {
         // Ending a cancelled document would still print what was drawn: it is aborted, and
         // the drawn pages go with it.
         AbortDoc(dc);
+        RenewPrinterContext();
     } else {
         if (job.pageOpen) {
             EndPage(dc);

@@ -56,13 +56,15 @@ screenshot() { import -window root "$1" 2>/dev/null; }
 # Wine's Marlett, which draws the symbols of caption buttons and system menus; the prefix does
 # not find Wine's own font folder by itself.
 MARLETT_FONTS=(/usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf)
+# The Liberation faces that the replacements below name (package fonts-liberation).
+LIBERATION_FONTS=/usr/share/fonts/truetype/liberation
 
 # Makes the private Wine prefix once, with the font replacements the framework's faces need:
 # the fixed-pitch faces become Liberation Mono, the others Liberation Sans or Serif; "System" is
 # left to Wine's own choice. Marlett is copied into the prefix's font folder. The arguments name
 # further programs (without ".exe") whose windows the prefix leaves unmanaged.
 make_wine_prefix() {
-  if [ -f "$WINEPREFIX/.talquin-ready-5" ]; then
+  if [ -f "$WINEPREFIX/.talquin-ready-6" ]; then
     return 0
   fi
   mkdir -p "$WINEPREFIX"
@@ -98,7 +100,12 @@ REG
     fi
   done
   [ -f "$fonts/marlett.ttf" ] || echo "make_wine_prefix: Marlett not found (package fonts-wine)" >&2
-  touch "$WINEPREFIX/.talquin-ready-5"
+  # The replacement faces with their "-" and ";" glyphs named as such, so that printed text
+  # reads back as typed (scripts/print-font-names); Wine prefers these copies to the system's.
+  for font in "${LIBERATION_FONTS}"/Liberation{Mono,Sans,Serif}-*.ttf; do
+    [ -f "$font" ] && "$TOP/scripts/print-font-names" "$font" "$fonts/${font##*/}"
+  done
+  touch "$WINEPREFIX/.talquin-ready-6"
 }
 
 # Keeps the prefix's wineserver running for the whole run, so programs start quickly, and

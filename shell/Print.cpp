@@ -491,6 +491,12 @@ void PrintRange(Buffer::Handle buffer, std::int32_t line1, std::int32_t column1,
     }
     if (!StartPrinting(ShellGlobals::EditorWindow)) {
         RestorePort(remembered);
+        // A job the user cancelled before its first page needs no word; any other job that
+        // did not start would otherwise fail unseen.
+        if (!Host::PrintCancelled()) {
+            Alerts::Beep();
+            Alerts::NoteAlert(FromCString("The print job could not be started."));
+        }
         return;
     }
     Host::Rect page;

@@ -48,7 +48,7 @@ print_through() {
 
 choose_with_mouse 2 22 4
 pdf=$(print_through "Print Setup" "Print" "Set Margins")
-text=$(pdftotext -layout "$pdf" - | sed 's/\xc2\xad/-/g')
+text=$(pdftotext -layout "$pdf" -)
 grep -qF "$first" <<<"$text" || fail "the PDF does not hold \"$first\": $text"
 grep -qF "$second" <<<"$text" || fail "the PDF does not hold \"$second\": $text"
 [ "$(pdfinfo "$pdf" | sed -n 's/^Title: *//p')" = "Vantel Document" ] || fail "the job's title"

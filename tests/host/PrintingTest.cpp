@@ -173,6 +173,20 @@ TEST(PrintJob, TheAbortDialogCancelsAndGoesOnceAndTheFrameTakesInputAgain) {
     EXPECT_FALSE(Host::PrintJobRunning());
     EXPECT_TRUE(IsWindowEnabled(TestSupport::Frame()));
     Host::EndPrintJob();
+
+    // The printer takes the next job, and the one after it (these are cancelled too, so that
+    // none comes out; the shell's print tests read what does).
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("job after cancel " + std::to_string(round));
+        ASSERT_TRUE(Host::StartPrintJob(scale));
+        EXPECT_FALSE(Host::PrintCancelled());
+        EXPECT_TRUE(Host::NextPrintPage());
+        abort = reinterpret_cast<HWND>(Host::AbortDialogWindow());
+        SendMessageA(GetDlgItem(abort, IDCANCEL), BM_CLICK, 0, 0);
+        EXPECT_FALSE(Host::NextPrintPage());
+        Host::EndPrintJob();
+        EXPECT_FALSE(Host::PrintJobRunning());
+    }
 }
 
 TEST(PrintJob, NoPrinterContextStartsNoJob) {

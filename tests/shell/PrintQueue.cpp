@@ -136,11 +136,7 @@ std::string NewPdf(const std::vector<std::string>& before, int seconds) {
 }
 
 std::vector<std::vector<std::string>> PageTexts(const std::string& pdf) {
-    std::string text = Shell("pdftotext -layout " + Quoted(pdf) + " -");
-    // A soft hyphen (U+00AD in UTF-8) is how a drawn "-" of some fonts reads back.
-    for (std::size_t at; (at = text.find("\xC2\xAD")) != std::string::npos;) {
-        text.replace(at, 2, "-");
-    }
+    std::string text = Shell("pdftotext -layout -enc UTF-8 " + Quoted(pdf) + " -");
     std::vector<std::vector<std::string>> pages(1);
     std::string line;
     std::istringstream in(text);

@@ -18,7 +18,7 @@ std::vector<std::string> Pdfs();
 // and gives the newest such; "" when none came.
 std::string NewPdf(const std::vector<std::string>& before, int seconds = 60);
 // The PDF's pages as `pdftotext -layout` gives them: each page's lines without the blanks
-// around them, empty lines left out; a soft hyphen reads as "-".
+// around them, empty lines left out, in UTF-8.
 std::vector<std::vector<std::string>> PageTexts(const std::string& pdf);
 // pdfinfo's value of a field ("Title", "Pages"), "" when missing.
 std::string Info(const std::string& pdf, const std::string& field);

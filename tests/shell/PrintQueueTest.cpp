@@ -1,7 +1,7 @@
 // Printing onto the real PDF queue, read back as a user would look at the pages: the number of
 // pages, each page's lines in order, where the first line and the ink stand, wrapping, form
-// feeds, a range, the Notebook, the job's title, a job cancelled in its abort dialog, and a
-// program that finds no printer.
+// feeds, a range, the Notebook, the job's title, jobs cancelled in their abort dialog and the
+// jobs after them, a job that cannot start, and a program that finds no printer.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -159,6 +159,39 @@ TEST_F(PrintQueueTest, ABufferComesOutPageByPageWithinTheMargins) {
     EXPECT_GE(ink.bottom, (g.area.top + perPage * g.lineHeight) * scale - g.lineHeight * scale);
 }
 
+// A Windows-1252 text as UTF-8, as pdftotext writes it.
+std::string Utf8(const std::string& text) {
+    wchar_t wide[256] = {};
+    int n = MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), wide, 256);
+    char utf8[1024] = {};
+    int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr);
+    return std::string(utf8, static_cast<std::size_t>(m));
+}
+
+TEST_F(PrintQueueTest, PrintedCharactersReadBackAsTyped) {
+    // Every printable ASCII character, then the letters of Windows-1252 beyond ASCII, sixteen
+    // to a line.
+    std::string typed;
+    for (int c = 33; c <= 126; ++c) {
+        typed += static_cast<char>(c);
+    }
+    typed += "\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB5\xBA";
+    for (int c = 0xC0; c <= 0xFF; ++c) {
+        if (c != 0xD7 && c != 0xF7) {
+            typed += static_cast<char>(c);
+        }
+    }
+    Lines lines;
+    Lines expected;
+    for (std::size_t at = 0; at < typed.size(); at += 16) {
+        lines.push_back(typed.substr(at, 16));
+        expected.push_back(Utf8(lines.back()));
+    }
+    const std::string pdf = PrintedBuffer(Make("Characters", lines));
+    ASSERT_FALSE(pdf.empty()) << "no PDF came out";
+    EXPECT_EQ(PrintQueue::PageTexts(pdf), (Pages{expected}));
+}
+
 struct JobCase {
     const char* name;
     Lines lines;
@@ -266,34 +299,91 @@ TEST_F(PrintQueueTest, TheNotebookComesOutAsItsLines) {
     EXPECT_EQ(printed, expected);
 }
 
-// Presses the abort dialog's Cancel at the first message pump of the job.
+// Presses the abort dialog's Cancel at the first message pump of the job (inside the start of
+// the document) or, with `cancelWhileRunning`, at the first one after the job has started.
+bool cancelWhileRunning = false;
 VOID CALLBACK PressCancel(HWND, UINT, UINT_PTR timer, DWORD) {
     auto* box = reinterpret_cast<HWND>(Host::AbortDialogWindow());
-    if (box != nullptr) {
+    if (box != nullptr && (!cancelWhileRunning || Host::PrintJobRunning())) {
         KillTimer(nullptr, timer);
         SendMessageA(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0);
     }
 }
 
-TEST_F(PrintQueueTest, CancellingInTheAbortDialogPrintsNothingMore) {
+// The host's job calls as a program makes them: a drawn first page, the second started, Cancel
+// pressed, the next page refused, the document ended.
+void CancelledHostJob() {
+    std::int32_t scale = 0;
+    ASSERT_TRUE(Host::StartPrintJob(scale));
+    HDC dc = reinterpret_cast<HDC>(Host::GetPrinterDC());
+    TextOutA(dc, 300, 300, "cancelled page", 14);
+    ASSERT_TRUE(Host::NextPrintPage());
+    TextOutA(dc, 300, 300, "cancelled page", 14);
+    SendMessageA(GetDlgItem(reinterpret_cast<HWND>(Host::AbortDialogWindow()), IDCANCEL), BM_CLICK,
+                 0, 0);
+    EXPECT_FALSE(Host::NextPrintPage());
+    Host::EndPrintJob();
+}
+
+TEST_F(PrintQueueTest, NothingOfACancelledJobComesOutAndTheNextJobPrintsWhole) {
     Lines lines;
     for (int n = 1; n <= 400; ++n) {
         lines.push_back(Numbered(n));
     }
-    Buffer::Handle buffer = Make("Cancelled", lines);
-    UINT_PTR timer = SetTimer(nullptr, 0, 1, PressCancel);
-    // Ten seconds are far more than a job takes to come out.
-    const std::string pdf = PrintedBuffer(buffer, 10);
-    KillTimer(nullptr, timer);
-    EXPECT_TRUE(Host::PrintCancelled());
-    EXPECT_EQ(Host::AbortDialogWindow(), nullptr);
-    EXPECT_EQ(pdf, "") << "the cancelled job came out with " << PrintQueue::Info(pdf, "Pages")
-                       << " pages";
-    // The next job prints whole.
-    ASSERT_TRUE(Print::PreparePrinter());
-    const std::string next = PrintedBuffer(Make("After", {"printed after the cancel"}));
-    ASSERT_FALSE(next.empty());
-    EXPECT_EQ(PrintQueue::PageTexts(next), (Pages{{"printed after the cancel"}}));
+    struct Case {
+        const char* name;
+        bool throughPrint;
+        bool whileRunning;
+    };
+    const Case cases[] = {{"Print, before the first page", true, false},
+                          {"Print, with pages drawn", true, true},
+                          {"the host's job calls", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Buffer::Handle buffer = Make("Cancelled", lines);
+        cancelWhileRunning = c.whileRunning;
+        UINT_PTR timer = c.throughPrint ? SetTimer(nullptr, 0, 1, PressCancel) : 0;
+        // Ten seconds are far more than a job takes to come out.
+        const std::string pdf =
+            c.throughPrint ? PrintedBuffer(buffer, 10) : Printed([] { CancelledHostJob(); }, 10);
+        if (timer != 0) {
+            KillTimer(nullptr, timer);
+        }
+        EXPECT_TRUE(Host::PrintCancelled());
+        EXPECT_EQ(Host::AbortDialogWindow(), nullptr);
+        EXPECT_EQ(pdf, "") << "the cancelled job came out with " << PrintQueue::Info(pdf, "Pages")
+                           << " pages";
+        // The next job prints whole, without a word.
+        ASSERT_TRUE(Print::PreparePrinter());
+        TestSupport::ModalAnswerer answerer("OK");
+        const std::string next = PrintedBuffer(Make("After", {"printed after the cancel"}));
+        EXPECT_EQ(answerer.Text(), "");
+        ASSERT_FALSE(next.empty()) << "no job after the cancel";
+        EXPECT_EQ(PrintQueue::PageTexts(next), (Pages{{"printed after the cancel"}}));
+    }
+}
+
+TEST_F(PrintQueueTest, AJobThatCannotStartSaysSo) {
+    // A document begun on the printer's context by someone else: the context starts no other.
+    HDC dc = reinterpret_cast<HDC>(Host::GetPrinterDC());
+    DOCINFOA other = {};
+    other.cbSize = sizeof other;
+    other.lpszDocName = "Other";
+    ASSERT_GT(StartDocA(dc, &other), 0);
+    const std::vector<std::string> before = PrintQueue::Pdfs();
+    {
+        TestSupport::ModalAnswerer answerer("OK");
+        Print::PrintBuffer(Make("Refused", {"not printed"}), Font, Size);
+        EXPECT_EQ(answerer.Text(), "The print job could not be started.\n");
+    }
+    EXPECT_FALSE(Host::PrintJobRunning());
+    EXPECT_TRUE(IsWindowEnabled(TestSupport::Frame()));
+    AbortDoc(dc);
+    // A fresh context for the tests after this one.
+    Host::ReleasePrinting();
+    Host::InitPrinting();
+    ASSERT_TRUE(Host::EnsurePrinterDC());
+    EXPECT_EQ(PrintQueue::NewPdf(before, 5), "");
 }
 
 // A program that finds no printer installed: the probe deletes the default printer from its
