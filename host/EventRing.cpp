@@ -244,6 +244,14 @@ void CancelWindowEvents(const WindowRecord* window) {
     });
 }
 
+void KeepWindowKeys(const WindowRecord* window) {
+    ForEachQueued([window](HostEventRecord& e) {
+        if (e.window == window && e.what == EventKindKeyDown) {
+            e.window = nullptr;
+        }
+    });
+}
+
 bool FindQueuedEvent(const WindowRecord* window, std::int32_t kind) {
     bool found = false;
     ForEachQueued(

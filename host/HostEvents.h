@@ -79,6 +79,9 @@ bool EventAvail(HostEventRecord& event);
 void CancelEvents();
 // Marks every queued event of the window, update events included, as cancelled.
 void CancelWindowEvents(const WindowRecord* window);
+// The window's queued key events lose their window (they translate without one), so that
+// keys typed ahead into a window about to be disposed stay queued for the next reader.
+void KeepWindowKeys(const WindowRecord* window);
 // TRUE when a live event of that kind for that window is queued.
 bool FindQueuedEvent(const WindowRecord* window, std::int32_t kind);
 // Cancels the first queued character event whose character is one of `chars` (a NUL-ended

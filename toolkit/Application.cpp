@@ -140,7 +140,8 @@ bool TitleNamesFramework() {
 }
 
 // The next event of the about box without the Shell's terminal, taken straight from the host
-// (waiting for it) and named by its event code; `window` is the event's window.
+// (waiting for it) and named by its event code as a terminal names it, clicks of a sequence
+// included (`TerminalInput.HostClicks`); `window` is the event's window.
 std::uint8_t NextHostEventCode(Host::WindowRecord*& window) {
     using namespace TerminalInput;
     Host::HostEventRecord event;
@@ -150,23 +151,62 @@ std::uint8_t NextHostEventCode(Host::WindowRecord*& window) {
         return KeyNone;
     }
     window = event.window;
+    KeyCode code = KeyNone;
     switch (event.what) {
     case Host::EventKindMouseDown:
-        return KeyMouse;
+        code = ClickCode(event, HostClicks.deadline, HostClicks.lastX, HostClicks.lastY);
+        break;
+    case Host::EventKindMouseUp:
+        HostClicks.deadline = event.when + Host::DoubleClickTime();
+        return KeyNone;
     case Host::EventKindKeyDown:
-        return KeyCharacter;
+        code = KeyCharacter;
+        break;
     case Host::EventKindUpdate:
-        return KeyUpdate;
+        code = KeyUpdate;
+        break;
     case Host::EventKindActivate:
-        return KeyOSEvent;
+        code = KeyOSEvent;
+        break;
     case Host::EventKindWindow:
-        if (event.subCode == Host::SubCodeMenuCommand) {
-            return KeyMenuCommand;
+        switch (event.subCode) {
+        case Host::SubCodeMenuCommand:
+            code = KeyMenuCommand;
+            break;
+        case Host::SubCodeSelectWindow:
+            code = KeyWindow;
+            break;
+        case Host::SubCodeMoved:
+            code = KeyMoved;
+            break;
+        case Host::SubCodeResized:
+            code = KeyResized;
+            break;
+        case Host::SubCodeMinimised:
+            code = KeyIconize;
+            break;
+        case Host::SubCodeCloseRequest:
+            code = KeyWindowClose;
+            break;
+        case Host::SubCodeFocusGained:
+            code = KeyActivate;
+            break;
+        case Host::SubCodeFocusLost:
+            code = KeyDeactivate;
+            break;
+        default:
+            return KeyNone;
         }
-        return event.subCode == Host::SubCodeSelectWindow ? KeyWindow : KeyNone;
+        break;
     default:
         return KeyNone;
     }
+    if (event.what != Host::EventKindWindow) {
+        HostClicks.lastX = event.x;
+        HostClicks.lastY = event.y;
+    }
+    LastCode = code;
+    return code;
 }
 
 bool IsSeparator(char ch) {
@@ -388,6 +428,8 @@ void ShowAboutBox() {
 
 void CloseAboutBox() {
     if (LogoWindow != nullptr) {
+        // Keys typed ahead while the box had the focus are the next reader's.
+        Host::KeepWindowKeys(LogoWindow);
         Host::DisposeWindow(LogoWindow);
         LogoWindow = nullptr;
     }

@@ -34,6 +34,7 @@ ModifierSet PushedModifiers = 0;
 bool MousePending = false;
 bool WindowSelected = false;
 bool SelectSetting = true;
+ClickSequence HostClicks = {};
 
 namespace {
 
@@ -503,6 +504,27 @@ bool TranslateWindowEvent(TermRec* term, KeyCode& code, char& ch) {
     }
 }
 
+KeyCode ClickCode(const Host::HostEventRecord& mouseDown, std::uint32_t& deadline,
+                  std::int32_t lastX, std::int32_t lastY) {
+    if (mouseDown.window != Host::GetFrontWindow() ||
+        !Host::BeforeDeadline(mouseDown.when, deadline, Host::DoubleClickTime())) {
+        return KeyMouse;
+    }
+    const std::int32_t distance = (lastY - mouseDown.y) + (lastX - mouseDown.x);
+    if (distance >= 6 || distance <= -6) {
+        return KeyMouse;
+    }
+    if (LastCode == KeyMouse) {
+        deadline = mouseDown.when + Host::DoubleClickTime();
+        return KeyDoubleMouse;
+    }
+    if (LastCode == KeyDoubleMouse) {
+        deadline = 0;
+        return KeyTripleMouse;
+    }
+    return KeyMouse;
+}
+
 bool GetTerminalKey(TermRec* term, KeyCode& code, char& ch, ModifierSet& modifiers) {
     code = 0;
     ch = '\0';
@@ -529,19 +551,8 @@ bool GetTerminalKey(TermRec* term, KeyCode& code, char& ch, ModifierSet& modifie
         if (code != KeyMenuCommand) {
             ANSITerm::HideCaret(term);
         }
-        if (code == KeyMouse && HostEvent.window == Host::GetFrontWindow() &&
-            Host::BeforeDeadline(HostEvent.when, term->clickDeadline, Host::DoubleClickTime())) {
-            std::int32_t distance =
-                (term->lastMouseY - HostEvent.y) + (term->lastMouseX - HostEvent.x);
-            if (distance < 6 && distance > -6) {
-                if (LastCode == KeyMouse) {
-                    code = KeyDoubleMouse;
-                    term->clickDeadline = HostEvent.when + Host::DoubleClickTime();
-                } else if (LastCode == KeyDoubleMouse) {
-                    code = KeyTripleMouse;
-                    term->clickDeadline = 0;
-                }
-            }
+        if (code == KeyMouse) {
+            code = ClickCode(HostEvent, term->clickDeadline, term->lastMouseX, term->lastMouseY);
         }
         term->lastMouseX = HostEvent.x;
         term->lastMouseY = HostEvent.y;

@@ -78,6 +78,15 @@ extern bool MousePending;
 // On every KeyWindow the first takes the value of the second (TRUE by default).
 extern bool WindowSelected;
 extern bool SelectSetting;
+// Where a click sequence of host events read without a terminal stands (each terminal keeps
+// its own in its record): until when a click continues it, and the last event's frame-client
+// point.
+struct ClickSequence {
+    std::uint32_t deadline;
+    std::int32_t lastX;
+    std::int32_t lastY;
+};
+extern ClickSequence HostClicks;
 
 void Init();
 // Pushed-back event, last code, event window and window-selected flag cleared; select
@@ -97,6 +106,11 @@ void TranslateKey(const Host::HostEventRecord& event, bool keypadApplication, Ke
 // The terminal-side effects of window codes; a given window names the terminal its owner
 // value points to (nothing unless that record is a terminal).
 void WindowCode(ANSITerm::TermRec* term, Host::WindowRecord* window, KeyCode& code, char& ch);
+// The code of a mouse-down that is the front window's: KeyDoubleMouse after KeyMouse and
+// KeyTripleMouse after KeyDoubleMouse (`LastCode`) when it comes before the deadline and
+// near the last point, the deadline renewed or ended; KeyMouse otherwise.
+KeyCode ClickCode(const Host::HostEventRecord& mouseDown, std::uint32_t& deadline,
+                  std::int32_t lastX, std::int32_t lastY);
 // Sets the terminal's mouse row and column from a point in the window's local coordinates.
 void PointToCell(ANSITerm::TermRec* term, std::int32_t x, std::int32_t y);
 // Waits until a host event is queued without taking it.

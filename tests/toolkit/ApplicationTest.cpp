@@ -10,6 +10,7 @@
 #include "host/HostEntry.h"
 #include "host/HostEvents.h"
 #include "host/HostPorts.h"
+#include "host/HostSystem.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/Buffer.h"
@@ -408,7 +409,8 @@ void CALLBACK FeedAboutBox(HWND, UINT, UINT_PTR id, DWORD) {
     SetTimer(nullptr, 0, 150, PostAboutKey);
 }
 
-class AboutBoxOnTheTerminal : public testing::TestWithParam<AboutCodeCase> {
+// The Shell's terminal on a window of its own, for the box to read its events.
+class AboutBoxTerminal : public testing::Test {
   protected:
     void SetUp() override {
         Application::Init();
@@ -449,6 +451,9 @@ class AboutBoxOnTheTerminal : public testing::TestWithParam<AboutCodeCase> {
     ANSITerm::TermRec* savedTerminal = nullptr;
 };
 
+class AboutBoxOnTheTerminal : public AboutBoxTerminal,
+                              public testing::WithParamInterface<AboutCodeCase> {};
+
 // The code, then a key: the box leaves at the code, before the key comes, or waits on to the
 // key.
 TEST_P(AboutBoxOnTheTerminal, LeavesOnlyOnTheCodesThatClose) {
@@ -468,6 +473,165 @@ TEST_P(AboutBoxOnTheTerminal, LeavesOnlyOnTheCodesThatClose) {
 
 INSTANTIATE_TEST_SUITE_P(Application, AboutBoxOnTheTerminal, testing::ValuesIn(AboutCodeCases),
                          [](const testing::TestParamInfo<AboutCodeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- The about box's keep-waiting list, as the host queues it ----------------------------------
+
+// Host events of the logo window, queued while the box waits. A click sequence is under way
+// when they come, so that the next two clicks are a double and a triple click.
+enum class LogoEvent {
+    DoubleAndTripleClick,
+    Moved,
+    Minimised,
+    Resized,
+    FocusGained,
+    FocusLost,
+    CloseRequest,
+    Selection,
+    Update
+};
+
+struct KeepWaitingCase {
+    const char* name;
+    std::vector<LogoEvent> events;
+};
+
+const KeepWaitingCase KeepWaitingCases[] = {
+    {"DoubleAndTripleClick", {LogoEvent::DoubleAndTripleClick}},
+    {"Moved", {LogoEvent::Moved}},
+    {"Minimised", {LogoEvent::Minimised}},
+    {"Resized", {LogoEvent::Resized}},
+    {"FocusGained", {LogoEvent::FocusGained}},
+    {"FocusLost", {LogoEvent::FocusLost}},
+    {"CloseRequest", {LogoEvent::CloseRequest}},
+    {"Selection", {LogoEvent::Selection}},
+    {"Update", {LogoEvent::Update}},
+    {"AllOfThem",
+     {LogoEvent::DoubleAndTripleClick, LogoEvent::Moved, LogoEvent::Minimised, LogoEvent::Resized,
+      LogoEvent::FocusGained, LogoEvent::FocusLost, LogoEvent::CloseRequest, LogoEvent::Selection,
+      LogoEvent::Update}},
+};
+
+void PrintTo(const KeepWaitingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const KeepWaitingCase* keepWaitingCase = nullptr;
+// TRUE once the case's events are queued, for the logo window that was then open.
+bool keepWaitingQueued = false;
+Host::WindowRecord* keepWaitingLogo = nullptr;
+
+Host::HostEventRecord LogoWindowEvent(std::int32_t what, std::int32_t subCode, std::int32_t x = 0,
+                                      std::int32_t y = 0) {
+    Host::HostEventRecord e = {};
+    e.what = what;
+    e.when = GetTickCount();
+    e.x = x;
+    e.y = y;
+    e.window = Application::LogoWindow;
+    e.subCode = subCode;
+    return e;
+}
+
+// Fires once the box waits: starts a click sequence at the logo window's point (40, 40), then
+// queues the case's events and two keys behind them.
+void CALLBACK QueueKeepWaitingEvents(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    Host::Point click = {40, 40};
+    Host::PortRecord* saved = nullptr;
+    Host::GetPort(saved);
+    Host::SetPort(Application::LogoWindow);
+    Host::LocalToGlobal(click);
+    Host::SetPort(saved);
+    TerminalInput::LastCode = KeyMouse;
+    const std::uint32_t deadline = GetTickCount() + Host::DoubleClickTime();
+    if (ShellGlobals::ShellTerminal != nullptr) {
+        aboutTerminal->lastMouseX = click.x;
+        aboutTerminal->lastMouseY = click.y;
+        aboutTerminal->clickDeadline = deadline;
+    } else {
+        TerminalInput::HostClicks = {deadline, click.x, click.y};
+    }
+    for (LogoEvent event : keepWaitingCase->events) {
+        switch (event) {
+        case LogoEvent::DoubleAndTripleClick:
+            for (int i = 0; i < 2; ++i) {
+                Host::PostEvent(LogoWindowEvent(Host::EventKindMouseDown, 1, click.x, click.y));
+                Host::PostEvent(LogoWindowEvent(Host::EventKindMouseUp, 1, click.x, click.y));
+            }
+            break;
+        case LogoEvent::Moved:
+            Host::PostEvent(LogoWindowEvent(Host::EventKindWindow, Host::SubCodeMoved, 60, 50));
+            break;
+        case LogoEvent::Minimised:
+            Host::PostEvent(LogoWindowEvent(Host::EventKindWindow, Host::SubCodeMinimised));
+            break;
+        case LogoEvent::Resized:
+            Host::PostEvent(LogoWindowEvent(Host::EventKindWindow, Host::SubCodeResized, 400, 300));
+            break;
+        case LogoEvent::FocusGained:
+            Host::PostEvent(LogoWindowEvent(Host::EventKindWindow, Host::SubCodeFocusGained));
+            break;
+        case LogoEvent::FocusLost:
+            Host::PostEvent(LogoWindowEvent(Host::EventKindWindow, Host::SubCodeFocusLost));
+            break;
+        case LogoEvent::CloseRequest:
+            Host::PostEvent(LogoWindowEvent(Host::EventKindWindow, Host::SubCodeCloseRequest));
+            break;
+        case LogoEvent::Selection:
+            Host::PostEvent(LogoWindowEvent(Host::EventKindWindow, Host::SubCodeSelectWindow));
+            break;
+        case LogoEvent::Update:
+            Host::PostEvent(LogoWindowEvent(Host::EventKindUpdate, 0));
+            break;
+        }
+    }
+    // Typed while the box has the focus: the window procedure gives keys its window.
+    for (int i = 0; i < 2; ++i) {
+        Host::HostEventRecord key = LogoWindowEvent(Host::EventKindKeyDown, 0);
+        key.message = 'k';
+        Host::PostEvent(key);
+    }
+    keepWaitingQueued = true;
+    keepWaitingLogo = Application::LogoWindow;
+}
+
+class AboutBoxKeepsWaiting : public AboutBoxTerminal,
+                             public testing::WithParamInterface<KeepWaitingCase> {};
+
+// The box reads every event of the list and stays up; the first key closes it and is taken, the
+// second stays queued. On the Shell's terminal and, before the Shell exists, without it.
+TEST_P(AboutBoxKeepsWaiting, UntilTheKeyBehindTheLogoWindowsEvents) {
+    keepWaitingCase = &GetParam();
+    for (bool onTheTerminal : {true, false}) {
+        SCOPED_TRACE(onTheTerminal ? "on the Shell's terminal" : "without a terminal");
+        ShellGlobals::ShellTerminal = onTheTerminal ? aboutTerminal : nullptr;
+        keepWaitingQueued = false;
+        SetTimer(nullptr, 0, 100, QueueKeepWaitingEvents);
+        Application::ShowAboutBox();
+        ASSERT_TRUE(keepWaitingQueued) << "the box closed before the events were queued";
+        EXPECT_EQ(Application::LogoWindow, nullptr);
+        std::vector<Host::HostEventRecord> left;
+        Host::HostEventRecord e;
+        while (Host::GetNextEvent(e)) {
+            // Closing the box gives the focus back to the terminal's window.
+            const bool ofTheBox = e.window == keepWaitingLogo || e.what == Host::EventKindKeyDown;
+            if (ofTheBox && e.what != Host::EventKindNull && e.what != Host::EventKindUpdate) {
+                left.push_back(e);
+            }
+        }
+        ASSERT_EQ(left.size(), 1u)
+            << (left.empty() ? std::string("no event left")
+                             : "first event left: kind " + std::to_string(left.front().what) +
+                                   ", sub-code " + std::to_string(left.front().subCode));
+        EXPECT_EQ(left[0].what, Host::EventKindKeyDown);
+        EXPECT_EQ(left[0].message, 'k');
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Application, AboutBoxKeepsWaiting, testing::ValuesIn(KeepWaitingCases),
+                         [](const testing::TestParamInfo<KeepWaitingCase>& info) {
                              return std::string(info.param.name);
                          });
 
