@@ -22,12 +22,16 @@ CUPS_PDF_CONF=/etc/cups/cups-pdf.conf
 STARTED_PIDS=()
 STARTED_WINESERVER=""
 
+# Configures the build folder once, then builds the targets named (every target when none is),
+# with ninja's progress line showing.
 build_project() {
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$TOP" -B "$BUILD" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$TOP/cmake/mingw-w64-x86_64-posix.cmake" >/dev/null
   fi
-  cmake --build "$BUILD" -- -k 0
+  local targets=()
+  [ $# -eq 0 ] || targets=(--target "$@")
+  cmake --build "$BUILD" "${targets[@]}" -- -k 0
 }
 
 # Starts a private Xvfb (1024x768x24) on a display number it picks itself; exports DISPLAY.
