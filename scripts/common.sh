@@ -67,6 +67,7 @@ MARLETT_FONTS=(/usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf
 # further programs (without ".exe") whose windows the prefix leaves unmanaged.
 make_wine_prefix() {
   if [ -f "$WINEPREFIX/.talquin-ready-5" ]; then
+    name_drive_z_device
     return 0
   fi
   mkdir -p "$WINEPREFIX"
@@ -102,7 +103,17 @@ REG
     fi
   done
   [ -f "$fonts/marlett.ttf" ] || echo "make_wine_prefix: Marlett not found (package fonts-wine)" >&2
+  name_drive_z_device
   touch "$WINEPREFIX/.talquin-ready-5"
+}
+
+# Drive Z: is the Linux root. For its label and serial number Wine reads the device behind a
+# drive, for Z: the root's block device, which a user may not read: every file dialog then
+# printed "wine: Read access denied for device" once for each look at the drive. The link
+# "z::" names the device Wine reads instead; /dev/null holds no file system, so Wine gives
+# the drive its default label and serial number, without a word.
+name_drive_z_device() {
+  [ -d "$WINEPREFIX/dosdevices" ] && ln -sfn /dev/null "$WINEPREFIX/dosdevices/z::"
 }
 
 # Keeps the prefix's wineserver running for the whole run, so programs start quickly, and
