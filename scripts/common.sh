@@ -22,12 +22,16 @@ CUPS_PDF_CONF=/etc/cups/cups-pdf.conf
 STARTED_PIDS=()
 STARTED_WINESERVER=""
 
+# Configures the build folder once, then builds the targets named (every target when none is),
+# with ninja's progress line showing.
 build_project() {
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$TOP" -B "$BUILD" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$TOP/cmake/mingw-w64-x86_64-posix.cmake" >/dev/null
   fi
-  cmake --build "$BUILD" -- -k 0
+  local targets=()
+  [ $# -eq 0 ] || targets=(--target "$@")
+  cmake --build "$BUILD" "${targets[@]}" -- -k 0
 }
 
 # Starts a private Xvfb (1024x768x24) on a display number it picks itself; exports DISPLAY.
@@ -65,6 +69,7 @@ LIBERATION_FONTS=/usr/share/fonts/truetype/liberation
 # further programs (without ".exe") whose windows the prefix leaves unmanaged.
 make_wine_prefix() {
   if [ -f "$WINEPREFIX/.talquin-ready-6" ]; then
+    name_drive_z_device
     return 0
   fi
   mkdir -p "$WINEPREFIX"
@@ -105,7 +110,17 @@ REG
   for font in "${LIBERATION_FONTS}"/Liberation{Mono,Sans,Serif}-*.ttf; do
     [ -f "$font" ] && "$TOP/scripts/print-font-names" "$font" "$fonts/${font##*/}"
   done
+  name_drive_z_device
   touch "$WINEPREFIX/.talquin-ready-6"
+}
+
+# Drive Z: is the Linux root. For its label and serial number Wine reads the device behind a
+# drive, for Z: the root's block device, which a user may not read: every file dialog then
+# printed "wine: Read access denied for device" once for each look at the drive. The link
+# "z::" names the device Wine reads instead; /dev/null holds no file system, so Wine gives
+# the drive its default label and serial number, without a word.
+name_drive_z_device() {
+  [ -d "$WINEPREFIX/dosdevices" ] && ln -sfn /dev/null "$WINEPREFIX/dosdevices/z::"
 }
 
 # Keeps the prefix's wineserver running for the whole run, so programs start quickly, and

@@ -42,6 +42,8 @@ window_named "Open File:" >/dev/null || fail "the open dialog closed"
 echo "file dialog: moved off the Shell window, the Shell window shows its text while it is up"
 xdotool key --clearmodifiers Escape
 wait_until '[ -z "$(window_named "Open File:")" ]' 100 || fail "Escape did not cancel the open dialog"
+! grep -q "Read access denied" "$E2E_OUT/kestrin.log" ||
+  fail "Wine printed its drive warning for the file dialog: $(grep -m 1 "Read access denied" "$E2E_OUT/kestrin.log")"
 
 load_text_as_macros
 echo "alert: Return answered \"Not a macro file\""
