@@ -1,5 +1,7 @@
 // Kestrin's dialog layout, stored and loaded from the Windows menu. The dialog loads the file at
-// start when it exists (it is opened with its stored layout).
+// start when it exists (it is opened with its stored layout, while the current folder is still
+// the start-up folder); the menu items use the same file there, whatever folder the file layer
+// has moved to since (a file dialog, a command-line file).
 #include "app/KestrinLayout.h"
 
 #include "app/KestrinDialog.h"
@@ -7,6 +9,7 @@
 #include "dialogs/Dial.h"
 #include "dialogs/DialConfig.h"
 #include "dialogs/DialogFiles.h"
+#include "host/HostFiles.h"
 #include "runtime/Strings.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Wind.h"
@@ -23,6 +26,23 @@ void LogWithName(ConstCharArray lead, ConstCharArray name) {
     KestrinLog::Line(line);
 }
 
+// The layout file's full name: the start-up folder and "Kestrin.dia". FALSE when the path does
+// not fit; the name is then the folder alone, for the log line.
+bool LayoutFileName(CharArray name) {
+    char folder[261] = "";
+    if (Host::GetDefaultDirectory(folder, sizeof folder - 1) != 0) {
+        folder[0] = '\0';
+    }
+    char file[DialDef::TextSize + 5] = "";
+    DialogFiles::MakeFileName(KestrinDialog::Record(), file);
+    Strings::Assign(name, folder);
+    if (Strings::Length(folder) + Strings::Length(file) > name.high) {
+        return false;
+    }
+    Strings::Append(name, file);
+    return true;
+}
+
 } // namespace
 
 void AddMenuItems(std::int32_t menu, std::int32_t store) {
@@ -34,7 +54,7 @@ void AddMenuItems(std::int32_t menu, std::int32_t store) {
 
 void Store() {
     char name[261] = "";
-    if (DialogFiles::StoreDialogFile(KestrinDialog::Record(), name)) {
+    if (LayoutFileName(name) && DialogFiles::StoreDialogFile(KestrinDialog::Record(), name)) {
         LogWithName("Layout stored in ", name);
     } else {
         LogWithName("Layout not stored in ", name);
@@ -48,7 +68,7 @@ void Load() {
         DialConfig::Close();
     }
     char name[261] = "";
-    if (!DialogFiles::LoadDialogFile(dialog, name, true)) {
+    if (!LayoutFileName(name) || !DialogFiles::LoadDialogFile(dialog, name, true)) {
         LogWithName("Layout not loaded from ", name);
         return;
     }

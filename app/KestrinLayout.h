@@ -9,9 +9,11 @@ namespace KestrinLayout {
 // Adds "Store Layout" and "Load Layout" at the end of the menu, as its items store and
 // store + 1.
 void AddMenuItems(std::int32_t menu, std::int32_t store);
-// Writes the dialog's layout into "Kestrin.dia" of the current folder, and logs the outcome.
+// Writes the dialog's layout into "Kestrin.dia" of the start-up folder, and logs the outcome
+// with the file's full name.
 void Store();
-// Reads "Kestrin.dia" into the open dialog (a note when it cannot be read) and draws it.
+// Reads "Kestrin.dia" of the start-up folder into the open dialog (a note when it cannot be
+// read) and draws it.
 void Load();
 
 } // namespace KestrinLayout
