@@ -5,7 +5,8 @@
 # after a line typed into the macro editor and into the file; File > Save All Modified after the
 # same; and Tools > Replace All of a text that the macro editor's help lines hold too, the
 # editor never opened, then Save All Modified. Each time the user's file is stored, and the
-# macro file, read from Linux, still holds the saved macro byte for byte.
+# macro file, read from Linux, still holds the saved macro byte for byte. Replace All ends with
+# the file's open window showing the new text.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -147,14 +148,35 @@ quit_with_key ctrl+q "quitting after Save All Modified"
 
 # --- Tools > Replace All, the macro editor never opened --------------------------------------
 # "line" is in the editor's first help line ("selection or line") and in the file's first line.
-printf 'line one\r\nXLINE one\r\n' >"$notes"
+printf 'line one\r\nXLINE one\r\nXLINE one\r\n' >"$notes"
 start_on_notes
 # Tools is the eleventh title, Replace All... its twelfth item below four separators: the search
 # text, Tab, the replacement.
+# The window's first two text rows from their second character on, clear of the caret: "ine
+# one" and "LINE one" now, the same once Replace All has made the first line "XLINE one" too.
+first_rows_alike() {
+  local runs pitch top
+  # The tops of the runs of pixel rows with text (the caret's column left out); the second and
+  # third lines hold the same text, so their runs begin one row pitch apart.
+  runs=$(convert "$shot" -crop 280x90+$((wx + 20))+"$wy" +repage -colorspace Gray -threshold 50% \
+    -negate -scale 1x90! txt:- 2>/dev/null | awk -F'[:,]' '/^[0-9]/ {
+      dark = ($0 !~ /#000000|black|gray\(0\)/); if (dark && !was) printf "%d ", $2; was = dark }')
+  read -r _ second third _ <<<"$runs"
+  [ -n "${third:-}" ] || fail "the file's window did not show its three lines: [$runs]"
+  pitch=$((third - second))
+  top=$((wy + second - 2))
+  crop_shot "$shot" 200x"$pitch"+$((wx + 20))+$((top - pitch)) "$E2E_OUT/row1.png"
+  crop_shot "$shot" 200x"$pitch"+$((wx + 20))+"$top" "$E2E_OUT/row2.png"
+  [ "$(pixels_differ "$E2E_OUT/row1.png" "$E2E_OUT/row2.png")" = 0 ]
+}
+screenshot "$shot"
+first_rows_alike && fail "the file's first two lines showed alike before Replace All"
 note_boxes
 choose_with_mouse 11 12 4
 answer_box "XLINE" "Replace All's \"Replace All:\" and \"by:\"" "l i n e Tab"
-save_all_modified 'XLINE one\r\nXLINE one\r\n'
+until_shown first_rows_alike "the file's window still showed the old first line after Replace All"
+echo "replace all: the file's window shows the new text"
+save_all_modified 'XLINE one\r\nXLINE one\r\nXLINE one\r\n'
 expect_macro_file "Replace All and Save All Modified"
 echo "replace all: notes.txt changed and stored, Macros.mac as saved"
 quit_with_key ctrl+q "quitting after Replace All"
