@@ -38,9 +38,14 @@ bool initialised = false;
 
 using namespace TerminalInput;
 
-constexpr char BufferName[] = "Macros.mac";
-// In the Shell's own directory, where no user buffer lives.
+// The text lives in the Shell's own directory, beside its temporary buffer: the user's
+// buffers are stored into files of their names (the quit's Yes, the save sets), and searched
+// and changed by Find All and Replace All, and the macro text is none of them. The player's
+// macro file bears the name the text would have there.
+constexpr char BufferName[] = "/Shell/Macros.mac";
 constexpr char MergeBufferName[] = "/Shell/MacroMerge";
+// The file name the text is first offered to be saved as.
+constexpr char DefaultSaveName[] = "Macros.mac";
 constexpr char HelpLine1[] = "; ENTER -> Execute (selection or line)";
 constexpr char HelpLine2[] = ";   ESC -> Abort execution";
 // The interpreter takes lines of at most this many characters.
@@ -605,7 +610,7 @@ void MergeCommand() {
         Strings::Assign(MergeName, Macros::FileName);
     }
     if (SaveName[0] == '\0') {
-        Strings::Assign(SaveName, BufferName);
+        Strings::Assign(SaveName, DefaultSaveName);
     }
     if (FileSelect::FileDialog(MergeName, "*.mac", FileSelect::OpenFile, "Merge to macros text:") &&
         !MergeFile(MergeName, false)) {
@@ -615,7 +620,7 @@ void MergeCommand() {
 
 void LoadCommand() {
     if (SaveName[0] == '\0') {
-        Strings::Assign(SaveName, BufferName);
+        Strings::Assign(SaveName, DefaultSaveName);
     }
     if (FileSelect::FileDialog(SaveName, "*.mac", FileSelect::OpenFile, "Load macros text:") &&
         !MergeFile(SaveName, true)) {
@@ -625,7 +630,7 @@ void LoadCommand() {
 
 void SaveText() {
     if (SaveName[0] == '\0') {
-        Strings::Assign(SaveName, BufferName);
+        Strings::Assign(SaveName, DefaultSaveName);
     }
     if (!FileSelect::FileDialog(SaveName, "*.mac", FileSelect::SaveFile, "Save macros text as:")) {
         return;

@@ -1,5 +1,5 @@
-// The macro editor window: macro text in the Text buffer "Macros.mac", edited with the keypad
-// editor; ENTER executes the selected lines or the cursor line, one line per
+// The macro editor window: macro text in the Text buffer "/Shell/Macros.mac", edited with the
+// keypad editor; ENTER executes the selected lines or the cursor line, one line per
 // ExecuteMacroSelection (a whole BEGIN..END definition counts as one), ESC aborts.
 #pragma once
 
@@ -28,8 +28,8 @@ extern bool Active;
 extern char SaveName[260];
 extern char MergeName[260];
 
-// Opens the editor on "Macros.mac" at bounds (found or made, filled from the merge file or the
-// help lines); connects the Macros menu's editor entries. FALSE when the buffer or window
+// Opens the editor on "/Shell/Macros.mac" at bounds (found or made, filled from the merge file or
+// the help lines); connects the Macros menu's editor entries. FALSE when the buffer or window
 // cannot be made.
 bool OpenMacroEditor(Wind::WindowBounds& bounds, bool shown, bool readOnly, bool protocol);
 // One event of the editor's window.

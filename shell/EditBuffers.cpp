@@ -130,6 +130,18 @@ void MenuText(std::int32_t item, CharArray text) {
     Menus::GetMenuEntryText(ShellCommands::BufferMenu, item, text);
 }
 
+// The buffer's item text: its name when it is an entry of the current directory, else its
+// full name ("/Shell/Macros.mac"), so that choosing the item finds that buffer again.
+void RecentName(Buffer::Handle buffer, CharArray name) {
+    char own[Buffer::NameLength + 1];
+    Buffer::GetName(buffer, own);
+    if (Buffer::Find(own) == buffer) {
+        Strings::Assign(name, own);
+    } else {
+        Buffer::GetFullName(buffer, name);
+    }
+}
+
 // Removes an item from 4 on with its time; the later times move down.
 void RemoveRecentItem(std::int32_t item) {
     Menus::RemoveMenuEntry(ShellCommands::BufferMenu, item);
@@ -744,6 +756,8 @@ Buffer::Handle RenameEditBuffer(Buffer::Handle buffer, ConstCharArray newName) {
     if (Strings::Equal(oldName, newName)) {
         return buffer;
     }
+    char oldItem[33];
+    RecentName(buffer, oldItem);
     Buffer::Handle renamed = Buffer::Rename(buffer, newName);
     if (renamed == nullptr || renamed == buffer) {
         return renamed;
@@ -764,7 +778,7 @@ Buffer::Handle RenameEditBuffer(Buffer::Handle buffer, ConstCharArray newName) {
         AttachTerminal(renamed, state.terminal);
         SetBufferTitle(renamed, state.window);
     }
-    RemoveRecentName(oldName);
+    RemoveRecentName(oldItem);
     AddRecentBuffer(renamed);
     TextLines::SetModified(renamed, true);
     Menus::UpdateMenus(true);
@@ -815,9 +829,9 @@ void DeleteEditBuffer(Buffer::Handle buffer) {
     if (EditedBuffer == buffer) {
         ShowInEditor(CommandBuffer, true, false, false);
     }
-    char name[Buffer::NameLength + 1];
-    Buffer::GetName(buffer, name);
-    RemoveRecentName(name);
+    char item[33];
+    RecentName(buffer, item);
+    RemoveRecentName(item);
     Menus::UpdateMenus(true);
     Buffer::Delete(buffer);
 }
@@ -833,7 +847,7 @@ void AddRecentBuffer(Buffer::Handle buffer) {
         return;
     }
     char name[33];
-    Buffer::GetName(buffer, name);
+    RecentName(buffer, name);
     double now = RecentClock();
     std::int32_t position = count + 1;
     for (std::int32_t item = FirstRecentItem; item <= count; ++item) {

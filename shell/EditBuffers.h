@@ -158,6 +158,7 @@ void EmptyBuffer(Buffer::Handle buffer);
 
 // --- The buffer menu (`ShellCommands::BufferMenu`, items from 4 on) --------------------------
 
+// An item names its buffer: a buffer outside the current directory by its full name.
 void AddRecentBuffer(Buffer::Handle buffer);
 // With 30 or more items removes the least recently edited one and returns its number; else
 // the largest integer.

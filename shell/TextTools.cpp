@@ -214,6 +214,7 @@ void SearchBuffer(Buffer::Handle buffer) {
     std::int32_t size = 0;
     Buffer::GetData(buffer, kind, data, size);
     const auto* table = static_cast<const TextLines::LineTable*>(data);
+    bool replaced = false;
     for (std::int32_t n = 1; n <= table->used; ++n) {
         // The table's line array stays where it is while lines are replaced.
         const char* text = table->lines[n - 1];
@@ -256,7 +257,12 @@ void SearchBuffer(Buffer::Handle buffer) {
         }
         if (changed) {
             TextLines::SetLine(buffer, n, line);
+            replaced = true;
         }
+    }
+    // The window that shows the buffer (its own or the Shell window) shows the new text.
+    if (replaced && (buffer == EditBuffers::ShellBuffer || EditBuffers::HasOwnWindow(buffer))) {
+        EditBuffers::ShowBuffer(buffer, false);
     }
 }
 

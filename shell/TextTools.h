@@ -39,7 +39,8 @@ void FindOrReplaceAll(bool replace);
 // word that holds its NUL: it must lie in memory that reaches the end of that word, as a line
 // of a zone (which begins and ends on a granule) or a whole 8-aligned `EditBuffers::LineText`.
 std::int32_t FindText(const char* line, std::int32_t from);
-// The hits of one buffer under the running Find or Replace All; only Text buffers with data.
+// The hits of one buffer under the running Find or Replace All; only Text buffers with data. A
+// buffer whose lines were replaced is drawn again in the window that shows it.
 void SearchBuffer(Buffer::Handle buffer);
 
 // --- Checksums --------------------------------------------------------------------------------

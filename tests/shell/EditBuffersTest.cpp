@@ -829,6 +829,30 @@ TEST_F(EditBuffersTest, EditingEntersTheBufferInTheMenuWithTheClockTime) {
     EXPECT_EQ(MenuNames(), Lines({"Clocked"}));
 }
 
+// A buffer outside the current directory is listed by its full name: its item tells it from a
+// buffer of the same name in the current directory, choosing the item edits it, and deleting it
+// takes its item away.
+TEST_F(EditBuffersTest, ABufferElsewhereIsListedByItsFullNameAndFoundByIt) {
+    MakeMenu();
+    const std::string path = "/ShellTest/Elsewhere";
+    Buffer::Handle elsewhere = Buffer::Create(Text(path), Buffer::Text);
+    ASSERT_NE(elsewhere, nullptr);
+    DeleteAfterTest(path);
+    TextLines::AppendLine(elsewhere, "far");
+    Buffer::Handle here = Make("Elsewhere", {"near"});
+    EditBuffers::EditBuffer(elsewhere, false, false, false);
+    EditBuffers::EditBuffer(here, false, false, false);
+    ASSERT_EQ(MenuNames(), Lines({path, "Elsewhere"}));
+    for (std::int32_t item : {EditBuffers::FirstRecentItem, EditBuffers::FirstRecentItem + 1}) {
+        Menus::LastItem = item;
+        ShellCommands::SelectBufferItem();
+        EXPECT_EQ(EditBuffers::EditedBuffer,
+                  item == EditBuffers::FirstRecentItem ? elsewhere : here);
+    }
+    EditBuffers::DeleteEditBuffer(elsewhere);
+    EXPECT_EQ(MenuNames(), Lines({"Elsewhere"}));
+}
+
 // --- Text procedures
 // --------------------------------------------------------------------------------
 

@@ -1,8 +1,9 @@
-// The macro editor window on "Macros.mac": opening and closing, keys sent to its window and
+// The macro editor window on "/Shell/Macros.mac": opening and closing, keys sent to its window and
 // read through the event step (ENTER, ESC, control-B, read-only mode, the close box), the
 // execution one line per step with definitions in one step, merging, loading and saving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -23,7 +24,9 @@
 #include "shell/EditBuffers.h"
 #include "shell/FunctionKeys.h"
 #include "shell/KeypadEditor.h"
+#include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
+#include "shell/TextTools.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestSupport.h"
@@ -128,7 +131,7 @@ class MacroEditorTest : public ShellFixture::ShellEditorTest {
             std::strcpy(slot->name, "empty");
         }
         MacroEditor::Reset();
-        DeleteAfterTest(std::string(ShellFixture::UserDir) + "/Macros.mac");
+        DeleteAfterTest("/Shell/Macros.mac");
         list = ShellGlobals::ListBuffer;
         TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
         InOut::Buffered = true;
@@ -315,32 +318,125 @@ TEST_F(MacroEditorTest, OpeningMergesTheLastMergedFile) {
     EXPECT_STREQ(MacroEditor::MergeName, "");
 }
 
-TEST_F(MacroEditorTest, ClosingDeletesOnlyTheBufferTheEditorMade) {
+// The editor's buffer lives in the Shell's directory: a user's buffer named "Macros.mac" (the
+// macro file opened as text) is neither shown nor deleted by the editor.
+TEST_F(MacroEditorTest, ClosingDeletesTheEditorsBufferAndLeavesTheUsersOne) {
     for (bool users : {false, true}) {
-        SCOPED_TRACE(users ? "the user's buffer" : "the editor's buffer");
+        SCOPED_TRACE(users ? "with the user's buffer" : "alone");
         Buffer::Handle mine = users ? Make("Macros.mac", {"T count 1"}) : nullptr;
         Buffer::Handle last = Make("Other", {"x"});
         EditBuffers::LastBuffer = last;
         Open();
-        if (users) {
-            EXPECT_EQ(MacroEditor::Buffer, mine);
-            EXPECT_EQ(EditorText(), (Lines{"T count 1"}));
-        }
+        EXPECT_NE(MacroEditor::Buffer, mine);
+        EXPECT_EQ(MacroEditor::Buffer, Buffer::Find("/Shell/Macros.mac"));
+        EXPECT_EQ(EditorText(), (Lines{HelpLine1, HelpLine2, ""}));
         EXPECT_EQ(EditBuffers::LastBuffer, MacroEditor::Buffer);
         MacroEditor::Close();
+        EXPECT_EQ(Buffer::Find("/Shell/Macros.mac"), nullptr);
         Buffer::Handle found = Buffer::Find("Macros.mac");
-        EXPECT_EQ(found != nullptr, users);
+        EXPECT_EQ(found, mine);
         if (users) {
             EXPECT_EQ(LinesOf(found), (Lines{"T count 1"}));
         }
         EXPECT_EQ(EditBuffers::LastBuffer, last);
         EXPECT_EQ(MacroEditor::Terminal, nullptr);
         if (found != nullptr) {
-            EditBuffers::CloseBufferWindow(found);
             Buffer::Delete(found);
         }
         Buffer::Handle other = Buffer::Find("Other");
         Buffer::Delete(other);
+    }
+}
+
+// The macro text is none of the user's buffers. With the player's macro file "Macros.mac" in the
+// folder the user's files are stored to, and both the macro text and a user's file modified,
+// each store of modified buffers stores the user's file only, never asking about the macro text
+// nor writing it over the macro file; Find All and Replace All list and change the user's file
+// only. Only the user's file counts as modified text for the quit's question.
+TEST_F(MacroEditorTest, NoStoreNorFindAllTakesTheMacroText) {
+    TestSupport::TempFolder folder;
+    const std::string macroFile = "MACRO-FILE          1\r\n  1 : Demo\r\n  T  count 4\r\n";
+    const std::string stored = "count on it\r\n";
+    const std::string before = "old\r\n";
+    auto typed = [](std::vector<std::pair<int, std::string>> fields) {
+        BoxAnswer answer = TestSupport::PressButton("OK");
+        answer.fields = std::move(fields);
+        return answer;
+    };
+    struct Case {
+        const char* what;
+        void (*run)();
+        std::vector<BoxAnswer> answers;
+        std::string notesFile; // the user's file afterwards
+        Lines notesText;       // the user's buffer afterwards
+    };
+    const Case cases[] = {
+        {"the quit's Yes",
+         [] { TextTools::StoreModifiedBuffers(); },
+         {TestSupport::PressButton("Yes")},
+         stored,
+         {"count on it"}},
+        {"Save All Modified",
+         ShellCommands::SaveModifiedModules,
+         {TestSupport::PressButton("Yes")},
+         stored,
+         {"count on it"}},
+        {"Save Modified, Asking",
+         ShellCommands::SaveModifiedAsking,
+         {TestSupport::PressButton("Yes")},
+         stored,
+         {"count on it"}},
+        {"Save Those in Folder",
+         ShellCommands::SaveExistingModules,
+         {TestSupport::PressButton("Yes")},
+         stored,
+         {"count on it"}},
+        {"Find All", TextTools::FindAllCommand, {typed({{3, "count"}})}, before, {"count on it"}},
+        {"Replace All",
+         TextTools::ReplaceAllCommand,
+         {typed({{3, "count"}, {4, "total"}})},
+         before,
+         {"total on it"}},
+    };
+    struct DirectoryBack {
+        char former[261] = "";
+        DirectoryBack() { Strings::Assign(former, Files::CurrentDirectory); }
+        ~DirectoryBack() { Files::SetDirectory(former); }
+    } directoryBack;
+    ASSERT_EQ(Files::SetDirectory(Text(folder.Path())), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(folder.Write("Macros.mac", macroFile));
+        ASSERT_TRUE(folder.Write("notes.txt", before));
+        OpenOn({"T count 9"});
+        TextLines::SetModified(MacroEditor::Buffer, true);
+        Buffer::Handle notes = Make("notes.txt", {"count on it"});
+        Buffer::SetPath(notes, Text(folder.Path()));
+        EXPECT_EQ(TextTools::CountModifiedBuffers(), 1);
+        TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+        {
+            ModalAnswerer answerer(c.answers);
+            c.run();
+            EXPECT_GE(answerer.Count(), 1);
+            for (const std::string& text : answerer.Texts()) {
+                EXPECT_EQ(text.find("Macros.mac"), std::string::npos) << text;
+            }
+        }
+        EXPECT_EQ(folder.Read("Macros.mac"), macroFile);
+        EXPECT_EQ(EditorText(), (Lines{"T count 9"}));
+        EXPECT_TRUE(TextLines::IsModified(MacroEditor::Buffer));
+        EXPECT_EQ(folder.Read("notes.txt"), c.notesFile);
+        EXPECT_EQ(LinesOf(notes), c.notesText);
+        const Lines listed = Output();
+        for (const std::string& line : listed) {
+            EXPECT_EQ(line.find("Macros.mac"), std::string::npos) << line;
+        }
+        if (c.notesFile == before) {
+            EXPECT_NE(std::find(listed.begin(), listed.end(), "/ShellTest/User/notes.txt"),
+                      listed.end());
+        }
+        MacroEditor::Close();
+        Buffer::Delete(notes);
     }
 }
 

@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host/HostWindows.h"
+#include "host/Win32.h"
 #include "runtime/Buffer.h"
 #include "runtime/FileUtil.h"
 #include "runtime/Files.h"
@@ -27,6 +31,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/InOut.h"
+#include "toolkit/Wind.h"
 
 namespace {
 
@@ -203,6 +208,46 @@ TEST_F(TextToolsTest, ReplaceAllGoesOnReplacingPastTheListedHits) {
     ASSERT_EQ(listed.size(), 23u);
     EXPECT_EQ(listed[20], "   line: 19");
     EXPECT_EQ(listed[21], "   and more... ");
+}
+
+// Replace All draws each changed buffer again where it shows, in its own window or the Shell
+// window: afterwards each window shows what a full redraw of it shows, and no longer what it
+// showed before. A buffer without a hit is not drawn.
+TEST_F(TextToolsTest, ReplaceAllShowsTheNewTextInTheWindowOfEachChangedBuffer) {
+    Buffer::Handle own = Make("own", {"line one", "two"});
+    Buffer::Handle shown = Make("shown", {"the line"});
+    ASSERT_TRUE(EditBuffers::ShowBufferWindow(own, true));
+    EditBuffers::EditState state;
+    EditBuffers::GetEditState(own, state);
+    const HWND ownWindow = Host::ToHwnd(Host::WindowHandleOf(state.hostWindow));
+    Edit(shown, 1, 1);
+    const HWND shellWindow =
+        Host::ToHwnd(Host::WindowHandleOf(Wind::WindHost(ShellGlobals::ShellWindow)));
+    const std::pair<Buffer::Handle, HWND> windows[] = {{own, ownWindow}, {shown, shellWindow}};
+    TestSupport::PumpUntilIdle();
+    std::vector<TestSupport::Image> before;
+    for (const auto& [buffer, window] : windows) {
+        before.push_back(TestSupport::CaptureClient(window));
+    }
+    {
+        ModalAnswerer answerer({Typed({{FirstField, "line"}, {SecondField, "XLINE"}}, "OK")});
+        TextTools::ReplaceAllCommand();
+    }
+    ASSERT_EQ(LinesOf(own), (Lines{"XLINE one", "two"}));
+    ASSERT_EQ(LinesOf(shown), (Lines{"the XLINE"}));
+    TestSupport::PumpUntilIdle();
+    for (std::size_t k = 0; k < std::size(windows); ++k) {
+        const auto& [buffer, window] = windows[k];
+        SCOPED_TRACE(ShellFixture::NameOf(buffer));
+        const TestSupport::Image after = TestSupport::CaptureClient(window);
+        EditBuffers::ShowBuffer(buffer, false);
+        TestSupport::PumpUntilIdle();
+        const TestSupport::Image redrawn = TestSupport::CaptureClient(window);
+        EXPECT_TRUE(after.pixels == redrawn.pixels)
+            << TestSupport::DifferingPixels(after.pixels, redrawn.pixels, after.width);
+        EXPECT_FALSE(after.pixels == before[k].pixels);
+    }
+    EXPECT_EQ(EditBuffers::EditedBuffer, shown);
 }
 
 // The line is scanned in eight-byte words: every start, every place of the line in a word,
