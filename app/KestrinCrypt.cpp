@@ -20,6 +20,7 @@
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
 #include "shell/EditView.h"
+#include "shell/ShellCommands.h"
 #include "toolkit/Alerts.h"
 
 namespace KestrinCrypt {
@@ -97,6 +98,23 @@ void ReplaceText(Buffer::Handle editor, Buffer::Handle from) {
     EditView::RedrawAll();
 }
 
+// Modified text is replaced only when the user agrees, as at Quit: Yes stores it in its file
+// first (and a failed store keeps it), No gives it up, Cancel keeps it.
+bool MayReplace(Buffer::Handle editor) {
+    if (!TextLines::IsModified(editor)) {
+        return true;
+    }
+    Alerts::Beep();
+    switch (Alerts::YesNoCancel("Save Modified Text ?", 2)) {
+    case 1:
+        return ShellCommands::SaveBuffer(KestrinEditor::BufferPath);
+    case 3:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void SaveEncrypted() {
@@ -115,7 +133,7 @@ void SaveEncrypted() {
 void OpenEncrypted() {
     Buffer::Handle editor = Buffer::Find(KestrinEditor::BufferPath);
     void* context = nullptr;
-    if (editor == nullptr ||
+    if (editor == nullptr || !MayReplace(editor) ||
         !FileSelect::FileDialog(fileName, "*.*", FileSelect::OpenFile, "Open Encrypted:") ||
         !MakeContext(context)) {
         return;

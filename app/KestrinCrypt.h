@@ -7,8 +7,10 @@ namespace KestrinCrypt {
 // File > Save Encrypted...: a name in the save dialog, then the key in a box that shows no
 // typed character; the editor's text is written through a context of that key.
 void SaveEncrypted();
-// File > Open Encrypted...: a name in the open dialog and the key; the file's text, read
-// through a context of that key, replaces the editor's text (a wrong key gives garbage text).
+// File > Open Encrypted...: when the editor's text is modified, first "Save Modified Text ?"
+// (Yes stores it, No gives it up, Cancel ends the command); then a name in the open dialog and
+// the key; the file's text, read through a context of that key, replaces the editor's text (a
+// wrong key gives garbage text).
 void OpenEncrypted();
 
 // Terminal > Play Tone: 440 Hz until Idle finds half a second gone.

@@ -8,7 +8,10 @@
 #include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "runtime/Buffer.h"
+#include "runtime/BufferLoad.h"
+#include "runtime/FileUtil.h"
 #include "runtime/Files.h"
+#include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
 #include "shell/EditUndo.h"
@@ -57,6 +60,36 @@ void PlaceMouseCell(TermRec* term) {
     TerminalInput::PointToCell(term, point.x, point.y);
 }
 
+// The text an earlier run stored in the buffer's file comes back into the buffer, so that
+// File > Save replaces that file only with what the window shows. TRUE when it was read; a
+// file that is there but cannot be read is named in the log, and the buffer stays empty.
+bool ReadStoredText() {
+    char file[Buffer::PathSize + Buffer::NameLength + 1] = "";
+    char name[Buffer::NameLength + 1] = "";
+    Strings::Assign(file, Files::CurrentDirectory);
+    Buffer::GetName(buffer, name);
+    Strings::Append(file, name);
+    if (!FileUtil::Exists(file)) {
+        return false;
+    }
+    const std::int32_t result = BufferLoad::LoadText(file, nullptr, buffer);
+    char note[Buffer::PathSize + Buffer::NameLength + 160] = "";
+    Strings::Assign(note, result == 0 ? FromCString("Text read: ") : FromCString("Not read: "));
+    Strings::Append(note, file);
+    if (result != 0) {
+        char error[120] = "";
+        FileUtil::FileErrorText(result, error);
+        Strings::Append(note, " - ");
+        Strings::Append(note, error);
+        TextLines::DeleteLines(buffer, 1, TextLines::LineCount(buffer));
+    } else if (TextLines::LineCount(buffer) == 0) {
+        // An empty file: the text the user emptied, not the greeting.
+        TextLines::AppendLine(buffer, "");
+    }
+    KestrinLog::Line(note);
+    return result == 0;
+}
+
 } // namespace
 
 bool Open(TermRec* term) {
@@ -70,13 +103,16 @@ bool Open(TermRec* term) {
     }
     // Its file lies in the folder Kestrin started in: File > Save writes it there.
     Buffer::SetPath(buffer, Files::CurrentDirectory);
-    TextLines::AppendLine(buffer, Greeting);
-    TextLines::AppendLine(buffer, "");
+    const bool read = ReadStoredText();
+    if (!read) {
+        TextLines::AppendLine(buffer, Greeting);
+        TextLines::AppendLine(buffer, "");
+    }
     // Nothing typed yet: quitting asks about the text only once the user changed it.
     TextLines::SetModified(buffer, false);
     EditView::ShowPositionFlag = true;
     EditBuffers::EditBuffer(buffer, true, false, true);
-    EditView::GotoLineCol(2, 1);
+    EditView::GotoLineCol(read ? 1 : 2, 1);
     ANSITerm::EnableCaret(terminal);
     return true;
 }

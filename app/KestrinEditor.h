@@ -11,9 +11,10 @@ namespace KestrinEditor {
 // Kestrin's Text buffer, in "/User", so that the window's title is the buffer's name alone.
 constexpr char BufferPath[] = "/User/Kestrin";
 
-// Makes Kestrin's buffer (a greeting on line 1, the cursor on line 2) the edited buffer of the
-// Shell window, whose terminal this is, with the cursor position on the status line. FALSE for
-// NIL or when the buffer cannot be made.
+// Makes Kestrin's buffer the edited buffer of the Shell window, whose terminal this is, with the
+// cursor position on the status line: the text of the buffer's file "Kestrin" in the start-up
+// folder when an earlier run stored it (the cursor on line 1), otherwise a greeting on line 1
+// and the cursor on line 2. FALSE for NIL or when the buffer cannot be made.
 bool Open(ANSITerm::TermRec* term);
 // The Shell window's terminal; NIL before Open.
 ANSITerm::TermRec* Terminal();

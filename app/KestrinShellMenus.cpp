@@ -3,8 +3,10 @@
 
 #include <initializer_list>
 
+#include "app/KestrinLog.h"
 #include "app/KestrinTools.h"
 #include "host/HostEntry.h"
+#include "runtime/FileUtil.h"
 #include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "shell/ShellCommands.h"
@@ -169,9 +171,21 @@ void OpenCommandLineFile() {
     char name[256];
     Files::SplitPath(full, directory, name);
     Files::SetDirectory(directory);
+    Files::LastResult = 0;
     if (ShellCommands::LoadFileAsBuffer(name, "", directory)) {
         ShellCommands::ShowBufferByName(name);
+        return;
     }
+    // The message line says it until the next key; the Notebook keeps it, with the whole path.
+    char note[400] = "Not opened: ";
+    Strings::Append(note, full);
+    if (Files::LastResult != 0) {
+        char error[120] = "";
+        FileUtil::FileErrorText(Files::LastResult, error);
+        Strings::Append(note, " - ");
+        Strings::Append(note, error);
+    }
+    KestrinLog::Line(note);
 }
 
 } // namespace KestrinShellMenus

@@ -12,7 +12,8 @@ namespace KestrinShellMenus {
 std::int32_t DefineFileAndEdit();
 // Program, Editor Macros, Tools and Buffers into the bar, then the Shell's bindings.
 void DefineOthersAndBind();
-// Opens the file named on the command line as File > Open does; nothing without one.
+// Opens the file named on the command line as File > Open does; nothing without one. A file
+// that cannot be opened (one that does not exist among them) is named in the Notebook.
 void OpenCommandLineFile();
 
 } // namespace KestrinShellMenus

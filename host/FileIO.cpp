@@ -16,8 +16,18 @@ std::int32_t Capped(LONGLONG value) {
 
 } // namespace
 
+bool IsReadOnlyFile(const char* name) {
+    const DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 std::int32_t OpenFileByName(const char* name, FileHandle& handle, std::int16_t flags) {
     handle = NoFile;
+    // Wine running as root would open a file without write permission for writing.
+    if ((flags & FileWrite) != 0 && IsReadOnlyFile(name)) {
+        return -ERROR_ACCESS_DENIED;
+    }
     DWORD access = 0;
     if ((flags & FileRead) != 0) {
         access |= GENERIC_READ;
@@ -55,6 +65,9 @@ std::int32_t OpenFileByName(const char* name, FileHandle& handle, std::int16_t f
 }
 
 std::int32_t CreateFileByName(const char* name, bool overwrite) {
+    if (overwrite && IsReadOnlyFile(name)) {
+        return -ERROR_ACCESS_DENIED;
+    }
     HANDLE file =
         CreateFileA(name, GENERIC_WRITE, 0, nullptr, overwrite ? CREATE_ALWAYS : CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);

@@ -15,8 +15,7 @@ std::int32_t MoveFileByName(const char* oldName, const char* newName) {
 std::int32_t ReplaceFileByName(const char* source, const char* target) {
     // Windows refuses to move a file over a read-only one; Wine's rename would replace it and
     // take its flag away with it.
-    const DWORD attributes = GetFileAttributesA(target);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    if (IsReadOnlyFile(target)) {
         return -ERROR_ACCESS_DENIED;
     }
     return ResultOf(

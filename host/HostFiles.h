@@ -24,11 +24,15 @@ constexpr std::int16_t FileTruncate = 16;         // an existing file is cut to 
 constexpr std::int16_t FileShareWrite = 32;       // others may read and write while we write
 constexpr std::int16_t FileWriteThrough = -32768; // the sign bit: writes go straight to the disk
 
+// TRUE when the file exists and Windows reports it read-only.
+bool IsReadOnlyFile(const char* name);
+
 // Without 8 and 16 the file must exist. Write access without 32 opens exclusively; every
-// other open shares reading and writing.
+// other open shares reading and writing. Write access to a read-only file is refused (access
+// denied), as Windows refuses it.
 std::int32_t OpenFileByName(const char* name, FileHandle& handle, std::int16_t flags);
 // Creates the file with write access, exclusively and writing through, replacing an existing
-// one only when `overwrite`; then closes it.
+// one only when `overwrite` (never a read-only one: access denied); then closes it.
 std::int32_t CreateFileByName(const char* name, bool overwrite);
 std::int32_t CloseFileHandle(FileHandle handle);
 // Writes what was written to the existing, closed file out to the disk (opening it for writing,

@@ -1,6 +1,7 @@
 // Pictures recorded as Windows metafiles and written as placeable metafile files.
 #include <cstring>
 
+#include "host/HostFiles.h"
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
 #include "host/PortRecord.h"
@@ -67,8 +68,13 @@ void EndRecording(HDC dc) {
     RestoreDC(dc, -1);
 }
 
-// Writes the bytes to the named disk file, replacing it; a file left incomplete is removed.
+// Writes the bytes to the named disk file, replacing it (never a read-only one); a file left
+// incomplete is removed.
 bool WriteWholeFile(const char* name, const void* bytes, DWORD size) {
+    // Refused as Windows refuses it, also where Wine runs as root.
+    if (IsReadOnlyFile(name)) {
+        return false;
+    }
     HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

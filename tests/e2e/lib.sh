@@ -465,6 +465,17 @@ answer_box() {
   wait_until '! untitled_boxes | grep -qx "$box"' 100 || fail "$2 did not close"
 }
 
+# Presses the key $1 in the next new box, a question that the key answers and closes; $2 names
+# the question in the messages. Call note_boxes before what brings the box up.
+press_in_box() {
+  local box=""
+  wait_until 'box=$(comm -13 <(echo "$boxes_before") <(untitled_boxes) | head -n 1); [ -n "$box" ]' 100 ||
+    fail "$2 was not asked"
+  sleep 0.3
+  xdotool key --clearmodifiers "$1"
+  wait_until '! untitled_boxes | grep -qx "$box"' 100 || fail "$2 did not close"
+}
+
 # Loads a text file that is not a macro file through Macros > Load... (the eighth title, its
 # first item) and answers the note "Not a macro file: ..." with Return; fails when the note is
 # not asked or does not close.

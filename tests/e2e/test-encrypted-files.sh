@@ -3,10 +3,10 @@
 # Encrypted... under a name typed into the save dialog and a key typed into a box that shows
 # no typed character. On disk the file has the plain text's length, holds no line of it, and
 # only its last length MOD 8 bytes are the plain ones. Terminal > Clear Screen empties the
-# window; File > Open Encrypted... with the same key shows the saved text again, pixel for
-# pixel; with a wrong key it shows other text and Kestrin goes on. Terminal > Play Tone plays
-# a tone (the system beep under Wine without a synthesizer) and notes it in the log. Ctrl+Q
-# ends the program with code 0.
+# window; File > Open Encrypted..., answered No to "Save Modified Text ?", with the same key
+# shows the saved text again, pixel for pixel; with a wrong key it shows other text and Kestrin
+# goes on. Terminal > Play Tone plays a tone (the system beep under Wine without a synthesizer)
+# and notes it in the log. Ctrl+Q ends the program with code 0.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -57,8 +57,10 @@ choose_with_mouse 4 1
 wait_until 'screenshot "$shot" && empty_from 2 1 && empty_from 1 2' 100 ||
   fail "Terminal > Clear Screen did not empty the window"
 
+# The cleared text is modified: Open Encrypted... asks first, and No gives it up.
 note_boxes
 choose_with_mouse 2 26 5
+press_in_box n "\"Save Modified Text ?\" over the cleared text (to be answered No)"
 answer_file_dialog "Open Encrypted:" "$file" "File > Open Encrypted..."
 answer_box "$key" "the key for Open Encrypted..."
 wait_until 'screenshot "$shot" && cells_same "$shot" 1 "$typed" 1 2 40 && cells_same "$shot" 2 "$typed" 2 1 28' 100 ||

@@ -41,19 +41,9 @@ sleep 0.5
 xdotool type --clearmodifiers --delay 30 "B"
 sleep 0.5
 
-# Waits for the next untitled box (the quit question) and presses the key $1 in it.
-press_in_box() {
-  local box=""
-  wait_until 'box=$(comm -13 <(echo "$boxes_before") <(untitled_boxes) | head -n 1); [ -n "$box" ]' 100 ||
-    fail "$2: the question whether to save modified text was not asked"
-  sleep 0.3
-  xdotool key --clearmodifiers "$1"
-  wait_until '! untitled_boxes | grep -qx "$box"' 100 || fail "$2: the question did not close"
-}
-
 note_boxes
 xdotool key --clearmodifiers ctrl+q
-press_in_box Escape "Ctrl+Q answered Cancel"
+press_in_box Escape "the quit question (to be answered Cancel)"
 sleep 1
 kestrin_running || fail "Cancel in the quit question ended Kestrin"
 printf 'gamma\r\n' | cmp -s - "$other" || fail "Cancel in the quit question stored other.txt"
@@ -61,7 +51,7 @@ echo "quit, Cancel: Kestrin goes on and the files are as they were"
 
 note_boxes
 xdotool key --clearmodifiers ctrl+q
-press_in_box y "Ctrl+Q answered Yes"
+press_in_box y "the quit question (to be answered Yes)"
 # A modified file offered for storing on its own is answered with Return, its default Yes.
 for ((k = 0; k < 100; k++)); do
   kestrin_running || break

@@ -313,6 +313,11 @@ TEST_F(HostFiles, NameOperationsAndTheirCodes) {
         {"delete a read-only file", Host::DeleteFileByName(P("locked.txt").c_str()), AccessDenied},
         {"replace a read-only file",
          Host::ReplaceFileByName(P("a.txt").c_str(), P("locked.txt").c_str()), AccessDenied},
+        {"write a read-only file", Open("locked.txt", 2, handle), AccessDenied},
+        {"create over a read-only file", Open("locked.txt", 2 + 8, handle), AccessDenied},
+        {"truncate a read-only file", Open("locked.txt", 1 + 2 + 16, handle), AccessDenied},
+        {"create by name over a read-only file",
+         Host::CreateFileByName(P("locked.txt").c_str(), true), AccessDenied},
         {"move a missing file", Host::MoveFileByName(P("none.txt").c_str(), P("c.txt").c_str()),
          FileNotFound},
         {"move onto a file", Host::MoveFileByName(P("a.txt").c_str(), P("b.txt").c_str()),
@@ -332,6 +337,7 @@ TEST_F(HostFiles, NameOperationsAndTheirCodes) {
     EXPECT_EQ(Contents("b.txt"), "beta");
     EXPECT_TRUE(Exists("held.txt"));
     EXPECT_EQ(Contents("locked.txt"), "read only");
+    EXPECT_EQ(Open("locked.txt", 1, handle), 0);
     EXPECT_EQ(GetFileAttributesA(Path("locked.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
               static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(Exists("c.txt"));

@@ -232,22 +232,40 @@ TEST_F(Pictures, AnExistingFileIsReplacedWhole) {
 }
 
 TEST_F(Pictures, AFileThatCannotBeReplacedKeepsItsBytes) {
-    std::string name = Path("held.wmf");
+    struct Case {
+        const char* what;
+        bool readOnly; // else held open without sharing
+    };
+    const Case cases[] = {{"held open", false}, {"read-only", true}};
     const std::string old(300, 'x');
-    {
-        std::ofstream out(name, std::ios::binary);
-        out << old;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name = Path(c.readOnly ? "locked.wmf" : "held.wmf");
+        {
+            std::ofstream out(name, std::ios::binary);
+            out << old;
+        }
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.readOnly) {
+            ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));
+        } else {
+            held = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+        ASSERT_NE(Host::OpenPicture(name.c_str(), {0, 0, 10, 10}), nullptr);
+        Host::PaintRectangle({0, 0, 5, 5});
+        EXPECT_FALSE(Host::KillPicture());
+        if (held != INVALID_HANDLE_VALUE) {
+            CloseHandle(held);
+        }
+        std::vector<std::uint8_t> bytes = ReadFileBytes(name);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
+        if (c.readOnly) {
+            EXPECT_NE(GetFileAttributesA(name.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+            SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
     }
-    // Held open without sharing, the file cannot be created again.
-    HANDLE held = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    ASSERT_NE(Host::OpenPicture(name.c_str(), {0, 0, 10, 10}), nullptr);
-    Host::PaintRectangle({0, 0, 5, 5});
-    EXPECT_FALSE(Host::KillPicture());
-    CloseHandle(held);
-    std::vector<std::uint8_t> bytes = ReadFileBytes(name);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
 }
 
 TEST_F(Pictures, WithoutANameOrAWritableFileNothingIsWritten) {

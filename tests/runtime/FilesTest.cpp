@@ -693,7 +693,6 @@ TEST_P(OpenTable, Flags) {
     }
 }
 
-// A read-only file opened for writing is left out: Wine running as root opens it.
 constexpr std::int16_t R = Files::OpenRead;
 constexpr std::int16_t W = Files::OpenWrite;
 
@@ -717,6 +716,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"AppendWrite", "file.txt", W | Files::OpenAppend, 0, "abc"},
                     OpenCase{"WriteThrough", "file.txt", W | Files::OpenWriteThrough, 0, "abc"},
                     OpenCase{"ReadOnlyForRead", "readonly.txt", R, 0, "ro"},
+                    OpenCase{"ReadOnlyForWrite", "readonly.txt", W, -5, "ro"},
+                    OpenCase{"ReadOnlyCreate", "readonly.txt", W | Files::OpenCreate, -5, "ro"},
+                    OpenCase{"ReadOnlyTruncate", "readonly.txt", W | Files::OpenTruncate, -5, "ro"},
                     OpenCase{"HeldForRead", "held.txt", R, -32, "*"},
                     OpenCase{"HeldForWrite", "held.txt", W | Files::OpenShareWrite, -32, "*"},
                     OpenCase{"Folder", "folder", R, -5, ""}),

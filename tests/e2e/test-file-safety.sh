@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# No text or file is lost without a word. File > Open Encrypted... over modified text first asks
+# "Save Modified Text ?": Cancel keeps the text, Yes stores it in the file "Kestrin" and then
+# opens, No opens without storing. A file that Windows reports read-only (chmod 444) is not
+# stored over: Ctrl+S reports the failure in an alert, and from Linux the file holds what it
+# held, with mode 444. A file named on the command line that does not exist is named in the
+# Notebook. After a restart the Shell window shows the text of the file "Kestrin" that the last
+# run stored, so the first Ctrl+S writes that text back with what was typed.
+set -u
+source "$(dirname "$0")/lib.sh"
+exe=$1
+
+e2e_begin
+missing="$E2E_OUT/missing.txt"
+stored="$E2E_OUT/Kestrin"
+secret="$E2E_OUT/secret.kes"
+key="k3y"
+greeting="Kestrin: type into this window."
+start_kestrin "$exe" "$(windows_path "$missing")"
+wait_for_frame
+wait_for_terminal
+xdotool windowfocus "$frame" 2>/dev/null
+sleep 0.3
+steady_caret
+
+typed="$E2E_OUT/typed.png"
+shot="$E2E_OUT/now.png"
+# Line 2 (the cursor starts there): 11 characters, the caret after them.
+input_until 'xdotool type --clearmodifiers --delay 10 "first words"' \
+  'wait_until "screenshot \"\$shot\" && caret_at 2 12 && [ \"\$(cells_dark \"\$shot\" 2 1 11)\" -ge 100 ]" 20' ||
+  fail "the typed words did not show"
+cp "$shot" "$typed"
+
+# File is the second title: Save Encrypted... its 25th item and Open Encrypted... its 26th,
+# below five separators. Saving clears the text's modified flag.
+note_boxes
+choose_with_mouse 2 25 5
+answer_file_dialog "Save Encrypted:" "$secret" "File > Save Encrypted..."
+answer_box "$key" "the key for Save Encrypted..."
+wait_until '[ -s "$secret" ]' 100 || fail "Save Encrypted... wrote no file"
+
+# Modified again: Open Encrypted... asks before anything else; Cancel keeps the text.
+xdotool type --clearmodifiers --delay 10 " second"
+wait_until 'screenshot "$shot" && caret_at 2 19' 100 || fail "the second words did not show"
+note_boxes
+choose_with_mouse 2 26 5
+press_in_box Escape "\"Save Modified Text ?\" before Open Encrypted... (to be answered Cancel)"
+# Typed after Cancel: the text is still there, and modified.
+xdotool type --clearmodifiers --delay 10 "!"
+wait_until 'screenshot "$shot" && caret_at 2 20 && [ "$(cells_dark "$shot" 2 13 19)" -ge 100 ]' 100 ||
+  fail "Cancel in the question did not keep the typed text"
+[ -e "$stored" ] && fail "Cancel in the question stored the text"
+echo "open encrypted over modified text, Cancel: the question came first, the text stays"
+
+# Yes stores the text in its file, then the file dialog and the key open the encrypted file.
+note_boxes
+choose_with_mouse 2 26 5
+press_in_box y "\"Save Modified Text ?\" before Open Encrypted... (to be answered Yes)"
+answer_file_dialog "Open Encrypted:" "$secret" "File > Open Encrypted... after Yes"
+answer_box "$key" "the key for Open Encrypted..."
+printf '%s\r\nfirst words second!\r\n' "$greeting" | cmp -s - "$stored" ||
+  fail "Yes did not store the modified text first (the file holds: $(od -An -c "$stored" 2>&1))"
+wait_until 'screenshot "$shot" && cells_same "$shot" 2 "$typed" 2 1 11 && empty_from 2 12' 100 ||
+  fail "Open Encrypted... after Yes did not show the encrypted file's text"
+echo "open encrypted over modified text, Yes: the text was stored in \"Kestrin\", then replaced"
+
+# No gives the typed text up without storing it. The caret stands at line 1, column 1 now.
+xdotool type --clearmodifiers --delay 10 "third "
+wait_until 'screenshot "$shot" && caret_at 1 7' 100 || fail "the third words did not show"
+note_boxes
+choose_with_mouse 2 26 5
+press_in_box n "\"Save Modified Text ?\" before Open Encrypted... (to be answered No)"
+answer_file_dialog "Open Encrypted:" "$secret" "File > Open Encrypted... after No"
+answer_box "$key" "the key for Open Encrypted..."
+wait_until 'screenshot "$shot" && cells_same "$shot" 1 "$typed" 1 2 40 && cells_same "$shot" 2 "$typed" 2 1 11' 100 ||
+  fail "Open Encrypted... after No did not show the encrypted file's text"
+printf '%s\r\nfirst words second!\r\n' "$greeting" | cmp -s - "$stored" ||
+  fail "No stored the text (the file holds: $(od -An -c "$stored"))"
+echo "open encrypted over modified text, No: replaced, nothing stored"
+
+# A read-only file, opened with Ctrl+O and typed into: Ctrl+S fails with an alert.
+locked="$E2E_OUT/locked.txt"
+printf 'read only\r\n' >"$locked"
+chmod 444 "$locked"
+xdotool key --clearmodifiers ctrl+o
+answer_file_dialog "Open File:" "$locked" "Ctrl+O"
+# Its window of its own comes to the front, over the Shell window's.
+wait_until '! caption_active $((fx + 300)) $((wy - 10))' 100 || fail "Ctrl+O did not show locked.txt"
+screenshot "$E2E_OUT/opened.png"
+xdotool type --clearmodifiers --delay 10 "x"
+wait_until 'screenshot "$shot" && [ "$(pixels_differ "$shot" "$E2E_OUT/opened.png")" -gt 0 ]' 100 ||
+  fail "the x typed into locked.txt did not show"
+note_boxes
+xdotool key --clearmodifiers ctrl+s
+answer_box "" "the alert that the store onto a read-only file failed"
+[ "$(stat -c %a "$locked")" = 444 ] || fail "the read-only file's mode became $(stat -c %a "$locked")"
+printf 'read only\r\n' | cmp -s - "$locked" ||
+  fail "the read-only file was stored over (it holds: $(od -An -c "$locked"))"
+leftover=$(find "$E2E_OUT" -maxdepth 1 -name '*.tmp')
+[ -z "$leftover" ] || fail "the failed store left $leftover"
+echo "read-only file: Ctrl+S failed with an alert, the file and its mode 444 are as they were"
+
+# The missing file of the command line is named in the Notebook.
+notebook="$E2E_OUT/notebook.txt"
+save_notebook_as "$notebook"
+grep -qF "Not opened: $(windows_path "$missing") - file not found" "$notebook" ||
+  fail "the Notebook does not name the missing command-line file (it holds: $(cat "$notebook"))"
+echo "missing command-line file: named in the Notebook"
+quit_with_key ctrl+q Ctrl+Q
+
+# The next start shows the text of "Kestrin", the cursor at its start; Ctrl+S keeps it.
+printf 'Stored by the last run\r\nits second line\r\n' >"$stored"
+open_kestrin "$exe" focus
+wait_until 'screenshot "$shot" && [ "$(cells_dark "$shot" 2 2 15)" -ge 100 ] && empty_from 2 16' 100 ||
+  fail "after the restart the Shell window does not show the last run's text"
+input_until 'xdotool type --clearmodifiers --delay 10 "Kept: "' \
+  'wait_until "screenshot \"\$shot\" && caret_at 1 7" 20' ||
+  fail "the typed words did not show after the restart"
+xdotool key --clearmodifiers ctrl+s
+wait_until 'printf "Kept: Stored by the last run\r\nits second line\r\n" | cmp -s - "$stored"' 100 ||
+  fail "the first Ctrl+S after a restart did not keep the last run's text (the file holds: $(od -An -c "$stored"))"
+echo "restart: the Shell window showed the last run's text, Ctrl+S stored it with the typed words"
+quit_with_key ctrl+q Ctrl+Q
+echo "PASS: Open Encrypted asks about modified text, a read-only file stays, a missing command-line file is named, the last run's text comes back"
