@@ -157,26 +157,6 @@ void QuietStatusLine() {
     EditView::RestoreStatusLine();
 }
 
-// Redraws the editor's view and places the cursor with the terminal's drawing clipped to one
-// pixel at the window's corner: the terminal is brought up to date without being seen.
-void RedrawUnseen() {
-    ANSITerm::TermRec* term = ShellGlobals::EditorTerminal;
-    if (term == nullptr || term->grafPort == nullptr) {
-        EditView::RedrawAll();
-        EditView::GotoLineCol(Editor.cursorLine, Editor.cursorColumn);
-        return;
-    }
-    Graf::GrafPort* port = term->grafPort;
-    Host::Rect former;
-    Host::RegionBounds(port->clipRegion, former);
-    Host::RectToRegion(port->clipRegion, {port->left, port->top, port->left + 1, port->top + 1});
-    port->window->focusedPort = nullptr;
-    EditView::RedrawAll();
-    EditView::GotoLineCol(Editor.cursorLine, Editor.cursorColumn);
-    Host::RectToRegion(port->clipRegion, former);
-    port->window->focusedPort = nullptr;
-}
-
 // The Shell window shows "/Shell/Command" again.
 void ShellBackToCommand() {
     ShowBuffer(CommandBuffer, false);
@@ -312,12 +292,21 @@ void ShowInEditor(Buffer::Handle buffer, bool redraw, bool atEnd, bool select) {
     SetBufferTitle(buffer, ShellGlobals::EditorWindow);
     LayOutEditorTerminal();
     if (atEnd) {
+        // The end is drawn, whatever the window showed before: lines written into the
+        // terminal since its last redraw (the List's) need not stand where the view now puts
+        // them. The List, a log, shows its end from column 1, so that a listing's long last
+        // line leaves the view unscrolled.
         std::int32_t count = TextLines::LineCount(buffer);
         Editor.cursorLine = std::max(count, 1);
-        Editor.cursorColumn = std::max(TextLines::LineLength(buffer, count), 1);
+        Editor.cursorColumn =
+            buffer == ListBuffer ? 1 : std::max(TextLines::LineLength(buffer, count), 1);
         Editor.desiredColumn = Editor.cursorColumn;
         Editor.topLine = std::max(count - Editor.screenRows + 1, 1);
-        RedrawUnseen();
+        if (buffer == ListBuffer) {
+            Editor.leftColumn = 0;
+        }
+        EditView::RedrawAll();
+        EditView::GotoLineCol(Editor.cursorLine, Editor.cursorColumn);
     } else if (redraw) {
         EditView::RedrawAll();
     }

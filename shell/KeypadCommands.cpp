@@ -730,6 +730,10 @@ std::int32_t TabWidthAlign() {
 void LineTooLong() {
     Alerts::Beep();
     EditView::ShowMessage("Line too long");
+    // An executing editor macro stops, as at a failed search: it would beep at every key left.
+    if (KeypadEditor::EditorMacro.state == KeypadEditor::MacroExecuting) {
+        KeypadEditor::EndMacroExecution();
+    }
 }
 
 namespace {

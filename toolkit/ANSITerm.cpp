@@ -30,9 +30,11 @@ bool initialised = false;
 constexpr char HeapPath[] = "/Shell/ANSITerm.Heap";
 constexpr auto BufferSize = static_cast<std::int32_t>(sizeof(TermRec::lineBuffer));
 constexpr std::int32_t MaxColumns = 255;
-// The status band's height in the bottom strip and the largest text size it takes.
+// The status band's height in the bottom strip, the text sizes it takes as they are and the size
+// it writes larger ones in.
 constexpr std::int32_t BandHeight = 14;
 constexpr std::int32_t BandTextSizeLimit = 15;
+constexpr std::int32_t BandTextSize = 12;
 
 Buffer::Handle heap = nullptr;
 // One blink time for every terminal.
@@ -44,6 +46,28 @@ void RenewBlink() {
 
 bool BandOpen(const TermRec* term) {
     return term->bandRect.right > term->bandRect.left;
+}
+
+// A terminal whose band is written in the band's text size: its own size and metrics, given
+// back when the band closes. A few bands may be open at once (a prompt's and a redrawn
+// window's).
+struct BandFont {
+    TermRec* term;
+    std::int32_t size;
+    Host::FontMetrics metrics;
+    std::int32_t lineHeight;
+    std::int32_t charWidth;
+};
+constexpr std::size_t BandFontSlots = 8;
+BandFont bandFonts[BandFontSlots] = {};
+
+BandFont* BandFontOf(const TermRec* term) {
+    for (BandFont& slot : bandFonts) {
+        if (slot.term == term) {
+            return &slot;
+        }
+    }
+    return nullptr;
 }
 
 // Clips the host port to a rectangle of the terminal's own. The window's settings cache then
@@ -135,9 +159,54 @@ bool FocusTerminal(TermRec* term, Host::PortRecord*& saved) {
 }
 
 bool HasStatusBand(const TermRec* term) {
-    return term != nullptr && term->wholeWindow &&
-           Host::PortTextSize(term->grafPort->hostPort) < BandTextSizeLimit;
+    return term != nullptr && term->wholeWindow;
 }
+
+namespace {
+
+// The metrics of the terminal's port font as it stands.
+void ReadMetrics(TermRec* term) {
+    Host::PortRecord* saved = nullptr;
+    if (FocusTerminal(term, saved)) {
+        Host::GetFontMetrics(term->metrics);
+        term->lineHeight = term->metrics.ascent + term->metrics.descent;
+        term->charWidth = Host::TextWidth("M", 0, 1);
+        Unfocus(term, saved);
+    }
+}
+
+// A font too large for the band: the band is written in the band's text size.
+void UseBandFont(TermRec* term) {
+    Graf::GrafPort* port = term->grafPort;
+    if (port->size < BandTextSizeLimit || BandFontOf(term) != nullptr) {
+        return;
+    }
+    BandFont* slot = BandFontOf(nullptr);
+    if (slot == nullptr) {
+        return;
+    }
+    *slot = {term, port->size, term->metrics, term->lineHeight, term->charWidth};
+    port->size = BandTextSize;
+    port->window->focusedPort = nullptr;
+    ReadMetrics(term);
+}
+
+// The terminal's own font again after the band.
+void DropBandFont(TermRec* term) {
+    BandFont* slot = BandFontOf(term);
+    if (slot == nullptr) {
+        return;
+    }
+    Graf::GrafPort* port = term->grafPort;
+    port->size = slot->size;
+    port->window->focusedPort = nullptr;
+    term->metrics = slot->metrics;
+    term->lineHeight = slot->lineHeight;
+    term->charWidth = slot->charWidth;
+    *slot = {};
+}
+
+} // namespace
 
 bool IsTerminal(const void* record) {
     return record != nullptr &&
@@ -244,6 +313,7 @@ void DisposeTerminal(TermRec* term) {
     }
     Jump::Settle(term);
     HideCaret(term);
+    DropBandFont(term);
     term->tag[0] = '\0';
     void* memory = term;
     Buffer::Deallocate(heap, static_cast<std::int32_t>(sizeof(TermRec)), memory);
@@ -263,14 +333,9 @@ void LayoutTerminal(TermRec* term) {
         return;
     }
     FlushTerminal(term);
+    DropBandFont(term);
     // The focus draws what the terminal holds before its metrics change (SetPort does).
-    Host::PortRecord* saved = nullptr;
-    if (FocusTerminal(term, saved)) {
-        Host::GetFontMetrics(term->metrics);
-        term->lineHeight = term->metrics.ascent + term->metrics.descent;
-        term->charWidth = Host::TextWidth("M", 0, 1);
-        Unfocus(term, saved);
-    }
+    ReadMetrics(term);
     SetRegion(term, 1, 32767);
     term->needsLayout = true;
 }
@@ -284,6 +349,7 @@ void SetRegion(TermRec* term, std::int32_t top, std::int32_t bottom) {
         return;
     }
     Jump::Settle(term);
+    DropBandFont(term);
     term->regionTop = top;
     term->regionBottom = bottom;
     term->savedTopEdge = -1;
@@ -663,6 +729,7 @@ void OpenStatusLineEx(TermRec* term, bool redraw) {
         EraseToEndOfLine(term);
         return;
     }
+    UseBandFont(term);
     const std::int32_t barWidth = Host::ScrollBarWidth();
     Host::Rect band = BaseRect(term);
     term->topEdge = band.bottom - (barWidth - 3);
@@ -697,6 +764,7 @@ void CloseStatusLine(TermRec* term) {
     }
     SetTextMode(term, 0);
     Jump::Settle(term);
+    DropBandFont(term);
     if (term->savedTopEdge < 0) {
         return;
     }

@@ -158,10 +158,12 @@ void ClearScreen(TermRec* term);
 // Zeros for NIL.
 void GetSize(TermRec* term, std::int32_t& rows, std::int32_t& columns);
 
-// The status line: a band along the bottom strip of a whole-window terminal with a text size
-// below 15, else the last row; written at line 1 until closed.
+// The status line: a band along the bottom strip of a whole-window terminal, written in the
+// terminal's font up to size 14 and in size 12 above, else the last row; written at line 1
+// until closed.
 void OpenStatusLine(TermRec* term);
-// TRUE when the status line is the band, FALSE when it lies over the last row.
+// TRUE when the status line is the band (every whole-window terminal), FALSE when it lies over
+// the last row.
 bool HasStatusBand(const TermRec* term);
 void OpenStatusLineEx(TermRec* term, bool redraw);
 void CloseStatusLine(TermRec* term);

@@ -18,11 +18,13 @@
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
+#include "shell/EditView.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellStart.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/toolkit/GrafWindow.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Application.h"
 #include "toolkit/Menus.h"
@@ -267,6 +269,47 @@ TEST_F(EditBuffersTest, AtEndPlacesTheCursorOnTheLastLineAndTheViewAboveIt) {
     EXPECT_EQ(Editor.topLine, 1);
 }
 
+// A buffer shown at its end is drawn so, whatever its window showed before (the List's lines are
+// written into its terminal as they come); the List shows its end from column 1, any other
+// buffer at its last line's end.
+TEST_F(EditBuffersTest, AtEndDrawsTheEndAndTheListFromColumnOne) {
+    Wind::ShowWind(ShellGlobals::ShellWindow);
+    TestSupport::PumpUntilIdle();
+    HWND window = GrafWindow::HwndOf(ShellGlobals::ShellWindow);
+    const std::string wide = "wide " + std::string(150, 'w');
+    struct Case {
+        const char* what;
+        Buffer::Handle buffer;
+        std::int32_t column;
+        bool scrolled;
+    };
+    Buffer::Handle list = ShellGlobals::ListBuffer;
+    TextLines::DeleteLines(list, 1, TextLines::LineCount(list));
+    Buffer::Handle other = Make("AtEndWide", Lines(40, "line"));
+    for (Buffer::Handle buffer : {list, other}) {
+        for (std::int32_t i = 0; i < 40; ++i) {
+            TextLines::AppendLine(buffer, Text("entry " + std::to_string(i)));
+        }
+        TextLines::AppendLine(buffer, Text(wide));
+    }
+    const std::int32_t end = static_cast<std::int32_t>(wide.size());
+    for (const Case& c : {Case{"the List", list, 1, false}, Case{"a buffer", other, end, true}}) {
+        EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, true, false, false);
+        // Lines written into the terminal where its cursor stands, as the List's output does.
+        ANSITerm::SetCursor(ShellGlobals::ShellTerminal, 3, 1);
+        ANSITerm::WriteTerm(ShellGlobals::ShellTerminal, "stray text");
+        ANSITerm::FlushTerminal(ShellGlobals::ShellTerminal);
+        EditBuffers::EditBuffer(c.buffer, false, true, false);
+        EXPECT_EQ(Editor.cursorLine, TextLines::LineCount(c.buffer)) << c.what;
+        EXPECT_EQ(Editor.cursorColumn, c.column) << c.what;
+        EXPECT_EQ(Editor.leftColumn > 0, c.scrolled) << c.what;
+        const std::vector<std::uint32_t> shown = TestSupport::CaptureClient(window).pixels;
+        EditView::RedrawAll();
+        EXPECT_TRUE(shown == TestSupport::CaptureClient(window).pixels) << c.what << ": screen";
+    }
+    Wind::HideWind(ShellGlobals::ShellWindow);
+}
+
 TEST_F(EditBuffersTest, ShowBufferLeavesTheEditedBufferAsItWas) {
     Buffer::Handle a = Make("ShowA", Lines(30, "a"));
     Buffer::Handle b = Make("ShowB", Lines(30, "b"));
@@ -442,9 +485,9 @@ TEST_F(EditBuffersTest, StoredBoundsFollowTheWindowAndZoomingResetsTheLeftColumn
     EXPECT_EQ(StateOf(other).position.cursorLine, 4);
 }
 
-// Drawing through the editor view: a redraw shows the buffer's lines in its own window; the
-// move to the end is drawn unseen.
-TEST_F(EditBuffersTest, BuffersAreDrawnInTheirOwnWindowAndTheEndIsReachedUnseen) {
+// Drawing through the editor view: a redraw shows the buffer's lines in its own window, and so
+// does the move to the end.
+TEST_F(EditBuffersTest, BuffersAreDrawnInTheirOwnWindowAtTheirEndToo) {
     Buffer::Handle buffer = Make("Drawn", Lines(80, "MMMMMMMMMMMMMMMMMMMM"));
     ASSERT_TRUE(EditBuffers::ShowBufferWindow(buffer, true));
     EditState state = StateOf(buffer);
@@ -466,7 +509,9 @@ TEST_F(EditBuffersTest, BuffersAreDrawnInTheirOwnWindowAndTheEndIsReachedUnseen)
     EditBuffers::EditBuffer(buffer, true, true, false);
     TestSupport::PumpUntilIdle();
     EXPECT_EQ(Editor.cursorLine, 80);
-    EXPECT_EQ(ink(), 0);
+    EXPECT_GT(ink(), 0);
+    Wind::EraseWind(state.window);
+    ASSERT_EQ(ink(), 0);
     EditBuffers::EditBuffer(buffer, true, false, false);
     EXPECT_GT(ink(), 0);
     Wind::EraseWind(state.window);

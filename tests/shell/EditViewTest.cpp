@@ -64,8 +64,9 @@ class EditView : public testing::Test {
         }
     }
     // A window whose terminal has that many rows and columns (about), showing `lines` lines.
+    // Ten rows and 30 columns at least unless `anySize`.
     void Open(std::int32_t lines, std::int32_t width = 560, std::int32_t height = 300,
-              std::int32_t margin = 2) {
+              std::int32_t margin = 2, bool anySize = false) {
         Wind::WindowBounds bounds = {20, 20, 20 + width, 20 + height, 22, fontSize};
         port = Wind::OpenWind(0, bounds, 8, "Editor", true, true, true);
         ASSERT_NE(port, nullptr);
@@ -94,8 +95,8 @@ class EditView : public testing::Test {
         EditBuffers::ResetPosition();
         Editor.lineMargin = margin;
         EditBuffers::LayOutEditorTerminal();
-        ASSERT_GE(Editor.screenRows, 10);
-        ASSERT_GE(Editor.screenWidth, 30);
+        ASSERT_GE(Editor.screenRows, anySize ? 3 : 10);
+        ASSERT_GE(Editor.screenWidth, anySize ? 10 : 30);
         ::EditView::RedrawAll();
         TestSupport::PumpUntilIdle();
         Host::CancelEvents();
@@ -246,15 +247,15 @@ TEST_F(EditView, EveryScrollPathLeavesTheScreenAsARedrawShowsIt) {
         bool message;
     };
     const Status statuses[] = {
-        {"band, empty", 12, false, false},       {"band, position", 12, true, false},
-        {"band, message", 12, false, true},      {"last row, empty", 18, false, false},
-        {"last row, position", 18, true, false}, {"last row, message", 18, false, true},
+        {"band, empty", 12, false, false},         {"band, position", 12, true, false},
+        {"band, message", 12, false, true},        {"large band, empty", 18, false, false},
+        {"large band, position", 18, true, false}, {"large band, message", 18, false, true},
     };
     for (const Status& status : statuses) {
         SCOPED_TRACE(status.what);
         fontSize = status.fontSize;
         Open(200, 560, 420);
-        ASSERT_EQ(ANSITerm::HasStatusBand(term), status.fontSize < 15);
+        ASSERT_TRUE(ANSITerm::HasStatusBand(term));
         ::EditView::ShowPositionFlag = status.position;
         if (status.message) {
             ::EditView::ShowMessage("A message");
@@ -449,16 +450,35 @@ TEST_F(EditView, TheSelectionIsDrawnInverseAndFollowsTheCursor) {
     ExpectAsRedrawn("selection above the anchor");
 }
 
+// At every size the font dialog offers (a window takes at most 48), the status line is the band
+// along the bottom strip, in the window's font up to 14 points and at 12 above: every row
+// above it shows text.
 TEST_F(EditView, StatusLineTexts) {
-    for (std::int16_t size : {12, 18}) {
+    for (std::int16_t size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) {
         SCOPED_TRACE(size);
         fontSize = size;
-        Open(30, 560, 360);
+        Open(30, size < 36 ? 560 : 760, size < 36 ? 360 : 560, 2, true);
         const std::int32_t width = Editor.screenWidth;
         ::EditView::ShowPositionFlag = true;
         ::EditView::GotoLineCol(12, 5);
         ExpectStatusShows("line: 12;  column: 5", false);
         ExpectAsRedrawn("position shown");
+        ASSERT_TRUE(ANSITerm::HasStatusBand(term));
+        ExpectRowsShowTheBuffer();
+        // The band's text: ink in the client area's bottom 14 rows, left of the scroll bar, and
+        // none on the row of pixels above the band.
+        const TestSupport::Image image = TestSupport::CaptureClient(hwnd);
+        auto inkOf = [&](int top, int bottom) {
+            int ink = 0;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = 2; x < 200; ++x) {
+                    ink += (image.At(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+                }
+            }
+            return ink;
+        };
+        EXPECT_GT(inkOf(image.height - 14, image.height), 30);
+        EXPECT_EQ(inkOf(image.height - 15, image.height - 14), 0);
         // A message wider than the screen: width - 1 characters, the last one '|'.
         std::string message(100, 'm');
         ::EditView::ShowMessage(ConstCharArray(message.c_str(), 100));
@@ -467,9 +487,13 @@ TEST_F(EditView, StatusLineTexts) {
         ExpectStatusShows(std::string(static_cast<std::size_t>(width - 2), 'm') + "|", true);
         ExpectAsRedrawn("message shown");
         // A message that fits is shown whole; the position waits until it is cleared.
-        ::EditView::ShowMessage("Stop learning a macro.");
+        const std::string stop = "Stop learning a macro.";
+        ::EditView::ShowMessage(FromCString(stop.c_str()));
         ::EditView::GotoLineCol(3, 2);
-        ExpectStatusShows("Stop learning a macro.", true);
+        ExpectStatusShows(static_cast<std::int32_t>(stop.size()) <= width
+                              ? stop
+                              : stop.substr(0, static_cast<std::size_t>(width - 2)) + "|",
+                          true);
         ::EditView::ClearMessage();
         EXPECT_FALSE(::EditView::MessageShown);
         ExpectStatusShows("line: 3;  column: 2", false);

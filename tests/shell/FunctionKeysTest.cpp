@@ -238,7 +238,8 @@ TEST_F(FunctionKeysTest, F7EditsTheListAtItsEndInTheShellWindowOrItsOwn) {
     EXPECT_EQ(EditBuffers::EditedBuffer, list);
     EXPECT_EQ(ShellGlobals::EditorWindow, ShellGlobals::ShellWindow);
     EXPECT_EQ(ShellFixture::TitleOf(ShellGlobals::ShellWindow), "List");
-    ExpectCursor(3, 8);
+    // The List's end from column 1, as a log's.
+    ExpectCursor(3, 1);
     EXPECT_FALSE(EditBuffers::HasOwnWindow(list));
     // The List never becomes the last buffer.
     EXPECT_EQ(EditBuffers::LastBuffer, mine);
@@ -250,7 +251,7 @@ TEST_F(FunctionKeysTest, F7EditsTheListAtItsEndInTheShellWindowOrItsOwn) {
     ASSERT_TRUE(EditBuffers::HasOwnWindow(list));
     EXPECT_NE(ShellGlobals::ListTerminal, nullptr);
     EXPECT_EQ(ShellGlobals::EditorTerminal, ShellGlobals::ListTerminal);
-    ExpectCursor(3, 8);
+    ExpectCursor(3, 1);
     // Again: the window it has is used.
     Edit(mine, 1, 1);
     auto* own = ShellGlobals::ListTerminal;

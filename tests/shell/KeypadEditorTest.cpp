@@ -1049,15 +1049,18 @@ TEST_F(KeypadEditorTest, LearnedMacroRunsCountTimes) {
 
 // Guards a past fault: a macro executed with the largest count ran on until the program was
 // killed. ESC or control-B typed meanwhile stops it; the key is taken, not carried out later.
+// The macro types an a and takes it back, so that it never meets the line's end, where it would
+// stop by itself.
 TEST_F(KeypadEditorTest, EscOrControlBStopsAnExecutingMacro) {
     for (const char stop : {'\x1b', '\x02'}) {
         SCOPED_TRACE(static_cast<int>(stop));
-        Start({""});
+        Start({"xyz"}, 1, 4);
         KeypadEditor::EditorMacroRec& macro = KeypadEditor::EditorMacro;
         macro.keys[0] = {0, In::KeyCharacter, 'a'};
-        macro.keys[1] = {0, KeypadEditor::GoldKey, '\0'};
-        macro.keys[2] = {0, In::KeyCharacter, 's'};
-        macro.length = 4;
+        macro.keys[1] = {0, In::KeyBackspace, '\0'};
+        macro.keys[2] = {0, KeypadEditor::GoldKey, '\0'};
+        macro.keys[3] = {0, In::KeyCharacter, 's'};
+        macro.length = 5;
         KeypadEditor::ExecuteMacro(std::numeric_limits<std::int32_t>::max());
         ASSERT_EQ(macro.state, KeypadEditor::MacroExecuting);
         Keys::Type(std::string(1, stop));
@@ -1072,11 +1075,11 @@ TEST_F(KeypadEditorTest, EscOrControlBStopsAnExecutingMacro) {
         EXPECT_EQ(macro.state, KeypadEditor::MacroIdle);
         EXPECT_LT(Host::TickCount() - start, 2000u);
         EXPECT_EQ(Message(), "");
-        // The line holds the a's typed so far; the stopping key was not carried out after.
+        // The line holds its text, with an a typed last or taken back; the stopping key was not
+        // carried out after (ESC would delete to the line's start).
         Keys::Run();
         ASSERT_EQ(Edited().size(), 1u);
-        EXPECT_FALSE(Edited()[0].empty());
-        EXPECT_EQ(Edited()[0].find_first_not_of('a'), std::string::npos);
+        EXPECT_TRUE(Edited()[0] == "xyz" || Edited()[0] == "xyza") << Edited()[0];
         TearDown();
         SetUp();
     }

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# What Kestrin's Notebook shows. At start its menu's Line Numbers item is ticked, as the line
+# numbers are shown (Buffered Output is ticked, Clear when Saved not). Tools > List Buffers and
+# the tool command "ldir /Shell" write their listings into it and bring it to the front: each
+# time, the last with the Notebook in front already, it shows the listing's last lines from column 1 (their kilobytes in columns 5 to 8), not
+# an empty window nor a view scrolled to the right. A file named on the command line, whose
+# buffer lists last with its long file path, makes the listing's last line wider than the
+# window. Ctrl+Q ends Kestrin with code 0.
+set -u
+source "$(dirname "$0")/lib.sh"
+exe=$1
+
+e2e_begin
+file="$E2E_OUT/zz-listed-last.txt"
+printf 'listed last\r\n' >"$file"
+start_kestrin "$exe" "$(windows_path "$file")"
+wait_for_frame
+wait_for_terminal
+xdotool windowfocus "$frame" 2>/dev/null
+
+# The Notebook's client area begins at (20, 498) of the frame's client area; its cells are the
+# Shell window's (10 x 18 pixels from (5, 3)), three rows above its status band.
+nx=$((fx + 20))
+ny=$((fy + bar + 498))
+shot="$E2E_OUT/views.png"
+# The dark pixels of the Notebook's cells in columns $2 to $3 of row $1, in a new screenshot.
+notebook_dark() {
+  screenshot "$shot"
+  crop_shot "$shot" $((($3 - $2 + 1) * CellWidth))x$LineHeight+$((nx + 5 + ($2 - 1) * CellWidth))+$((ny + 3 + ($1 - 1) * LineHeight)) \
+    "$E2E_OUT/notebook-cells.png"
+  count_dark "$E2E_OUT/notebook-cells.png"
+}
+
+# Notebook is the seventh title. Its items are 16 pixels high from 3 below the bar, separators
+# 8; a tick stands 14 to 26 pixels left of the title's middle.
+notebook_x=$(title_x 7)
+[ -n "$notebook_x" ] || fail "no Notebook menu on the bar"
+# The dark pixels of the tick place of item $1, below $2 separators, in screenshot $shot.
+tick_dark() {
+  local y=$((fy + bar + 3 + MenuItemHeight * ($1 - 1) + MenuItemHeight / 2 - (MenuItemHeight - MenuSeparatorHeight) * $2))
+  crop_shot "$shot" 12x10+$((notebook_x - 26))+$((y - 5)) "$E2E_OUT/tick.png"
+  count_dark "$E2E_OUT/tick.png"
+}
+menu_open() { screenshot "$shot" && [ "$(tick_dark 10 1)" -ge 10 ]; }
+input_until 'xdotool mousemove "$notebook_x" $((fy + bar / 2)) click 1' 'wait_until menu_open 20' ||
+  fail "the Notebook menu did not open with Buffered Output ticked"
+[ "$(tick_dark 6 1)" -eq 0 ] || fail "Clear when Saved is ticked at start"
+[ "$(tick_dark 9 1)" -ge 10 ] || fail "Line Numbers is not ticked at start, though the line numbers show"
+# The first Escape closes the menu, the second leaves the menu bar.
+xdotool key --clearmodifiers Escape Escape
+wait_until '! menu_open' 50 || fail "Escape did not close the Notebook menu"
+echo "start: Line Numbers ticked, as Buffered Output; Clear when Saved not"
+
+# A listing's last rows, each holding text, and in row $1 an entry whose kilobytes stand in
+# columns 5 to 8 ("  NNkb").
+listing_shown() {
+  [ "$(notebook_dark "$1" 5 8)" -ge 40 ] && [ "$(notebook_dark 1 1 40)" -ge 100 ] &&
+    [ "$(notebook_dark 2 1 40)" -ge 100 ] && [ "$(notebook_dark 3 1 40)" -ge 100 ]
+}
+rows_seen() { echo "rows: $(notebook_dark 1 1 40) $(notebook_dark 2 1 40) $(notebook_dark 3 1 40), row $1's kilobytes: $(notebook_dark "$1" 5 8)"; }
+
+# Tools is the eleventh title: List Buffers its third item, below one separator.
+choose_with_mouse 11 3 1
+wait_until 'listing_shown 3' 100 ||
+  fail "after Tools > List Buffers the Notebook does not show the listing from column 1 ($(rows_seen 3))"
+cp "$shot" "$E2E_OUT/list-buffers.png"
+echo "Tools > List Buffers: the Notebook shows the listing's end from column 1"
+
+# Tool Command... is the eighteenth item, below seven separators.
+tool_line() {
+  note_boxes
+  choose_with_mouse 11 18 7
+  answer_box "$1" "Tool Command... for '$1'"
+}
+tool_line "ldir /Shell"
+# Its last row is "/Shell/ScratchHeap", whose zone has no blocks; the List's row above it has.
+wait_until 'listing_shown 2' 100 ||
+  fail "after the tool command ldir /Shell the Notebook does not show the listing from column 1 ($(rows_seen 2))"
+echo "Tool Command... ldir /Shell: the Notebook shows the listing's end from column 1"
+
+# Once more with the Notebook in front already: nothing activates it anew.
+choose_with_mouse 11 3 1
+wait_until 'listing_shown 3' 100 ||
+  fail "after Tools > List Buffers with the Notebook in front it does not show the listing from column 1 ($(rows_seen 3))"
+echo "Tools > List Buffers, the Notebook in front: the listing's end from column 1"
+
+quit_with_key ctrl+q Ctrl+Q
+echo "PASS"
