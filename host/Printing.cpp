@@ -115,6 +115,33 @@ BOOL CALLBACK PrintAbortProc(HDC, int) {
     return job.cancelled ? FALSE : TRUE;
 }
 
+// The dialog centred on the frame, kept within the screen's work area.
+void CentreOnFrame(HWND dialog) {
+    RECT frame = {};
+    RECT box = {};
+    RECT work = {};
+    if (!GetWindowRect(FrameHwnd(), &frame) || !GetWindowRect(dialog, &box)) {
+        return;
+    }
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG width = box.right - box.left;
+    const LONG height = box.bottom - box.top;
+    LONG x = frame.left + (frame.right - frame.left - width) / 2;
+    LONG y = frame.top + (frame.bottom - frame.top - height) / 2;
+    x = std::max(work.left, std::min(x, work.right - width));
+    y = std::max(work.top, std::min(y, work.bottom - height));
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The print and print-setup dialogs have no owner window: without this hook they open at the
+// screen's corner instead of over the frame, as the program's other dialogs do.
+UINT_PTR CALLBACK CentringHook(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        CentreOnFrame(dialog);
+    }
+    return FALSE;
+}
+
 // The dialog's choice replaces the printer context.
 bool RunPrintDialog(DWORD flags) {
     if (printerContext == nullptr) {
@@ -123,7 +150,9 @@ bool RunPrintDialog(DWORD flags) {
     printDialog.lStructSize = sizeof printDialog;
     printDialog.hwndOwner = nullptr;
     printDialog.hDC = nullptr;
-    printDialog.Flags = flags | PD_RETURNDC;
+    printDialog.Flags = flags | PD_RETURNDC | PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK;
+    printDialog.lpfnPrintHook = CentringHook;
+    printDialog.lpfnSetupHook = CentringHook;
     printDialog.nCopies = 1;
     DrawPending();
     if (!PrintDlgA(&printDialog)) {

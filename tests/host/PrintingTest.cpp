@@ -238,6 +238,63 @@ TEST(PrintJob, TheAbortDialogCancelsAndGoesOnceAndTheFrameTakesInputAgain) {
     }
 }
 
+// The first visible standard dialog of this thread: its caption and place; then cancelled.
+struct SeenDialog {
+    std::string caption;
+    RECT rect = {};
+};
+SeenDialog seenDialog;
+
+BOOL CALLBACK FindStandardDialog(HWND window, LPARAM found) {
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (IsWindowVisible(window) && std::string(name) == "#32770") {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+VOID CALLBACK CancelStandardDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindStandardDialog, reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr) {
+        return;
+    }
+    KillTimer(nullptr, timer);
+    char caption[64] = "";
+    GetWindowTextA(box, caption, sizeof caption);
+    seenDialog.caption = caption;
+    GetWindowRect(box, &seenDialog.rect);
+    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST(PrintDialogs, OpenCentredOnTheFrame) {
+    ASSERT_TRUE(Host::EnsurePrinterDC()) << "no printer: scripts/test starts the PDF queue";
+    // The frame away from the screen's corner, so that a dialog left there shows.
+    HWND frame = TestSupport::Frame();
+    RECT saved = {};
+    GetWindowRect(frame, &saved);
+    SetWindowPos(frame, nullptr, 200, 150, 600, 450, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT f = {};
+    GetWindowRect(frame, &f);
+    const std::pair<const char*, bool (*)()> dialogs[] = {{"Print Setup", Host::PrintSetupDialog},
+                                                          {"Print", Host::PrintDialog}};
+    for (const auto& [caption, run] : dialogs) {
+        SCOPED_TRACE(caption);
+        seenDialog = {};
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, CancelStandardDialog);
+        EXPECT_FALSE(run());
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(seenDialog.caption, caption);
+        const RECT& d = seenDialog.rect;
+        EXPECT_NEAR((d.left + d.right) / 2.0, (f.left + f.right) / 2.0, 2.0);
+        EXPECT_NEAR((d.top + d.bottom) / 2.0, (f.top + f.bottom) / 2.0, 2.0);
+    }
+    SetWindowPos(frame, nullptr, saved.left, saved.top, saved.right - saved.left,
+                 saved.bottom - saved.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 TEST(PrintJob, NoPrinterContextStartsNoJob) {
     Host::ReleasePrinting();
     Host::InitPrinting();
