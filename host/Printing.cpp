@@ -2,6 +2,7 @@
 // print jobs with their abort dialog.
 #include "host/HostPrinting.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -114,6 +115,33 @@ BOOL CALLBACK PrintAbortProc(HDC, int) {
     return job.cancelled ? FALSE : TRUE;
 }
 
+// The dialog centred on the frame, kept within the screen's work area.
+void CentreOnFrame(HWND dialog) {
+    RECT frame = {};
+    RECT box = {};
+    RECT work = {};
+    if (!GetWindowRect(FrameHwnd(), &frame) || !GetWindowRect(dialog, &box)) {
+        return;
+    }
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG width = box.right - box.left;
+    const LONG height = box.bottom - box.top;
+    LONG x = frame.left + (frame.right - frame.left - width) / 2;
+    LONG y = frame.top + (frame.bottom - frame.top - height) / 2;
+    x = std::max(work.left, std::min(x, work.right - width));
+    y = std::max(work.top, std::min(y, work.bottom - height));
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The print and print-setup dialogs have no owner window: without this hook they open at the
+// screen's corner instead of over the frame, as the program's other dialogs do.
+UINT_PTR CALLBACK CentringHook(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        CentreOnFrame(dialog);
+    }
+    return FALSE;
+}
+
 // The dialog's choice replaces the printer context.
 bool RunPrintDialog(DWORD flags) {
     if (printerContext == nullptr) {
@@ -122,7 +150,9 @@ bool RunPrintDialog(DWORD flags) {
     printDialog.lStructSize = sizeof printDialog;
     printDialog.hwndOwner = nullptr;
     printDialog.hDC = nullptr;
-    printDialog.Flags = flags | PD_RETURNDC;
+    printDialog.Flags = flags | PD_RETURNDC | PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK;
+    printDialog.lpfnPrintHook = CentringHook;
+    printDialog.lpfnSetupHook = CentringHook;
     printDialog.nCopies = 1;
     DrawPending();
     if (!PrintDlgA(&printDialog)) {
@@ -270,7 +300,63 @@ void InitPageSetup(HWND dialog, const PageSetupState& state) {
     }
 }
 
+// What the refusal of a field says.
+constexpr const char* NotAReal = "Please enter a number of 0 or more.";
+constexpr const char* NotACount = "Please enter a whole number of 1 or more.";
+constexpr const char* NoRoomAcross =
+    "The left and right margins leave no room for a character of the print font.";
+constexpr const char* NoRoomDown =
+    "The top and bottom margins leave no room for a line of the print font.";
+
+// The field refused (focused with its text selected, the exclamation sound), and the reason
+// shown over the dialog.
+void RefuseWithMessage(HWND dialog, int id, const char* message) {
+    RefuseField(dialog, id);
+    MessageBoxA(dialog, message, "Set Margins", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The page in device pixels and the print font's character width and line height on it; without
+// a printer context a page of 10000 x 10000 pixels that must keep one of them.
+struct PageRoom {
+    int width = 10000;
+    int height = 10000;
+    int charWidth = 0;
+    int lineHeight = 0;
+};
+
+PageRoom MeasurePage(std::int32_t fontNumber, std::int32_t size) {
+    PageRoom room;
+    HDC dc = printerContext;
+    if (dc == nullptr) {
+        return room;
+    }
+    room.width = GetDeviceCaps(dc, HORZRES);
+    room.height = GetDeviceCaps(dc, VERTRES);
+    char face[33] = "";
+    FontNameOf(fontNumber, face);
+    HFONT font = CreateFontA(-(size * GetDeviceCaps(dc, LOGPIXELSY) / 72), 0, 0, 0, FW_NORMAL,
+                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+    HGDIOBJ held = SelectObject(dc, font);
+    TEXTMETRICA metrics = {};
+    SIZE m = {};
+    if (GetTextMetricsA(dc, &metrics) && GetTextExtentPoint32A(dc, "M", 1, &m)) {
+        room.charWidth = m.cx;
+        room.lineHeight = metrics.tmAscent + metrics.tmDescent;
+    }
+    SelectObject(dc, held);
+    DeleteObject(font);
+    return room;
+}
+
+// What the margins leave of an extent, each margin's share truncated as the page is laid out.
+int LeftBetween(int extent, double first, double second) {
+    return extent - static_cast<int>(extent * first) - static_cast<int>(extent * second);
+}
+
 // The fields checked in their order; the first invalid one is refused and nothing written.
+// Margins that leave no room across for one character, or down for one line (a page holds its
+// height div the line height, less one, lines), are refused at the first of the pair.
 bool AcceptPageSetup(HWND dialog, PageSetupState& state) {
     PageSetupValues read = *state.values;
     struct RealField {
@@ -287,17 +373,29 @@ bool AcceptPageSetup(HWND dialog, PageSetupState& state) {
             continue;
         }
         if (!ReadReal(dialog, field.id, *field.value)) {
-            RefuseField(dialog, field.id);
+            RefuseWithMessage(dialog, field.id, NotAReal);
             return false;
+        }
+        if (field.id == BottomField) {
+            const PageRoom room = MeasurePage(state.fontNumber, state.size);
+            if (LeftBetween(room.width, read.left, read.right) < std::max(room.charWidth, 1)) {
+                RefuseWithMessage(dialog, LeftField, NoRoomAcross);
+                return false;
+            }
+            if (LeftBetween(room.height, read.top, read.bottom) <
+                std::max(2 * room.lineHeight, 1)) {
+                RefuseWithMessage(dialog, TopField, NoRoomDown);
+                return false;
+            }
         }
     }
     if (state.rowsAndColumns) {
         if (!ReadCount(dialog, RowsField, read.rows)) {
-            RefuseField(dialog, RowsField);
+            RefuseWithMessage(dialog, RowsField, NotACount);
             return false;
         }
         if (!ReadCount(dialog, ColumnsField, read.columns)) {
-            RefuseField(dialog, ColumnsField);
+            RefuseWithMessage(dialog, ColumnsField, NotACount);
             return false;
         }
     }

@@ -94,15 +94,19 @@ TEST(PageSetupDialog, RefusesBadNumbersAndKeepsEmptyFields) {
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.field) + " '" + c.text + "'");
         Host::PageSetupValues v = Start();
-        // A refused field keeps the dialog open: the second answer cancels it.
-        ModalAnswerer answerer(
-            {PressButton("OK", {{c.field, c.text}}), PressButton("Cancel", {}, {}, true)});
+        // A refused field says why and keeps the dialog open: the third answer cancels it.
+        ModalAnswerer answerer({PressButton("OK", {{c.field, c.text}}),
+                                PressButton("OK", {}, {}, true),
+                                PressButton("Cancel", {}, {}, true)});
         bool result = Host::PageSetupDialog(true, true, FromCString("One"), FromCString("Two"), v);
         EXPECT_EQ(result, c.accepted);
         if (!c.accepted) {
-            ASSERT_EQ(answerer.Snapshots().size(), 2u) << "the dialog closed";
-            EXPECT_EQ(answerer.Snapshots()[1].focus, c.field) << "the refused field has no focus";
-            EXPECT_EQ(answerer.Snapshots()[1].selected, c.text);
+            ASSERT_EQ(answerer.Snapshots().size(), 3u) << "no message, or the dialog closed";
+            EXPECT_EQ(answerer.Snapshots()[1].text,
+                      c.field == 20 || c.field == 22 ? "Please enter a whole number of 1 or more."
+                                                     : "Please enter a number of 0 or more.");
+            EXPECT_EQ(answerer.Snapshots()[2].focus, c.field) << "the refused field has no focus";
+            EXPECT_EQ(answerer.Snapshots()[2].selected, c.text);
             EXPECT_EQ(v.left, 0.125);
             EXPECT_EQ(v.rows, 2);
             continue;
@@ -124,6 +128,51 @@ TEST(PageSetupDialog, RefusesBadNumbersAndKeepsEmptyFields) {
             EXPECT_EQ(v.extra, std::stod(text));
             break;
         }
+    }
+}
+
+struct MarginsCase {
+    Fields fields;
+    int refusedAt; // 0: accepted
+    const char* message;
+};
+
+TEST(PageSetupDialog, RefusesMarginsThatLeaveNoRoomForACharacterOrALine) {
+    ASSERT_TRUE(Host::EnsurePrinterDC()) << "no printer: scripts/test starts the PDF queue";
+    const char* across = "The left and right margins leave no room for a character of the print "
+                         "font.";
+    const char* down = "The top and bottom margins leave no room for a line of the print font.";
+    // Courier New 12 points on an A4 or Letter page: a character is 1.2 % of the width, the
+    // lines that fill a page's 2 % are fewer than the two a printed line takes.
+    const MarginsCase cases[] = {
+        {{{12, "0.6"}, {14, "0.6"}}, 12, across},
+        {{{12, "0.5"}, {14, "0.5"}}, 12, across},
+        {{{12, "1"}}, 12, across},
+        {{{12, "0.49"}, {14, "0.49"}}, 0, ""},
+        {{{16, "0.5"}, {18, "0.5"}}, 16, down},
+        {{{16, "0.49"}, {18, "0.49"}}, 16, down},
+        {{{18, "2"}}, 16, down},
+        {{{16, "0.45"}, {18, "0.45"}}, 0, ""},
+        {{{12, "0.6"}, {14, "0.6"}, {16, "0.6"}, {18, "0.6"}}, 12, across},
+    };
+    for (const MarginsCase& c : cases) {
+        SCOPED_TRACE(c.fields[0].second + " at " + std::to_string(c.fields[0].first));
+        Host::PageSetupValues v = Start();
+        ModalAnswerer answerer({PressButton("OK", c.fields), PressButton("OK", {}, {}, true),
+                                PressButton("Cancel", {}, {}, true)});
+        bool result =
+            Host::PageSetupDialog(false, false, FromCString("Text Wrapping"), FromCString(""), v);
+        EXPECT_EQ(result, c.refusedAt == 0);
+        if (c.refusedAt == 0) {
+            EXPECT_EQ(answerer.Snapshots().size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(answerer.Snapshots().size(), 3u) << "no message, or the dialog closed";
+        EXPECT_EQ(answerer.Snapshots()[1].text, c.message);
+        EXPECT_EQ(answerer.Snapshots()[1].caption, "Set Margins");
+        EXPECT_EQ(answerer.Snapshots()[2].focus, c.refusedAt);
+        EXPECT_EQ(v.left, 0.125) << "a refused dialog wrote its values";
+        EXPECT_EQ(v.top, 0.08);
     }
 }
 
@@ -187,6 +236,63 @@ TEST(PrintJob, TheAbortDialogCancelsAndGoesOnceAndTheFrameTakesInputAgain) {
         Host::EndPrintJob();
         EXPECT_FALSE(Host::PrintJobRunning());
     }
+}
+
+// The first visible standard dialog of this thread: its caption and place; then cancelled.
+struct SeenDialog {
+    std::string caption;
+    RECT rect = {};
+};
+SeenDialog seenDialog;
+
+BOOL CALLBACK FindStandardDialog(HWND window, LPARAM found) {
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (IsWindowVisible(window) && std::string(name) == "#32770") {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+VOID CALLBACK CancelStandardDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindStandardDialog, reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr) {
+        return;
+    }
+    KillTimer(nullptr, timer);
+    char caption[64] = "";
+    GetWindowTextA(box, caption, sizeof caption);
+    seenDialog.caption = caption;
+    GetWindowRect(box, &seenDialog.rect);
+    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST(PrintDialogs, OpenCentredOnTheFrame) {
+    ASSERT_TRUE(Host::EnsurePrinterDC()) << "no printer: scripts/test starts the PDF queue";
+    // The frame away from the screen's corner, so that a dialog left there shows.
+    HWND frame = TestSupport::Frame();
+    RECT saved = {};
+    GetWindowRect(frame, &saved);
+    SetWindowPos(frame, nullptr, 200, 150, 600, 450, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT f = {};
+    GetWindowRect(frame, &f);
+    const std::pair<const char*, bool (*)()> dialogs[] = {{"Print Setup", Host::PrintSetupDialog},
+                                                          {"Print", Host::PrintDialog}};
+    for (const auto& [caption, run] : dialogs) {
+        SCOPED_TRACE(caption);
+        seenDialog = {};
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, CancelStandardDialog);
+        EXPECT_FALSE(run());
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(seenDialog.caption, caption);
+        const RECT& d = seenDialog.rect;
+        EXPECT_NEAR((d.left + d.right) / 2.0, (f.left + f.right) / 2.0, 2.0);
+        EXPECT_NEAR((d.top + d.bottom) / 2.0, (f.top + f.bottom) / 2.0, 2.0);
+    }
+    SetWindowPos(frame, nullptr, saved.left, saved.top, saved.right - saved.left,
+                 saved.bottom - saved.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TEST(PrintJob, NoPrinterContextStartsNoJob) {
