@@ -16,9 +16,11 @@ linear_dot() { dark_units "$1" 9 $(($(row 2) + 4)) 6 6; }
 until_shown '[ "$(linear_dot "$shot")" -ge 10 ]' "the dialog was not drawn"
 input_until 'xdotool mousemove "$(ux 120)" "$(uy 165)" click 1' \
   'wait_until "caption_active $((dx + 40)) $((dy - 14))" 10' || fail "the dialog did not come to the front"
-sleep 0.5
+# The screen's dialog in front, its Apply button drawn in the corner.
 screen="$E2E_OUT/dialog-screen.png"
-screenshot "$screen"
+apply_dark() { dark_units "$1" 5 $(row 0) 92 14; }
+until_shown '[ "$(apply_dark "$shot")" -ge 50 ]' "the dialog in front shows no Apply button"
+cp "$shot" "$screen"
 
 # With caps lock on, a control-click on the label "Offset" opens the editor, whose client area
 # lies at (96, 91) of the frame's client area; its WMF button is at units (42, 151).
