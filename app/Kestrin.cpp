@@ -10,6 +10,7 @@
 #include "app/KestrinMacros.h"
 #include "app/KestrinMenus.h"
 #include "app/KestrinPlot.h"
+#include "app/KestrinSettings.h"
 #include "app/KestrinShellMenus.h"
 #include "host/HostWindows.h"
 #include "runtime/Strings.h"
@@ -124,6 +125,7 @@ void SetUp() {
     Strings::Assign(Application::FileCode, "KSTR");
     Application::UseFiles = true;
     Application::MainProc = KestrinMain;
+    KestrinSettings::SetUp();
 }
 
 void SettingsDefaults() {}

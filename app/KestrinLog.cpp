@@ -1,6 +1,7 @@
 // Kestrin's log: the Notebook, where Kestrin writes a line for each thing the user does.
 #include "app/KestrinLog.h"
 
+#include "app/KestrinSettings.h"
 #include "runtime/Clock.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
@@ -12,8 +13,9 @@
 namespace KestrinLog {
 
 void Open() {
-    // Below the Shell window, in the frame's last 100 pixels: three lines and the status line.
-    Wind::WindowBounds bounds = {20, 498, 536, 574, 22, 12};
+    // Below the Shell window, in the frame's last 100 pixels: three lines and the status line;
+    // after a start that read the settings, where and as it was saved.
+    Wind::WindowBounds bounds = KestrinSettings::NotebookBounds({20, 498, 536, 574, 22, 12});
     Notebook::OpenNotebook(bounds, true);
     Notebook::InstallMenu(true, true);
     Notebook::BufferedOn();

@@ -14,6 +14,7 @@
 #include "app/KestrinLog.h"
 #include "app/KestrinMacros.h"
 #include "app/KestrinPlot.h"
+#include "app/KestrinSettings.h"
 #include "app/KestrinShellMenus.h"
 #include "host/HostMenus.h"
 #include "runtime/Strings.h"
@@ -57,12 +58,6 @@ constexpr std::int32_t RunItem = 4;
 
 // Whether Edit > Undo was last enabled.
 bool undoEnabled = false;
-
-// The settings file is written into the start-up directory and read at the next start.
-void SaveSettings() {
-    KestrinLog::Line(Settings::SaveSettings() ? FromCString("Settings saved")
-                                              : FromCString("Settings could not be saved"));
-}
 
 void ClearScreen() {
     KestrinEditor::Clear();
@@ -135,7 +130,7 @@ void Install(void (*showPlot)()) {
     Menus::SetMenuEntryProc(traceMenu, RunItem, KestrinPlot::Run);
     // The Shell's other menus follow the Macros and Notebook menus (KestrinShellMenus).
     ShellCommands::SetUpShellMenus();
-    Menus::SetMenuEntryProc(Menus::FileMenu, saveSettingsItem, SaveSettings);
+    Menus::SetMenuEntryProc(Menus::FileMenu, saveSettingsItem, KestrinSettings::Save);
     Menus::SetMenuEntryProc(Menus::FileMenu, saveSettingsItem + 1, KestrinCrypt::SaveEncrypted);
     Menus::SetMenuEntryProc(Menus::FileMenu, saveSettingsItem + 2, KestrinCrypt::OpenEncrypted);
     undoEnabled = true;

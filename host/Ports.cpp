@@ -205,7 +205,13 @@ void DropPending(const WindowRecord* window) {
 
 void SetPort(PortRecord* port) {
     DrawHeld();
-    if (port == CurrentPort || (RecordingPicture != nullptr && port != RecordingPicture)) {
+    // While a picture records it stands for every port but an offscreen one, whose drawing
+    // belongs in its bitmap only (the picture gets the bitmap where it is copied to).
+    if (RecordingPicture != nullptr && port != RecordingPicture &&
+        (port == nullptr || port->kind != PortOffscreen)) {
+        port = RecordingPicture;
+    }
+    if (port == CurrentPort) {
         return;
     }
     LeaveCurrentPort();

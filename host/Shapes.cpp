@@ -346,8 +346,11 @@ void CopyBits(PortRecord* source, PortRecord* destination, const Rect& sourceRec
         return;
     }
     PortDevice from(source);
-    // A picture port is never borrowed: while one records, everything is drawn into it.
-    PortDevice to(RecordingPicture != nullptr ? RecordingPicture : destination);
+    // A picture port is never borrowed: while one records, everything is drawn into it, but
+    // for copies into an offscreen port's bitmap.
+    PortDevice to(RecordingPicture != nullptr && destination->kind != PortOffscreen
+                      ? RecordingPicture
+                      : destination);
     if (from.Get() != nullptr && to.Get() != nullptr) {
         BitBlt(to.Get(), destinationRect.left, destinationRect.top,
                destinationRect.right - destinationRect.left,

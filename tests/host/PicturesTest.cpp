@@ -134,16 +134,33 @@ class Pictures : public DrawingWindow::Fixture {
     std::string folder;
 };
 
-TEST_F(Pictures, WhileRecordingOnlyThePicturePortCanBeMadeCurrent) {
+// While a picture records, it stands for every port but an offscreen one: drawing into an
+// offscreen port, and copying into it, go into its bitmap only, never into the picture.
+TEST_F(Pictures, WhileRecordingOnlyOffscreenPortsDrawElsewhere) {
+    Whiten(direct);
+    Whiten(played);
+    Host::SetPort(window);
     Host::PortRecord* port = Host::OpenPicture(nullptr, {0, 0, Side, Side});
     ASSERT_NE(port, nullptr);
-    for (Host::PortRecord* other : {static_cast<Host::PortRecord*>(window), direct,
-                                    static_cast<Host::PortRecord*>(nullptr)}) {
+    for (Host::PortRecord* other :
+         {static_cast<Host::PortRecord*>(window), static_cast<Host::PortRecord*>(nullptr)}) {
         Host::SetPort(other);
         EXPECT_EQ(Current(), port);
     }
+    Host::SetPort(direct);
+    EXPECT_EQ(Current(), direct);
+    Host::SetForeColorIndex(0);
+    Host::PaintRectangle({0, 0, 20, Side});
+    Host::SetPort(window);
+    EXPECT_EQ(Current(), port) << "leaving the offscreen port gives the picture back";
+    Host::CopyBits(direct, played, {0, 0, Side, Side}, {0, 0, Side, Side}, 0);
     Host::ClosePicture();
     EXPECT_EQ(Current(), window);
+    GdiFlush();
+    EXPECT_EQ(BitmapPixel(direct, 10, 10), Black);
+    EXPECT_EQ(BitmapPixel(played, 10, 10), Black);
+    PlayInto(played);
+    EXPECT_EQ(BitmapPixel(played, 10, 10), White);
     Host::SetPort(direct);
     EXPECT_EQ(Current(), direct);
 }

@@ -221,6 +221,75 @@ TEST_F(NotebookTest, ANewListWindowGoesBackToTheSettingsBoundsWhenTheyWereRead) 
     Application::SettingsRead = false;
 }
 
+// What the Notebook's window is when the settings are saved comes back from the file: its place,
+// its size and its text size (the Font Size item's), each alone; the application's own second
+// bounds record goes through the file beside them. An application opens the Notebook at the
+// bounds read, and the window has them.
+TEST_F(NotebookTest, ItsBoundsRoundTripThroughTheSettingsFile) {
+    struct Case {
+        const char* name;
+        void (*change)(Wind::WindowBounds&);
+    };
+    const Case cases[] = {
+        {"place",
+         [](Wind::WindowBounds& b) { b.left += 30, b.right += 30, b.top += 20, b.bottom += 20; }},
+        {"width", [](Wind::WindowBounds& b) { b.right += 50; }},
+        {"height", [](Wind::WindowBounds& b) { b.bottom += 40; }},
+        {"text size", [](Wind::WindowBounds& b) { b.size = 20; }},
+        {"smallest text size", [](Wind::WindowBounds& b) { b.size = 6; }},
+    };
+    TestSupport::TempFolder startup;
+    char savedStartup[300] = "";
+    Host::GetDefaultDirectory(savedStartup, 299);
+    char savedName[40] = "";
+    Strings::Assign(savedName, Application::AppName);
+    const bool savedUseFiles = Application::UseFiles;
+    const Settings::PrefRecord savedPrefs = Settings::Prefs;
+    Host::SetDefaultDirectory(FromCString(startup.Path().c_str()));
+    Strings::Assign(Application::AppName, "RoundTrip");
+    Application::UseFiles = true;
+    const Wind::WindowBounds frameRecord = {104, 72, 980, 736, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Wind::WindowBounds saved = BoundsOf(Notebook::Window);
+        c.change(saved);
+        Wind::SetWindBounds(Notebook::Window, saved);
+        saved = BoundsOf(Notebook::Window);
+        Settings::Prefs.otherBounds[0] = frameRecord;
+        ASSERT_TRUE(Settings::SaveSettings());
+        Notebook::CloseNotebook();
+        ForgetListWindow();
+
+        Settings::DefaultSettings(Settings::Prefs);
+        ASSERT_TRUE(Settings::LoadStartupFiles());
+        const Wind::WindowBounds& read = Settings::Prefs.listBounds;
+        EXPECT_EQ(std::vector<std::int32_t>(
+                      {read.left, read.top, read.right, read.bottom, read.font, read.size}),
+                  std::vector<std::int32_t>(
+                      {saved.left, saved.top, saved.right, saved.bottom, saved.font, saved.size}));
+        const Wind::WindowBounds& other = Settings::Prefs.otherBounds[0];
+        EXPECT_EQ(std::vector<std::int32_t>(
+                      {other.left, other.top, other.right, other.bottom, other.font, other.size}),
+                  std::vector<std::int32_t>({104, 72, 980, 736, 0, 0}));
+        Wind::WindowBounds reopen = read;
+        Notebook::OpenNotebook(reopen, true);
+        ASSERT_NE(Notebook::Window, nullptr);
+        const Wind::WindowBounds shown = BoundsOf(Notebook::Window);
+        EXPECT_EQ(std::vector<std::int32_t>(
+                      {shown.left, shown.top, shown.right, shown.bottom, shown.size}),
+                  std::vector<std::int32_t>(
+                      {saved.left, saved.top, saved.right, saved.bottom, saved.size}));
+        Notebook::CloseNotebook();
+        ForgetListWindow();
+    }
+    Host::SetDefaultDirectory(FromCString(savedStartup));
+    Strings::Assign(Application::AppName, savedName);
+    Application::UseFiles = savedUseFiles;
+    Settings::Prefs = savedPrefs;
+    Application::SettingsRead = false;
+}
+
 TEST_F(NotebookTest, ASecondOpenDoesNothingEvenWithoutAMenu) {
     ASSERT_TRUE(EditBuffers::ShowBufferWindow(list, false));
     EditBuffers::EditState state;
