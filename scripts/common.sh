@@ -128,14 +128,15 @@ name_drive_z_device() {
 # ours: started by a test instead, they would keep CTest's output pipe open after it ends.
 # When the prefix's wineserver runs already (started by scripts/test, say), the new one ends at
 # once and the running one is left alone at the end.
+# The server goes into the background only once it takes connections, so no Wine program starts
+# before it: one that did would start a server of its own, which ends with everything in the
+# prefix a few seconds after the last program, the next one started then too (on a busy
+# machine, Kestrin before its frame showed).
 start_wineserver() {
-  /usr/lib/wine/wineserver -f -p >/dev/null 2>&1 &
-  local server=$!
-  "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
-  if kill -0 "$server" 2>/dev/null; then
-    STARTED_PIDS+=("$server")
-    STARTED_WINESERVER=$server
+  if /usr/lib/wine/wineserver -p >/dev/null 2>&1; then
+    STARTED_WINESERVER=yes
   fi
+  "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 # Starts cupsd (detached, in the foreground mode: there is no service manager) when none runs,
@@ -170,8 +171,10 @@ start_print_queue() {
 stop_started() {
   local i pid
   if [ -n "$STARTED_WINESERVER" ]; then
-    # Ends the Wine processes of our prefix first, so none outlives its display.
+    # Ends the Wine processes of our prefix first, so none outlives its display, and waits for
+    # the server's end, so that the next script's server starts in its place.
     /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+    /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
     STARTED_WINESERVER=""
   fi
   for ((i = ${#STARTED_PIDS[@]} - 1; i >= 0; i--)); do

@@ -816,6 +816,9 @@ bool MacroBreakTyped() {
 
 void EndMacroExecution() {
     EditorMacro.state = MacroIdle;
+    // A macro stopped between its GOLD and the key after it leaves no GOLD (or count) behind for
+    // the user's next key.
+    ClearGold();
     if (!ShowUpdates) {
         EditView::RedrawAll();
     }

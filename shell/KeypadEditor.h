@@ -65,7 +65,8 @@ void SelectWord();
 void LearnMacro();
 void StopMacro();
 void ExecuteMacro(std::int32_t count);
-// An executing macro stops; the screen is redrawn when it ran without showing updates.
+// An executing macro stops, with no GOLD prefix or count of its keys left pending; the screen is
+// redrawn when it ran without showing updates.
 void EndMacroExecution();
 // While a macro executes: TRUE when ESC or control-B was typed meanwhile (the key is taken). The
 // host is asked at most every tenth of a second, running the Windows messages that wait.

@@ -12,8 +12,13 @@ e2e_begin
 open_kestrin "$exe" focus
 settings="$E2E_OUT/Kestrin.Settings"
 [ -f "$settings" ] && fail "a settings file exists before any was saved"
+# The greeting's dark pixels in a new screenshot $1: row 1 of the Shell window, which the caret
+# never reaches (it waits in row 2, and shows only while the frame has the focus). Needs wx, wy.
+greeting_dark() { screenshot "$E2E_OUT/$1.png" && cells_dark "$E2E_OUT/$1.png" 1 1 48; }
 # The greeting's text as drawn at the start, in the Shell window's font and size.
-greeting_before=$(darkest_lines greeting 6)
+greeting_before=0
+wait_until 'greeting_before=$(greeting_dark greeting); [ "${greeting_before:-0}" -ge 200 ]' ||
+  fail "the greeting was not drawn ($greeting_before dark pixels)"
 
 # The Shell window's client area starts at (20, 46) of the frame's client area; its caption
 # lies just above it. Dragged 60 to the right and 40 down.
@@ -65,8 +70,8 @@ wait_until "caption_active $((wx + 280)) $((wy - 10))" ||
   fail "the Shell window's caption is not above the saved rectangle"
 caption_active $((fx + 300)) $((fy + bar + 36)) && fail "a caption still shows at the default place"
 # The greeting is drawn at the size it had before: as many dark pixels, give or take a few.
-greeting_after=$(darkest_lines greeting-after 6)
-[ $((greeting_after - greeting_before)) -le 40 ] && [ $((greeting_before - greeting_after)) -le 40 ] ||
+greeting_after=0
+wait_until 'greeting_after=$(greeting_dark greeting-after); [ $((greeting_after - greeting_before)) -le 40 ] && [ $((greeting_before - greeting_after)) -le 40 ]' ||
   fail "the greeting's text changed size after the restart ($greeting_before, now $greeting_after dark pixels)"
 echo "restart: the Shell window's text kept its size ($greeting_after dark pixels)"
 xdotool windowfocus "$frame" 2>/dev/null

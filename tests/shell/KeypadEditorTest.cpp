@@ -1085,6 +1085,35 @@ TEST_F(KeypadEditorTest, EscOrControlBStopsAnExecutingMacro) {
     }
 }
 
+// A macro stopped between its GOLD and the key after it (ESC is taken before any key of the
+// macro) leaves no GOLD behind: the next key typed is a plain key. A RETURN breaks the line, and
+// an ESC after it deletes to the line's start only when typed as such.
+TEST_F(KeypadEditorTest, AMacroStoppedAfterItsGoldLeavesNoGoldPending) {
+    Start({""});
+    KeypadEditor::EditorMacroRec& macro = KeypadEditor::EditorMacro;
+    macro.keys[0] = {0, In::KeyCharacter, 'x'};
+    macro.keys[1] = {0, KeypadEditor::GoldKey, '\0'};
+    macro.keys[2] = {0, In::KeyCharacter, 's'};
+    macro.length = 4;
+    KeypadEditor::ExecuteMacro(std::numeric_limits<std::int32_t>::max());
+    ASSERT_EQ(macro.state, KeypadEditor::MacroExecuting);
+    for (int i = 0; i < 30 && !KeypadEditor::GoldPending(); ++i) {
+        std::uint8_t code = 0;
+        char ch = '\0';
+        std::uint8_t modifiers = 0;
+        EditView::ReadEditorKey(code, ch, modifiers);
+        KeypadEditor::EditorKey(code, ch, modifiers);
+    }
+    ASSERT_TRUE(KeypadEditor::GoldPending()) << "the macro's GOLD was not carried out";
+    // What a break found before the macro's next key does.
+    KeypadEditor::EndMacroExecution();
+    EXPECT_EQ(macro.state, KeypadEditor::MacroIdle);
+    EXPECT_FALSE(KeypadEditor::GoldPending());
+    Keys::Type("\rok");
+    Keys::Run();
+    EXPECT_EQ(Edited(), (Lines{"x", "ok"}));
+}
+
 // --- Undo and redo ----------------------------------------------------------------------------
 
 TEST_F(KeypadEditorTest, UndoAndRedoOfTypingAndDeletes) {

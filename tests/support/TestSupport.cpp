@@ -240,7 +240,13 @@ struct AnswererState {
     std::string text;
     std::string caption;
     HWND acted = nullptr; // the box the last answer acted on
+    BoxAnswer last;       // that answer
+    int repeats = 0;      // how often the answerer acted on that box since its first answer
 };
+
+// How often the answerer acts on one box that stays up after its answer (the ending given
+// again, or further answers meant for it) before the box counts as one it cannot close.
+constexpr int MostActsOnOneBox = 50;
 
 AnswererState answerer;
 
@@ -413,6 +419,24 @@ void PressButtonOf(HWND box, const BoxAnswer& answer, const BoxSnapshot& shot) {
     }
 }
 
+// The answer's ending: the button pressed, the key or the close box.
+void End(HWND box, const BoxAnswer& answer, const BoxSnapshot& shot) {
+    switch (answer.ending) {
+    case BoxAnswer::Button:
+        PressButtonOf(box, answer, shot);
+        break;
+    case BoxAnswer::Escape:
+        PressKey(box, VK_ESCAPE);
+        break;
+    case BoxAnswer::Return:
+        PressKey(box, VK_RETURN);
+        break;
+    case BoxAnswer::CloseBox:
+        PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    }
+}
+
 void Act(HWND box, const BoxAnswer& answer, const BoxSnapshot& shot) {
     for (const auto& [id, text] : answer.fields) {
         HWND field = GetDlgItem(box, id);
@@ -450,20 +474,7 @@ void Act(HWND box, const BoxAnswer& answer, const BoxSnapshot& shot) {
             SendChar(target, ch);
         }
     }
-    switch (answer.ending) {
-    case BoxAnswer::Button:
-        PressButtonOf(box, answer, shot);
-        break;
-    case BoxAnswer::Escape:
-        PressKey(box, VK_ESCAPE);
-        break;
-    case BoxAnswer::Return:
-        PressKey(box, VK_RETURN);
-        break;
-    case BoxAnswer::CloseBox:
-        PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
-    }
+    End(box, answer, shot);
 }
 
 void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR, DWORD) {
@@ -477,8 +488,26 @@ void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR, DWORD) {
     }
     auto turn = static_cast<std::size_t>(answerer.count);
     BoxAnswer answer = answerer.answers[std::min(turn, answerer.answers.size() - 1)];
-    if (box == answerer.acted && !answer.again) {
-        return;
+    if (box == answerer.acted) {
+        // A timer's message comes only when the queue holds no other: whatever the last answer
+        // posted has been handled, and the box is still up.
+        if (++answerer.repeats > MostActsOnOneBox) {
+            const BoxSnapshot shot = TakeSnapshot(box);
+            ADD_FAILURE() << "the box \"" << shot.text << "\" (\"" << shot.caption
+                          << "\") stayed up after " << MostActsOnOneBox
+                          << " answers; the answerer closes it";
+            answerer.acted = nullptr;
+            EndDialog(box, IDCANCEL);
+            return;
+        }
+        if (!answer.again) {
+            // It did not take its answer's ending (a key that came before it could take it):
+            // the ending again, without counting another answer.
+            End(box, answerer.last, TakeSnapshot(box));
+            return;
+        }
+    } else {
+        answerer.repeats = 0;
     }
     BoxSnapshot shot = TakeSnapshot(box);
     answerer.texts.push_back(shot.text);
@@ -488,6 +517,7 @@ void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR, DWORD) {
     }
     answerer.snapshots.push_back(shot);
     answerer.acted = box;
+    answerer.last = answer;
     Act(box, answer, shot);
 }
 

@@ -97,8 +97,10 @@ struct BoxSnapshot {
 // While it lives, answers every modal message box or dialog of this thread as soon as it
 // shows, inside the box's own modal loop. Text() is the first box's static text, Caption() its
 // title. A box without the button to press is a test failure; its first button is pressed so
-// that the test still ends. One answerer at a time: create it outside the code that may reach
-// Host::Halt.
+// that the test still ends. A box still up once its answer was handled gets the answer's ending
+// again (a key it was not ready for), until it goes; one that is still up after 50 acts is a
+// test failure naming it, and is ended (IDCANCEL) so that the test ends. One answerer at a time:
+// create it outside the code that may reach Host::Halt.
 class ModalAnswerer {
   public:
     // Presses the button with that text.
