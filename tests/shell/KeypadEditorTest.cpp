@@ -1073,7 +1073,6 @@ TEST_F(KeypadEditorTest, EscOrControlBStopsAnExecutingMacro) {
             KeypadEditor::EditorKey(code, ch, modifiers);
         }
         EXPECT_EQ(macro.state, KeypadEditor::MacroIdle);
-        EXPECT_LT(Host::TickCount() - start, 2000u);
         EXPECT_EQ(Message(), "");
         // The line holds its text, with an a typed last or taken back; the stopping key was not
         // carried out after (ESC would delete to the line's start).

@@ -7,6 +7,7 @@
 
 #include "host/HostEntry.h"
 #include "host/HostPorts.h"
+#include "host/HostPrinting.h"
 #include "host/MenuState.h"
 #include "host/Win32.h"
 
@@ -272,8 +273,11 @@ std::string WithoutAmpersands(const std::string& text) {
     return bare;
 }
 
+// A box waiting for an answer. The print job's "Printing" box is none: it stays up while the
+// job runs and goes by itself, and a test that cancels a job presses its button itself.
 BOOL CALLBACK FindBox(HWND window, LPARAM found) {
-    if (IsWindowVisible(window) && IsWindowEnabled(window) && ClassOf(window) == "#32770") {
+    if (IsWindowVisible(window) && IsWindowEnabled(window) && ClassOf(window) == "#32770" &&
+        window != reinterpret_cast<HWND>(Host::AbortDialogWindow())) {
         *reinterpret_cast<HWND*>(found) = window;
         return FALSE;
     }
