@@ -50,7 +50,6 @@ accept_centred() {
   echo "\"$1\" showed centred on the frame: $where"
 }
 
-
 # A file long enough (hundreds of pages) that its job still runs when Escape reaches its box.
 long="$E2E_OUT/long.txt"
 seq -f "Long line %g of the cancelled job" 1 20000 >"$long"
