@@ -77,6 +77,14 @@ bool IsMark(char ch) {
     }
 }
 
+// A Text buffer that a window shows (its own or the Shell window) is drawn again.
+void RedrawIfShown(Buffer::Handle buffer) {
+    if (HoldsText(buffer) &&
+        (buffer == EditBuffers::ShellBuffer || EditBuffers::HasOwnWindow(buffer))) {
+        EditBuffers::ShowBuffer(buffer, false);
+    }
+}
+
 void CountIfModified(Buffer::Handle buffer) {
     if (Buffer::GetKind(buffer) == Buffer::Text && TextLines::IsModified(buffer)) {
         ++modifiedCount;
@@ -140,6 +148,10 @@ void FindOrReplaceAll(bool replace) {
     Strings::Append(header, "':");
     ShellStart::WriteList(header);
     Buffer::ForEachEntry(Buffer::CurrentDir(), SearchBuffer);
+    // Every window of a changed buffer shows the new text.
+    if (replace && FoundCount > 0) {
+        Buffer::ForEachEntry(Buffer::CurrentDir(), RedrawIfShown);
+    }
     char summary[80];
     Strings::Assign(
         summary, FromCString(replace ? "Search string replaced in " : "Search string found in "));
@@ -214,7 +226,6 @@ void SearchBuffer(Buffer::Handle buffer) {
     std::int32_t size = 0;
     Buffer::GetData(buffer, kind, data, size);
     const auto* table = static_cast<const TextLines::LineTable*>(data);
-    bool replaced = false;
     for (std::int32_t n = 1; n <= table->used; ++n) {
         // The table's line array stays where it is while lines are replaced.
         const char* text = table->lines[n - 1];
@@ -257,12 +268,7 @@ void SearchBuffer(Buffer::Handle buffer) {
         }
         if (changed) {
             TextLines::SetLine(buffer, n, line);
-            replaced = true;
         }
-    }
-    // The window that shows the buffer (its own or the Shell window) shows the new text.
-    if (replaced && (buffer == EditBuffers::ShellBuffer || EditBuffers::HasOwnWindow(buffer))) {
-        EditBuffers::ShowBuffer(buffer, false);
     }
 }
 

@@ -30,17 +30,17 @@ extern std::int32_t FoundCount;
 void FindAllCommand();
 void ReplaceAllCommand();
 // Asks for the search text (and the replacement), lists every hit in the Text buffers of the
-// current directory (not its subdirectories) and, when replacing, replaces each. A cancelled
-// dialog or an empty search text does nothing more. Only Replace All makes the replacement the
-// paste buffer's one line and puts it on the clipboard; Find All leaves both as they were.
+// current directory (not its subdirectories) and, when replacing, replaces each; then every
+// buffer of the directory that a window shows is drawn again. A cancelled dialog or an empty
+// search text does nothing more. Only Replace All makes the replacement the paste buffer's one
+// line and puts it on the clipboard; Find All leaves both as they were.
 void FindOrReplaceAll(bool replace);
 // The first place at or after `from` where the search text begins within the line's first
 // 255 characters; -1 when there is none. The line is read in aligned eight-byte words up to the
 // word that holds its NUL: it must lie in memory that reaches the end of that word, as a line
 // of a zone (which begins and ends on a granule) or a whole 8-aligned `EditBuffers::LineText`.
 std::int32_t FindText(const char* line, std::int32_t from);
-// The hits of one buffer under the running Find or Replace All; only Text buffers with data. A
-// buffer whose lines were replaced is drawn again in the window that shows it.
+// The hits of one buffer under the running Find or Replace All; only Text buffers with data.
 void SearchBuffer(Buffer::Handle buffer);
 
 // --- Checksums --------------------------------------------------------------------------------

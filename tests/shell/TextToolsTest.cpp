@@ -210,9 +210,9 @@ TEST_F(TextToolsTest, ReplaceAllGoesOnReplacingPastTheListedHits) {
     EXPECT_EQ(listed[21], "   and more... ");
 }
 
-// Replace All draws each changed buffer again where it shows, in its own window or the Shell
-// window: afterwards each window shows what a full redraw of it shows, and no longer what it
-// showed before. A buffer without a hit is not drawn.
+// Replace All ends with each changed buffer drawn again where it shows, in its own window or
+// the Shell window: afterwards each window shows what a full redraw of it shows, and no longer
+// what it showed before.
 TEST_F(TextToolsTest, ReplaceAllShowsTheNewTextInTheWindowOfEachChangedBuffer) {
     Buffer::Handle own = Make("own", {"line one", "two"});
     Buffer::Handle shown = Make("shown", {"the line"});
