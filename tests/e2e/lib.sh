@@ -7,6 +7,12 @@ E2E_OUT=${E2E_OUT:-$BUILD/e2e/$(basename "$0" .sh)}
 KESTRIN_PID=""
 KESTRIN_STATUS=""
 
+# What a script that prints needs beside Wine: poppler's tools and the running print queue.
+require_print_queue() {
+  command -v pdftotext >/dev/null || fail "poppler-utils is missing (scripts/setup)"
+  lpstat -p "$PRINT_QUEUE" >/dev/null 2>&1 || fail "no print queue $PRINT_QUEUE (scripts/test starts it)"
+}
+
 # Kestrin runs in a Wine prefix of the end-to-end tests' own, whose wineserver and desktop
 # (explorer) start on the test's display and end with it. In the prefix the unit tests share,
 # the desktop lives on another display, and Wine then loses the mouse during the modal loop of

@@ -9,8 +9,7 @@ set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
 
-command -v pdftotext >/dev/null || fail "poppler-utils is missing (scripts/setup)"
-lpstat -p "$PRINT_QUEUE" >/dev/null 2>&1 || fail "no print queue $PRINT_QUEUE (scripts/test starts it)"
+require_print_queue
 e2e_begin
 
 newest_pdf() { ls -t "$PRINT_PDF_DIR"/*.pdf 2>/dev/null | head -n 1; }
