@@ -53,7 +53,6 @@ start_typing() {
     [ "$(area_sum "$shot" $status_area)" != "$status_before" ]' \
     "the typed gain did not show in its field and the status line"
   echo "gain: 30 typed and accepted with RETURN; the field and the status line changed"
-  gain_typed=$(area_sum "$shot" $gain_area)
   status_gain=$(area_sum "$shot" $status_area)
 
   start_typing 170 "$(($(row 4) + 7))" "$name_area"
@@ -65,6 +64,10 @@ start_typing() {
     "the typed name did not show in its field and the status line"
   echo "name: Probe typed and accepted with RETURN; the field and the status line changed"
   status_name=$(area_sum "$shot" $status_area)
+  # The gain's field as its edit left it, from a screenshot taken after the click on the name
+  # was handled: right after RETURN the status line may already show the new gain while the
+  # field still shows the typed "30" without its unit.
+  gain_typed=$(area_sum "$shot" $gain_area)
 
   start_typing 30 "$(($(row 5) + 7))" "$gain_area"
   xdotool type --clearmodifiers --delay 20 "5"
