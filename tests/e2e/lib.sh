@@ -206,11 +206,17 @@ wait_for_terminal() {
     screenshot "$E2E_OUT/start.png"
     crop_shot "$E2E_OUT/start.png" 400x60+$((wx + 100))+$((wy + 200)) "$E2E_OUT/blank.png"
     white=$(count_colour "$E2E_OUT/blank.png" "255,255,255")
-    [ "${white:-0}" -ge 24000 ] && return 0
+    [ "${white:-0}" -ge 24000 ] && break
     sleep 0.1
   done
-  fail "the terminal window did not show (white pixels: $white)"
+  [ "${white:-0}" -ge 24000 ] || fail "the terminal window did not show (white pixels: $white)"
+  # The start goes on after the terminal shows: the macro editor's window opens and hides again
+  # and the Shell's menus join the bar. Its last title, Help, comes once the start is done.
+  wait_until '[ -n "$(title_x $MenuTitles)" ]' 200 || fail "the menu bar did not get its $MenuTitles titles"
 }
+
+# Kestrin's menu titles once its start is done, About first and Help last.
+MenuTitles=13
 
 # Starts Kestrin.exe ($1) and waits until its frame and terminal window show; with a second
 # argument "focus", also gives the frame the keyboard focus.

@@ -4,6 +4,8 @@
 // jobs after them, a job that cannot start, and a program that finds no printer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include <winspool.h>
@@ -343,23 +345,32 @@ TEST_F(PrintQueueTest, NothingOfACancelledJobComesOutAndTheNextJobPrintsWhole) {
         Buffer::Handle buffer = Make("Cancelled", lines);
         cancelWhileRunning = c.whileRunning;
         UINT_PTR timer = c.throughPrint ? SetTimer(nullptr, 0, 1, PressCancel) : 0;
-        // Ten seconds are far more than a job takes to come out.
-        const std::string pdf =
-            c.throughPrint ? PrintedBuffer(buffer, 10) : Printed([] { CancelledHostJob(); }, 10);
+        const std::vector<std::string> before = PrintQueue::Pdfs();
+        if (c.throughPrint) {
+            Print::PrintBuffer(buffer, Font, Size);
+        } else {
+            CancelledHostJob();
+        }
         if (timer != 0) {
             KillTimer(nullptr, timer);
         }
+        EXPECT_FALSE(Host::PrintJobRunning());
         EXPECT_TRUE(Host::PrintCancelled());
         EXPECT_EQ(Host::AbortDialogWindow(), nullptr);
-        EXPECT_EQ(pdf, "") << "the cancelled job came out with " << PrintQueue::Info(pdf, "Pages")
-                           << " pages";
-        // The next job prints whole, without a word.
+        // The next job prints whole, without a word. The queue prints its jobs in turn, so once
+        // the next one is out, anything of the cancelled one would be out before it.
         ASSERT_TRUE(Print::PreparePrinter());
         TestSupport::ModalAnswerer answerer("OK");
         const std::string next = PrintedBuffer(Make("After", {"printed after the cancel"}));
         EXPECT_EQ(answerer.Text(), "");
         ASSERT_FALSE(next.empty()) << "no job after the cancel";
         EXPECT_EQ(PrintQueue::PageTexts(next), (Pages{{"printed after the cancel"}}));
+        for (const std::string& pdf : PrintQueue::Pdfs()) {
+            if (pdf != next && std::find(before.begin(), before.end(), pdf) == before.end()) {
+                ADD_FAILURE() << "the cancelled job came out with "
+                              << PrintQueue::Info(pdf, "Pages") << " pages";
+            }
+        }
     }
 }
 
