@@ -730,10 +730,6 @@ std::int32_t TabWidthAlign() {
 void LineTooLong() {
     Alerts::Beep();
     EditView::ShowMessage("Line too long");
-    // An executing editor macro stops, as at a failed search: it would beep at every key left.
-    if (KeypadEditor::EditorMacro.state == KeypadEditor::MacroExecuting) {
-        KeypadEditor::EndMacroExecution();
-    }
 }
 
 namespace {

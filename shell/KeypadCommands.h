@@ -97,8 +97,7 @@ std::int32_t TabWidthFixed(std::int32_t n);
 std::int32_t TabWidthAlign();
 // SPECINS: the character whose code is n modulo 256.
 void SpecialInsert(std::int32_t n);
-// An insertion the line had no room for: a beep and "Line too long" on the status line; an
-// executing editor macro stops.
+// An insertion the line had no room for: a beep and "Line too long" on the status line.
 void LineTooLong();
 // CHNGCASE.
 void ChangeCase(std::int32_t n);

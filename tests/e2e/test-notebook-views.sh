@@ -5,7 +5,8 @@
 # time, the last with the Notebook in front already, it shows the listing's last lines from column 1 (their kilobytes in columns 5 to 8), not
 # an empty window nor a view scrolled to the right. A file named on the command line, whose
 # buffer lists last with its long file path, makes the listing's last line wider than the
-# window. Ctrl+Q ends Kestrin with code 0.
+# window. At each size the Font Size dialog offers, the status line stays in the bottom band,
+# drawn as at 12 points. Ctrl+Q ends Kestrin with code 0.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -83,6 +84,59 @@ choose_with_mouse 11 3 1
 wait_until 'listing_shown 3' 100 ||
   fail "after Tools > List Buffers with the Notebook in front it does not show the listing from column 1 ($(rows_seen 3))"
 echo "Tools > List Buffers, the Notebook in front: the listing's end from column 1"
+
+# At every size the font dialog offers, the status band at the Notebook's bottom shows the
+# position: in the window's font below 15 points, above in the band's own, pixel for pixel as
+# at the start's 12 points. The
+# window grows to keep three rows, so its bottom strip is found anew: its top line is the first
+# pixel, 2 pixels inside the client area's left edge, that is not white, from 30 pixels below
+# the client area's top (the file's window covers its top rows; it only grows).
+strip_top() {
+  convert "$shot" -crop 1x$((738 - ny))+$((nx + 2))+$((ny + 30)) +repage txt:- 2>/dev/null |
+    awk -F'[:,]' '/^[0-9]/ && !/#FFFFFF/ {print $2 + 30; exit}'
+}
+# The strip's first 200 pixels below its line, where the band lies, of screenshot $shot into the
+# file $1.
+band_crop() {
+  local top
+  top=$(strip_top)
+  [ -n "$top" ] || return 1
+  crop_shot "$shot" 200x15+$((nx + 2))+$((ny + top + 1)) "$1"
+}
+# Where the Notebook lies, whichever way it grew, into the file $1.
+first_row() { crop_shot "$shot" 400x$((768 - fy - bar))+$((nx + 5))+$((fy + bar)) "$1"; }
+screenshot "$shot"
+band_crop "$E2E_OUT/band-12.png" || fail "the Notebook's bottom was not found"
+[ "$(count_dark "$E2E_OUT/band-12.png")" -ge 30 ] || fail "the Notebook's status band shows no position at start"
+first_row "$E2E_OUT/row-before.png"
+# Each size far enough from the one before that the text is drawn otherwise.
+for size in 8 14 9 16 10 18 11 20 22 24 26 28 48 36 72 12; do
+  # Font Size... is the twelfth item, below two separators; the size is typed into the font
+  # dialog's Size field (Alt+S).
+  choose_with_mouse 7 12 2
+  dialog=""
+  wait_until 'dialog=$(xdotool search --onlyvisible --name "^Font$" 2>/dev/null | head -n 1); [ -n "$dialog" ]' 100 ||
+    fail "Notebook > Font Size... showed no font dialog"
+  xdotool windowfocus "$dialog" 2>/dev/null
+  wait_until '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]' 50
+  xdotool key --clearmodifiers alt+s
+  xdotool type --clearmodifiers --delay 20 "$size"
+  xdotool key --clearmodifiers Return
+  wait_until '! xdotool search --onlyvisible --name "^Font$" >/dev/null 2>&1' 100 ||
+    fail "the font dialog did not close at $size points"
+  # The Notebook drawn anew at the size, then the band as at 12 points.
+  wait_until 'screenshot "$shot" && first_row "$E2E_OUT/row-now.png" && [ "$(pixels_differ "$E2E_OUT/row-before.png" "$E2E_OUT/row-now.png")" -gt 0 ]' 100 ||
+    fail "the Notebook was not drawn anew at $size points"
+  cp "$E2E_OUT/row-now.png" "$E2E_OUT/row-before.png"
+  if [ "$size" -lt 15 ]; then
+    wait_until 'screenshot "$shot" && band_crop "$E2E_OUT/band-$size.png" && [ "$(count_dark "$E2E_OUT/band-$size.png")" -ge 20 ]' 50 ||
+      fail "at $size points the status band shows no position"
+  else
+    wait_until 'screenshot "$shot" && band_crop "$E2E_OUT/band-$size.png" && [ "$(pixels_differ "$E2E_OUT/band-12.png" "$E2E_OUT/band-$size.png")" -eq 0 ]' 50 ||
+      fail "at $size points the status band does not show the position as at 12 points"
+  fi
+done
+echo "font sizes 8 to 72: the status line in the band at each, from 16 points on as at 12"
 
 quit_with_key ctrl+q Ctrl+Q
 echo "PASS"

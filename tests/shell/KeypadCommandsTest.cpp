@@ -1038,11 +1038,6 @@ TEST_F(KeypadCommandsTest, InsertionsTheLineHasNoRoomForBeepAndSayLineTooLong) {
                   c.refused)
             << c.what;
     }
-    // An executing editor macro stops there, as at a failed search.
-    Start({full}, {1, 257});
-    KeypadEditor::EditorMacro.state = KeypadEditor::MacroExecuting;
-    KC::InsertChar('z', 1);
-    EXPECT_EQ(KeypadEditor::EditorMacro.state, KeypadEditor::MacroIdle);
     Tone::StopProc = stop;
 }
 

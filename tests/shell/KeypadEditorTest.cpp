@@ -1049,8 +1049,8 @@ TEST_F(KeypadEditorTest, LearnedMacroRunsCountTimes) {
 
 // Guards a past fault: a macro executed with the largest count ran on until the program was
 // killed. ESC or control-B typed meanwhile stops it; the key is taken, not carried out later.
-// The macro types an a and takes it back, so that it never meets the line's end, where it would
-// stop by itself.
+// The macro types an a and takes it back, so that it never meets the line's end, where each
+// key would be refused aloud.
 TEST_F(KeypadEditorTest, EscOrControlBStopsAnExecutingMacro) {
     for (const char stop : {'\x1b', '\x02'}) {
         SCOPED_TRACE(static_cast<int>(stop));
