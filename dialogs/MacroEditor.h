@@ -58,6 +58,8 @@ void ShowCommand();
 void MergeCommand();
 void SaveText();
 void Abort();
+// Replaces the text by a file chosen by the user.
+void LoadCommand();
 
 // The quit's question for the text, before the user's files are offered: when it is modified,
 // the Shell's per-file question under the window's title (Yes, No, Cancel). Yes saves it as
@@ -65,7 +67,5 @@ void Abort();
 // dropped. FALSE when the quit is to stop: Cancel, or Yes whose dialog was cancelled or whose
 // store failed, the text then kept.
 bool OfferTextAtQuit();
-// Replaces the text by a file chosen by the user.
-void LoadCommand();
 
 } // namespace MacroEditor

@@ -118,8 +118,9 @@ bool Visible() {
 }
 
 // The quit with the macro editor's text modified: the probe's current folder, which holds a
-// macro file "Macros.mac", is the test's; a line is added to the editor's help lines. With
-// "--hold=" a file of the folder is held open, so that a store into it fails. The answers are
+// macro file "Macros.mac", is the test's; a line is added to the editor's help lines (an empty
+// one with "--empty=1"). With "--hold=" a file of the folder is held open, so that a store into
+// it fails. The answers are
 // button texts, "Save:name" the file dialog's Save with that file of the folder chosen.
 void QuitWithMacroText() {
     const std::string folder = TestSupport::ProbeArgument("folder") + "\\";
@@ -136,7 +137,8 @@ void QuitWithMacroText() {
         return;
     }
     // As typed: the line added and the text modified.
-    TextLines::AppendLine(MacroEditor::Buffer, "T count 9");
+    TextLines::AppendLine(MacroEditor::Buffer,
+                          Text(TestSupport::ProbeArgument("empty").empty() ? "T count 9" : ""));
     TextLines::SetModified(MacroEditor::Buffer, true);
     Application::CallQuitProc();
     TestSupport::ProbeOutput("quit returned");
@@ -504,8 +506,9 @@ TEST_F(MacroEditorTest, NoStoreNorFindAllTakesTheMacroText) {
 
 // Quitting asks about the modified macro text on its own, under the editor's window title. Yes
 // saves it only into the file chosen in Save Macros Text...'s dialog; when that dialog is
-// cancelled or the store fails the quit stops and the text stays. No quits, Cancel stops the
-// quit. The macro file of the folder stays as it was in every case.
+// cancelled or the store fails the quit stops and the text stays; with nothing but help and
+// empty lines to store ("Macro is empty!") nothing is lost and the quit goes on. No quits,
+// Cancel stops the quit. The macro file of the folder stays as it was in every case.
 TEST(MacroEditorQuit, AsksAboutTheModifiedTextAndSavesItOnlyWhereTheUserChooses) {
     const std::string macroFile = "MACRO-FILE          1\r\n  1 : Demo\r\n  T  count 4\r\n";
     const std::string question = "box : Save modified file :|\"Macros.mac\" ?";
@@ -514,22 +517,31 @@ TEST(MacroEditorQuit, AsksAboutTheModifiedTextAndSavesItOnlyWhereTheUserChooses)
     struct Case {
         const char* answers;
         const char* hold;
+        bool emptyLine; // the line added is empty
         bool quits;
         Lines text;       // the editor's text when the quit stopped
         Lines boxes;      // each box's caption and text; the file dialog's boxes by caption
         std::string kept; // what "kept.mac" holds afterwards
     };
     const Case cases[] = {
-        {"Yes,Cancel", "", false, typed, {question, dialog}, ""},
-        {"Yes,Save:kept.mac", "", true, {}, {question, dialog}, "T count 9\r\n"},
+        {"Yes,Cancel", "", false, false, typed, {question, dialog}, ""},
+        {"Yes,Save:kept.mac", "", false, true, {}, {question, dialog}, "T count 9\r\n"},
         {"Yes,Save:kept.mac,Yes,OK",
          "kept.mac",
+         false,
          false,
          {"T count 9"},
          {question, dialog, dialog, "box : Saving Failed:: access denied/"},
          "old\r\n"},
-        {"No", "", true, {}, {question}, ""},
-        {"Cancel", "", false, typed, {question}, ""},
+        {"Yes,Save:kept.mac,OK",
+         "",
+         true,
+         true,
+         {},
+         {question, dialog, "box : Macro is empty!/"},
+         ""},
+        {"No", "", false, true, {}, {question}, ""},
+        {"Cancel", "", false, false, typed, {question}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -542,7 +554,8 @@ TEST(MacroEditorQuit, AsksAboutTheModifiedTextAndSavesItOnlyWhereTheUserChooses)
         std::string where = folder.Path();
         where.pop_back();
         const std::string arguments = std::string("--answers=") + c.answers + " --hold=" + c.hold +
-                                      " \"--folder=" + where + "\"";
+                                      (c.emptyLine ? " --empty=1" : "") + " \"--folder=" + where +
+                                      "\"";
         TestSupport::ProbeResult result =
             TestSupport::RunProbe("QuitWithMacroText", arguments.c_str());
         EXPECT_EQ(result.exitCode, 0u);
