@@ -25,6 +25,7 @@
 #include "shell/KeypadCommands.h"
 #include "shell/KeypadEditor.h"
 #include "shell/ShellGlobals.h"
+#include "shell/TextTools.h"
 #include "toolkit/Alerts.h"
 #include "toolkit/Cursor.h"
 #include "toolkit/Notebook.h"
@@ -658,6 +659,33 @@ void SaveText() {
 
 void Abort() {
     EndExecution(false);
+}
+
+bool OfferTextAtQuit() {
+    if (Buffer == nullptr || !TextLines::IsModified(Buffer)) {
+        return true;
+    }
+    // The window's title: "Macros.mac", or the file last merged or loaded.
+    char title[256];
+    ::Buffer::GetName(Buffer, title);
+    if (Window != nullptr) {
+        LengthPrefixedString shown;
+        Host::GetWindowTitle(Host::WindowHandleOf(Wind::WindHost(Window)), shown);
+        if (shown.bytes[0] > 0) {
+            Strings::FromLengthPrefixed(shown, title);
+        }
+    }
+    bool answeredNo = false;
+    switch (TextTools::ConfirmSave(Buffer, true, false, title, answeredNo)) {
+    case 1:
+        SaveText();
+        // Stored, or nothing but help and empty lines was left to store.
+        return !TextLines::IsModified(Buffer) || TextLines::LineCount(Buffer) == 0;
+    case 2:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Init() {

@@ -61,4 +61,11 @@ void Abort();
 // Replaces the text by a file chosen by the user.
 void LoadCommand();
 
+// The quit's question for the text, before the user's files are offered: when it is modified,
+// the Shell's per-file question under the window's title (Yes, No, Cancel). Yes saves it as
+// Save Macros Text... does, into the file the user chooses in its dialog; No leaves it to be
+// dropped. FALSE when the quit is to stop: Cancel, or Yes whose dialog was cancelled or whose
+// store failed, the text then kept.
+bool OfferTextAtQuit();
+
 } // namespace MacroEditor

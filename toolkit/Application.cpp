@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "dialogs/MacroEditor.h"
 #include "host/HostEntry.h"
 #include "host/HostEvents.h"
 #include "host/HostPorts.h"
@@ -462,6 +463,11 @@ void DefaultQuit() {
     Tone::ToneOff();
     std::int32_t kind = Cursor::CursorKind();
     Cursor::Arrow();
+    // The macro editor's text is no file of the user's: it is offered first, on its own.
+    if (!MacroEditor::OfferTextAtQuit()) {
+        Cursor::SetCursorKind(kind);
+        return;
+    }
     if (TextTools::CountModifiedBuffers() < 1) {
         Terminate();
     }

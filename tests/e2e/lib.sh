@@ -237,15 +237,18 @@ quit_with_key() {
   kestrin_running || fail "Kestrin ended before $2"
   note_boxes
   xdotool key --clearmodifiers "$1"
-  # With text left modified Kestrin asks whether to save it: N (No) quits without saving.
-  local i box=""
-  for ((i = 0; i < 30; i++)); do
+  # With text left modified Kestrin asks whether to save it: N (No) quits without saving. The
+  # macro editor's modified text is asked about first, on its own: N to it too.
+  local i box="" answered=0
+  for ((i = 0; i < 30 && answered < 2; i++)); do
     kestrin_running || break
     box=$(comm -13 <(echo "$boxes_before") <(untitled_boxes) | head -n 1)
     if [ -n "$box" ]; then
       sleep 0.3
       xdotool key --clearmodifiers n
-      break
+      answered=$((answered + 1))
+      wait_until '! untitled_boxes | grep -qx "$box"' 100
+      i=0
     fi
     sleep 0.1
   done

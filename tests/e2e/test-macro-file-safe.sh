@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The macro file that Macros > Save... writes ("Macros.mac") is never written over by the macro
 # editor's text. A macro is loaded from a file and saved as "Macros.mac" with Macros > Save....
-# Then, three times, with a file of the user's open in the Shell window: Ctrl+Q answered Yes
-# after a line typed into the macro editor and into the file; File > Save All Modified after the
-# same; and Tools > Replace All of a text that the macro editor's help lines hold too, the
-# editor never opened, then Save All Modified. Each time the user's file is stored, and the
-# macro file, read from Linux, still holds the saved macro byte for byte. Replace All ends with
+# Then Ctrl+Q after a line typed into the macro editor asks about the editor's text on its own,
+# and N quits. Then, three times, with a file of the user's open in the Shell window: Ctrl+Q
+# after a line typed into the macro editor and into the file, the macro text's question
+# answered No and the quit's Yes; File > Save All Modified after the same; and Tools > Replace
+# All of a text that the macro editor's help lines hold too, the editor never opened, then Save
+# All Modified. Each time the user's file is stored, and the macro file, read from Linux, still
+# holds the saved macro byte for byte. Replace All ends with
 # the file's open window showing the new text.
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -107,23 +109,37 @@ cp "$macro_file" "$saved_copy"
 grep -q "gain" "$saved_copy" || fail "the saved macro file holds no step: $(cat -A "$saved_copy")"
 echo "saved: Macros.mac holds macro 1, Demo, and its step"
 
+# --- Ctrl+Q with the macro editor's text modified, its question answered No -----------------
+# Nothing else is modified: the one question is the macro text's, and N drops the text.
+type_into_macro_editor
+note_boxes
+xdotool key --clearmodifiers ctrl+q
+press_in_box n "the quit's question about the macro editor's text"
+wait_kestrin 30
+[ "$KESTRIN_STATUS" -eq 0 ] || fail "quitting after No to the macro text: exit code $KESTRIN_STATUS"
+expect_macro_file "Ctrl+Q, No to the macro text"
+echo "quit, No to the macro text: Kestrin ended, Macros.mac as saved"
+
 # --- Ctrl+Q answered Yes ---------------------------------------------------------------------
+printf 'alpha\r\n' >"$notes"
+start_on_notes
 type_until_shown "A" 3 10 "the key typed did not reach notes.txt in the Shell window"
 type_into_macro_editor
 note_boxes
 xdotool key --clearmodifiers ctrl+q
-# The quit question: Y answers Yes. Each file then offered on its own: Return, its default Yes.
+# The macro text's question first: N answers No. The quit question: Y answers Yes. Each file
+# then offered on its own: Return, its default Yes.
 answered=0
 for ((k = 0; k < 150; k++)); do
   kestrin_running || break
   box=$(comm -13 <(echo "$boxes_before") <(untitled_boxes) | head -n 1)
   if [ -n "$box" ]; then
     sleep 0.3
-    if [ "$answered" -eq 0 ]; then
-      xdotool key --clearmodifiers y
-    else
-      xdotool key --clearmodifiers Return
-    fi
+    case $answered in
+    0) xdotool key --clearmodifiers n ;;
+    1) xdotool key --clearmodifiers y ;;
+    *) xdotool key --clearmodifiers Return ;;
+    esac
     answered=$((answered + 1))
     wait_until '! untitled_boxes | grep -qx "$box"' 100
   fi
@@ -131,7 +147,8 @@ for ((k = 0; k < 150; k++)); do
 done
 wait_kestrin 30
 [ "$KESTRIN_STATUS" -eq 0 ] || fail "quitting after Yes: exit code $KESTRIN_STATUS"
-[ "$answered" -ge 1 ] || fail "Ctrl+Q did not ask whether to save the modified text"
+[ "$answered" -ge 3 ] ||
+  fail "Ctrl+Q asked $answered questions, not the macro text's, the quit's and notes.txt's"
 printf 'Aalpha\r\n' | cmp -s - "$notes" || fail "Yes did not store notes.txt: $(od -An -c "$notes")"
 expect_macro_file "Ctrl+Q answered Yes"
 echo "quit, Yes: notes.txt stored, Macros.mac as saved ($answered questions)"
@@ -181,5 +198,5 @@ expect_macro_file "Replace All and Save All Modified"
 echo "replace all: notes.txt changed and stored, Macros.mac as saved"
 quit_with_key ctrl+q "quitting after Replace All"
 
-echo "PASS: the quit's Yes, Save All Modified and Replace All store the user's file and leave" \
-  "the saved macro file as it was"
+echo "PASS: the quit asks about the macro text on its own; the quit's Yes, Save All Modified and" \
+  "Replace All store the user's file and leave the saved macro file as it was"

@@ -13,6 +13,7 @@
 #include "dialogs/DialDef.h"
 #include "dialogs/MacroEditor.h"
 #include "dialogs/Macros.h"
+#include "host/HostEntry.h"
 #include "host/HostEvents.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
@@ -29,8 +30,10 @@
 #include "shell/TextTools.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestApp.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/ANSITerm.h"
+#include "toolkit/Application.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/InOut.h"
 #include "toolkit/Menus.h"
@@ -112,6 +115,67 @@ HWND EditorHwnd() {
 
 bool Visible() {
     return IsWindowVisible(EditorHwnd()) != FALSE;
+}
+
+// The quit with the macro editor's text modified: the probe's current folder, which holds a
+// macro file "Macros.mac", is the test's; a line is added to the editor's help lines (an empty
+// one with "--empty=1"). With "--hold=" a file of the folder is held open, so that a store into
+// it fails. The answers are
+// button texts, "Save:name" the file dialog's Save with that file of the folder chosen.
+void QuitWithMacroText() {
+    const std::string folder = TestSupport::ProbeArgument("folder") + "\\";
+    Files::SetDirectory(Text(folder));
+    Files::FileRec held;
+    const std::string hold = TestSupport::ProbeArgument("hold");
+    if (!hold.empty() && !Files::Open(Text(folder + hold), nullptr, "TEXT",
+                                      Files::OpenRead | Files::OpenWrite, held)) {
+        TestSupport::ProbeOutput("not held");
+    }
+    Wind::WindowBounds bounds = {60, 90, 560, 390, 0, 10};
+    if (!MacroEditor::OpenMacroEditor(bounds, true, false, false)) {
+        TestSupport::ProbeOutput("no editor");
+        return;
+    }
+    // As typed: the line added and the text modified.
+    TextLines::AppendLine(MacroEditor::Buffer,
+                          Text(TestSupport::ProbeArgument("empty").empty() ? "T count 9" : ""));
+    TextLines::SetModified(MacroEditor::Buffer, true);
+    Application::CallQuitProc();
+    TestSupport::ProbeOutput("quit returned");
+    for (const std::string& line : LinesOf(MacroEditor::Buffer)) {
+        TestSupport::ProbeOutput("| " + line);
+    }
+    TestSupport::ProbeOutput(TextLines::IsModified(MacroEditor::Buffer) ? "modified"
+                                                                        : "not modified");
+}
+
+TALQUIN_PROBE(QuitWithMacroText) {
+    const std::string folder = TestSupport::ProbeArgument("folder") + "\\";
+    const std::string answers = TestSupport::ProbeArgument("answers");
+    std::vector<BoxAnswer> replies;
+    for (std::size_t at = 0; at < answers.size();) {
+        const std::size_t comma = std::min(answers.find(',', at), answers.size());
+        const std::string word = answers.substr(at, comma - at);
+        if (word.rfind("Save:", 0) == 0) {
+            replies.push_back(
+                TestSupport::PressButton("Save", {{NameField, folder + word.substr(5)}}));
+        } else {
+            replies.push_back(TestSupport::PressButton(word.c_str()));
+        }
+        at = comma + 1;
+    }
+    ModalAnswerer answerer(replies);
+    TestApp::MainProc = QuitWithMacroText;
+    const int code = Host::RunWinMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+    // A box's caption, then its static texts, carriage returns shown as '|' and the line feeds
+    // that join them as '/'.
+    for (const TestSupport::BoxSnapshot& box : answerer.Snapshots()) {
+        std::string text = box.caption + ": " + box.text;
+        std::replace(text.begin(), text.end(), '\r', '|');
+        std::replace(text.begin(), text.end(), '\n', '/');
+        TestSupport::ProbeOutput("box " + text);
+    }
+    return code;
 }
 
 class MacroEditorTest : public ShellFixture::ShellEditorTest {
@@ -437,6 +501,89 @@ TEST_F(MacroEditorTest, NoStoreNorFindAllTakesTheMacroText) {
         }
         MacroEditor::Close();
         Buffer::Delete(notes);
+    }
+}
+
+// Quitting asks about the modified macro text on its own, under the editor's window title. Yes
+// saves it only into the file chosen in Save Macros Text...'s dialog; when that dialog is
+// cancelled or the store fails the quit stops and the text stays; with nothing but help and
+// empty lines to store ("Macro is empty!") nothing is lost and the quit goes on. No quits,
+// Cancel stops the quit. The macro file of the folder stays as it was in every case.
+TEST(MacroEditorQuit, AsksAboutTheModifiedTextAndSavesItOnlyWhereTheUserChooses) {
+    const std::string macroFile = "MACRO-FILE          1\r\n  1 : Demo\r\n  T  count 4\r\n";
+    const std::string question = "box : Save modified file :|\"Macros.mac\" ?";
+    const std::string dialog = "box Save macros text as:: ";
+    const Lines typed = {HelpLine1, HelpLine2, "", "T count 9"};
+    struct Case {
+        const char* answers;
+        const char* hold;
+        bool emptyLine; // the line added is empty
+        bool quits;
+        Lines text;       // the editor's text when the quit stopped
+        Lines boxes;      // each box's caption and text; the file dialog's boxes by caption
+        std::string kept; // what "kept.mac" holds afterwards
+    };
+    const Case cases[] = {
+        {"Yes,Cancel", "", false, false, typed, {question, dialog}, ""},
+        {"Yes,Save:kept.mac", "", false, true, {}, {question, dialog}, "T count 9\r\n"},
+        {"Yes,Save:kept.mac,Yes,OK",
+         "kept.mac",
+         false,
+         false,
+         {"T count 9"},
+         {question, dialog, dialog, "box : Saving Failed:: access denied/"},
+         "old\r\n"},
+        {"Yes,Save:kept.mac,OK",
+         "",
+         true,
+         true,
+         {},
+         {question, dialog, "box : Macro is empty!/"},
+         ""},
+        {"No", "", false, true, {}, {question}, ""},
+        {"Cancel", "", false, false, typed, {question}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        TestSupport::TempFolder folder;
+        ASSERT_TRUE(folder.Write("Macros.mac", macroFile));
+        if (c.hold[0] != '\0') {
+            ASSERT_TRUE(folder.Write(c.hold, "old\r\n"));
+        }
+        // Without its last separator: a backslash before the closing quote would escape it.
+        std::string where = folder.Path();
+        where.pop_back();
+        const std::string arguments = std::string("--answers=") + c.answers + " --hold=" + c.hold +
+                                      (c.emptyLine ? " --empty=1" : "") + " \"--folder=" + where +
+                                      "\"";
+        TestSupport::ProbeResult result =
+            TestSupport::RunProbe("QuitWithMacroText", arguments.c_str());
+        EXPECT_EQ(result.exitCode, 0u);
+        Lines expected;
+        if (!c.quits) {
+            expected.push_back("quit returned");
+            for (const std::string& line : c.text) {
+                expected.push_back("| " + line);
+            }
+            expected.push_back("modified");
+        }
+        for (const std::string& box : c.boxes) {
+            expected.push_back(box);
+        }
+        Lines lines;
+        for (std::size_t at = 0; at < result.output.size();) {
+            const std::size_t end = result.output.find('\n', at);
+            std::string line = result.output.substr(at, end - at);
+            // The file dialog's texts and its question before replacing a file are Windows'.
+            if (line.rfind(dialog, 0) == 0) {
+                line = dialog;
+            }
+            lines.push_back(line);
+            at = end + 1;
+        }
+        EXPECT_EQ(lines, expected) << result.output;
+        EXPECT_EQ(folder.Read("Macros.mac"), macroFile);
+        EXPECT_EQ(folder.Exists("kept.mac") ? folder.Read("kept.mac") : "", c.kept);
     }
 }
 
