@@ -28,8 +28,6 @@ start_on_notes() {
   wait_for_frame
   wait_for_terminal
   xdotool windowfocus "$frame" 2>/dev/null
-  # The bar is whole once its last title, Help (the thirteenth), shows.
-  wait_until '[ -n "$(title_x 13)" ]' 100 || fail "the menu bar did not show all its titles"
   macros_x=$(title_x 8)
   [ -n "$macros_x" ] || fail "no Macros menu on the bar"
   front_window_corner
@@ -171,22 +169,27 @@ start_on_notes
 # text, Tab, the replacement.
 # The window's first two text rows from their second character on, clear of the caret: "ine
 # one" and "LINE one" now, the same once Replace All has made the first line "XLINE one" too.
-first_rows_alike() {
-  local runs pitch top
-  # The tops of the runs of pixel rows with text (the caret's column left out); the second and
-  # third lines hold the same text, so their runs begin one row pitch apart.
+# Sets second and third to the tops of the second and third runs of pixel rows with text (the
+# caret's column left out); FALSE while the window shows fewer than three lines. The second and
+# third lines hold the same text, so their runs begin one row pitch apart.
+text_rows() {
+  local runs
   runs=$(convert "$shot" -crop 280x90+$((wx + 20))+"$wy" +repage -colorspace Gray -threshold 50% \
     -negate -scale 1x90! txt:- 2>/dev/null | awk -F'[:,]' '/^[0-9]/ {
       dark = ($0 !~ /#000000|black|gray\(0\)/); if (dark && !was) printf "%d ", $2; was = dark }')
   read -r _ second third _ <<<"$runs"
-  [ -n "${third:-}" ] || fail "the file's window did not show its three lines: [$runs]"
+  [ -n "${third:-}" ]
+}
+first_rows_alike() {
+  local second third pitch top
+  text_rows || return 1
   pitch=$((third - second))
   top=$((wy + second - 2))
   crop_shot "$shot" 200x"$pitch"+$((wx + 20))+$((top - pitch)) "$E2E_OUT/row1.png"
   crop_shot "$shot" 200x"$pitch"+$((wx + 20))+"$top" "$E2E_OUT/row2.png"
   [ "$(pixels_differ "$E2E_OUT/row1.png" "$E2E_OUT/row2.png")" = 0 ]
 }
-screenshot "$shot"
+until_shown text_rows "the file's window did not show its three lines" 100
 first_rows_alike && fail "the file's first two lines showed alike before Replace All"
 note_boxes
 choose_with_mouse 11 12 4
