@@ -334,7 +334,7 @@ PageRoom MeasurePage(std::int32_t fontNumber, std::int32_t size) {
     room.height = GetDeviceCaps(dc, VERTRES);
     char face[33] = "";
     FontNameOf(fontNumber, face);
-    HFONT font = CreateFontA(-(size * GetDeviceCaps(dc, LOGPIXELSY) / 72), 0, 0, 0, FW_NORMAL,
+    HFONT font = CreateFontA(FontHeight(size, GetDeviceCaps(dc, LOGPIXELSY)), 0, 0, 0, FW_NORMAL,
                              FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
     HGDIOBJ held = SelectObject(dc, font);
