@@ -163,6 +163,15 @@ std::int32_t FirstInput() {
     return first <= 100000000 ? static_cast<std::int32_t>(first) : 0;
 }
 
+// The end of the inputs checked: FUZZ_UNTIL (that input and the ones after it are not made),
+// the run's count when unset or larger. With FUZZ_FROM it gives one stretch of the run, so that
+// several processes can share a long run.
+std::int32_t EndInput(std::int32_t count) {
+    const std::uint64_t end = Environment("FUZZ_UNTIL", static_cast<std::uint64_t>(count));
+    return static_cast<std::int32_t>(
+        std::min<std::uint64_t>(end, static_cast<std::uint64_t>(count)));
+}
+
 // A progress line on stderr after every this many inputs: FUZZ_PROGRESS, 1000 when unset.
 std::int32_t ProgressEvery() {
     const std::uint64_t every = Environment("FUZZ_PROGRESS", DefaultProgress);
@@ -296,7 +305,8 @@ void Run(const char* reader, const std::vector<std::string>& goods, const Hints&
          const std::function<Verdict(const std::string& input, std::int32_t index)>& check) {
     ASSERT_FALSE(goods.empty());
     const std::int32_t count = InputCount();
-    const std::int32_t first = std::min(FirstInput(), count);
+    const std::int32_t end = EndInput(count);
+    const std::int32_t first = std::min(FirstInput(), end);
     const std::int32_t every = ProgressEvery();
     const double slowFloor = SlowFloorMs();
     const std::uint64_t seed = RunSeed();
@@ -309,7 +319,7 @@ void Run(const char* reader, const std::vector<std::string>& goods, const Hints&
     std::int32_t stretch = 0;
     const Clock::time_point runStart = Clock::now();
     Watch watch(reader, seed, HangSeconds() * 1000.0);
-    for (std::int32_t index = 0; index < count; ++index) {
+    for (std::int32_t index = 0; index < end; ++index) {
         const std::string& good = goods[mutator.Below(static_cast<std::uint32_t>(goods.size()))];
         const std::string input = mutator.Mutate(good, hints);
         if (index < first) {
@@ -333,19 +343,19 @@ void Run(const char* reader, const std::vector<std::string>& goods, const Hints&
                               << input.size() << " bytes): " << verdict.fault;
             }
         }
-        if ((checked + 1) % every == 0 || index + 1 == count) {
+        if ((checked + 1) % every == 0 || index + 1 == end) {
             std::fprintf(stderr,
                          "fuzz progress: %s, input %d of %d, %d accepted, %d faults, %d slow, "
                          "%.1f s, %.2f ms an input over the last %d\n",
-                         reader, index + 1, count, accepted, faults, slow,
+                         reader, index + 1, end, accepted, faults, slow,
                          MillisecondsSince(runStart) / 1000.0, stretchMs / stretch, stretch);
             std::fflush(stderr);
             stretchMs = 0;
             stretch = 0;
         }
     }
-    std::printf("fuzz %s: %d inputs, %d accepted, %d faults (seed %llu)\n", reader, count - first,
-                accepted, faults, static_cast<unsigned long long>(seed));
+    std::printf("fuzz %s: %d inputs from input %d, %d accepted, %d faults (seed %llu)\n", reader,
+                end - first, first, accepted, faults, static_cast<unsigned long long>(seed));
     std::fflush(stdout);
     EXPECT_EQ(faults, 0) << reader;
 }

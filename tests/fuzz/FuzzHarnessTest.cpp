@@ -64,6 +64,28 @@ TEST(FuzzHarness, ARunFromAnInputChecksTheWholeRunsInputsFromThere) {
     EXPECT_EQ(part.begin()->first, 25);
 }
 
+TEST(FuzzHarness, StretchesOfARunCheckEachOfItsInputsOnce) {
+    Setting seed("FUZZ_SEED", "1584862309");
+    Setting count("FUZZ_COUNT", "40");
+    std::map<std::int32_t, std::string> whole;
+    {
+        Setting from("FUZZ_FROM", "0");
+        Setting until("FUZZ_UNTIL", "");
+        whole = InputsOfRun();
+    }
+    std::map<std::int32_t, std::string> joined;
+    // The last stretch reaches past the run's count, which ends it.
+    const char* const bounds[][2] = {{"0", "13"}, {"13", "27"}, {"27", "60"}};
+    for (const auto& [first, end] : bounds) {
+        Setting from("FUZZ_FROM", first);
+        Setting until("FUZZ_UNTIL", end);
+        for (const auto& [index, input] : InputsOfRun()) {
+            EXPECT_TRUE(joined.emplace(index, input).second) << "input " << index << " twice";
+        }
+    }
+    EXPECT_EQ(joined, whole);
+}
+
 TEST(FuzzHarness, AnInputFarSlowerThanTheRestIsSavedByItsNumber) {
     TestSupport::TempFolder folder;
     Setting seed("FUZZ_SEED", "77");
