@@ -24,6 +24,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/LineEdit.h"
 #include "toolkit/Menus.h"
+#include "toolkit/Notebook.h"
 #include "toolkit/Process.h"
 #include "toolkit/Settings.h"
 #include "toolkit/TerminalInput.h"
@@ -218,7 +219,8 @@ void TogglePosition() {
     EditView::ShowPositionFlag = !EditView::ShowPositionFlag;
     EditView::MessageShown = false;
     EditView::RestoreStatusLine();
-    Menus::SetMenuEntryMark(ToolsMenu, PositionItem, EditView::ShowPositionFlag);
+    // The Notebook's Line Numbers shows the same setting: its menu marks both items.
+    Notebook::UpdateMenu();
 }
 
 void KeyHelp() {
@@ -246,6 +248,12 @@ std::int32_t MacroMenu = 0;
 std::int32_t ToolsMenu = 0;
 std::int32_t BufferMenu = 0;
 Buffer::Handle ExcludedBuffer = nullptr;
+
+void MarkPositionItem() {
+    if (ToolsMenu != 0) {
+        Menus::SetMenuEntryMark(ToolsMenu, PositionItem, EditView::ShowPositionFlag);
+    }
+}
 
 void SetUpShellMenus() {
     TakeResource(Menus::FileMenu, 2);
@@ -329,9 +337,7 @@ void SetUpShellMenus() {
     for (std::int32_t item = 1; item <= Menus::ItemLimit; ++item) {
         Bind(BufferMenu, {{item, SelectBufferItem, false}});
     }
-    if (ToolsMenu != 0) {
-        Menus::SetMenuEntryMark(ToolsMenu, PositionItem, EditView::ShowPositionFlag);
-    }
+    MarkPositionItem();
     SetUserProcessRunning(UserProcessRunning);
     SetExecuteItem(ExecuteItemOn);
     UpdateMacroItems();

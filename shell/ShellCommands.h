@@ -28,6 +28,9 @@ extern Buffer::Handle ExcludedBuffer;
 // other menu, keep their procedures. Then the File menu's Quit item, the process and Execute
 // items, the editor-macro items, the undo reset and the menus redrawn.
 void SetUpShellMenus();
+// Ticks Tools > Show Cursor Position while the editor's status line shows the cursor's position
+// (the Notebook's Line Numbers item shows the same).
+void MarkPositionItem();
 
 // The last value given to SetUserProcessRunning.
 extern bool UserProcessRunning;

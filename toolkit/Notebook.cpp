@@ -411,6 +411,8 @@ void UpdateMenu() {
     Strings::Append(text, ")");
     Menus::SetMenuEntryText(Menu, SetLengthMenuItem, text);
     Menus::SetMenuEntryMark(Menu, LineNumbersItem, EditView::ShowPositionFlag);
+    // Tools > Show Cursor Position switches the same display.
+    ShellCommands::MarkPositionItem();
     Menus::SetMenuEntryMark(Menu, BufferedItem, InOut::Buffered);
     for (std::int32_t setting = 0; setting <= 2; ++setting) {
         Menus::SetMenuEntryMark(EndOfLineMenu, setting + 1, Files::EndOfLine == setting);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # What Kestrin's Notebook shows. At start its menu's Line Numbers item is ticked, as the line
-# numbers are shown (Buffered Output is ticked, Clear when Saved not). Tools > List Buffers and
+# numbers are shown (Buffered Output is ticked, Clear when Saved not), and so is Tools > Show
+# Cursor Position, which switches the same display: choosing either item sets both ticks.
+# Tools > List Buffers and
 # the tool command "ldir /Shell" write their listings into it and bring it to the front: each
 # time, the last with the Notebook in front already, it shows the listing's last lines from column 1 (their kilobytes in columns 5 to 8), not
 # an empty window nor a view scrolled to the right. A file named on the command line, whose
@@ -36,10 +38,14 @@ notebook_dark() {
 # 8; a tick stands 14 to 26 pixels left of the title's middle.
 notebook_x=$(title_x 7)
 [ -n "$notebook_x" ] || fail "no Notebook menu on the bar"
-# The dark pixels of the tick place of item $1, below $2 separators, in screenshot $shot.
+# The y of item $1's middle, below $2 separators, in a dropped menu.
+item_y() { echo $((fy + bar + 3 + MenuItemHeight * ($1 - 1) + MenuItemHeight / 2 - (MenuItemHeight - MenuSeparatorHeight) * $2)); }
+# The dark pixels of the tick place of item $1, below $2 separators, in screenshot $shot; the
+# place begins $3 pixels left of the title's middle (26 for the Notebook menu).
 tick_dark() {
-  local y=$((fy + bar + 3 + MenuItemHeight * ($1 - 1) + MenuItemHeight / 2 - (MenuItemHeight - MenuSeparatorHeight) * $2))
-  crop_shot "$shot" 12x10+$((notebook_x - 26))+$((y - 5)) "$E2E_OUT/tick.png"
+  local y
+  y=$(item_y "$1" "$2")
+  crop_shot "$shot" 12x10+$((${4:-$notebook_x} - ${3:-26}))+$((y - 5)) "$E2E_OUT/tick.png"
   count_dark "$E2E_OUT/tick.png"
 }
 menu_open() { screenshot "$shot" && [ "$(tick_dark 10 1)" -ge 10 ]; }
@@ -51,6 +57,27 @@ input_until 'xdotool mousemove "$notebook_x" $((fy + bar / 2)) click 1' 'wait_un
 xdotool key --clearmodifiers Escape Escape
 wait_until '! menu_open' 50 || fail "Escape did not close the Notebook menu"
 echo "start: Line Numbers ticked, as Buffered Output; Clear when Saved not"
+
+# Tools > Show Cursor Position (its tenth item, below four separators) switches the same
+# display: ticked at start as well; choosing it takes the Notebook's tick away, and Notebook >
+# Line Numbers brings both back.
+tools_x=$(title_x 11)
+[ -n "$tools_x" ] || fail "no Tools menu on the bar"
+position_ticked() { screenshot "$shot" && [ "$(tick_dark 10 4 16 "$tools_x")" -ge 10 ]; }
+input_until 'xdotool mousemove "$tools_x" $((fy + bar / 2)) click 1' 'wait_until position_ticked 20' ||
+  fail "the Tools menu did not open with Show Cursor Position ticked, though the line numbers show"
+xdotool mousemove $((tools_x + 10)) "$(item_y 10 4)" click 1
+wait_until '! position_ticked' 50 || fail "choosing Show Cursor Position did not close the Tools menu"
+input_until 'xdotool mousemove "$notebook_x" $((fy + bar / 2)) click 1' 'wait_until menu_open 20' ||
+  fail "the Notebook menu did not open after Show Cursor Position"
+[ "$(tick_dark 9 1)" -eq 0 ] || fail "Line Numbers is still ticked after Show Cursor Position switched them off"
+xdotool mousemove $((notebook_x + 10)) "$(item_y 9 1)" click 1
+wait_until '! menu_open' 50 || fail "choosing Line Numbers did not close the Notebook menu"
+input_until 'xdotool mousemove "$tools_x" $((fy + bar / 2)) click 1' 'wait_until position_ticked 20' ||
+  fail "Show Cursor Position is not ticked after Line Numbers switched them on"
+xdotool key --clearmodifiers Escape Escape
+wait_until '! position_ticked' 50 || fail "Escape did not close the Tools menu"
+echo "Show Cursor Position and Line Numbers tick together, whichever is chosen"
 
 # A listing's last rows, each holding text, and in row $1 an entry whose kilobytes stand in
 # columns 5 to 8 ("  NNkb").

@@ -20,6 +20,7 @@
 #include "shell/EditBuffers.h"
 #include "shell/EditView.h"
 #include "shell/FunctionKeys.h"
+#include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TempFolder.h"
@@ -514,6 +515,45 @@ TEST_F(NotebookTest, ToggleItemsFlipTheirSettingAndCheckMark) {
             EXPECT_EQ(Menus::GetMenuEntryMark(Notebook::Menu, c.item), on);
         }
     }
+}
+
+// Notebook > Line Numbers and Tools > Show Cursor Position switch the one display: whichever
+// is chosen, both items show whether it is on.
+TEST_F(NotebookTest, LineNumbersAndShowCursorPositionTickTheOneSetting) {
+    constexpr std::int32_t PositionItem = 10; // Tools > Show Cursor Position
+    Open();
+    Notebook::InstallMenu(true, false);
+    std::int32_t& tools = ShellCommands::ToolsMenu;
+    const std::int32_t savedTools = tools;
+    tools = 0;
+    Menus::DefineMenu(tools, "Tools");
+    for (int item = 1; item <= 17; ++item) {
+        Menus::AddMenuEntry(tools, "Item");
+    }
+    Menus::SetMenuEnabled(tools, true);
+    ShellCommands::SetUpShellMenus();
+    EditView::ShowPositionFlag = false;
+    Notebook::UpdateMenu();
+    struct Choice {
+        const char* what;
+        std::int32_t menu;
+        std::int32_t item;
+    };
+    const Choice choices[] = {{"Line Numbers", Notebook::Menu, LineNumbersItem},
+                              {"Show Cursor Position", tools, PositionItem},
+                              {"Show Cursor Position", tools, PositionItem},
+                              {"Line Numbers", Notebook::Menu, LineNumbersItem}};
+    bool on = false;
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.what);
+        Menus::DoMenuCommand(c.menu, c.item);
+        on = !on;
+        EXPECT_EQ(EditView::ShowPositionFlag, on);
+        EXPECT_EQ(Menus::GetMenuEntryMark(Notebook::Menu, LineNumbersItem), on);
+        EXPECT_EQ(Menus::GetMenuEntryMark(tools, PositionItem), on);
+    }
+    Menus::DiscardMenu(tools);
+    tools = savedTools;
 }
 
 TEST_F(NotebookTest, SetLengthKeepsTheLimitBetween100And10000) {
