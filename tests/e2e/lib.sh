@@ -212,7 +212,7 @@ wait_for_terminal() {
   [ "${white:-0}" -ge 24000 ] || fail "the terminal window did not show (white pixels: $white)"
   # The start goes on after the terminal shows: the macro editor's window opens and hides again
   # and the Shell's menus join the bar. Its last title, Help, comes once the start is done.
-  wait_until '[ -n "$(title_x $MenuTitles)" ]' 200 || fail "the menu bar did not get its $MenuTitles titles"
+  wait_until 'bar_title_x $MenuTitles >/dev/null' 200 || fail "the menu bar did not get its $MenuTitles titles"
 }
 
 # Kestrin's menu titles once its start is done, About first and Help last.
@@ -278,9 +278,21 @@ shot_colour() {
   count_colour "$E2E_OUT/$1-area.png" "$3"
 }
 
-# The x of the middle of menu title $1 (1 = About): the bar's columns with dark text pixels,
-# in runs split by gaps of more than six columns.
+# The x of the middle of menu title $1 (1 = About), once the bar shows it: the bar is drawn
+# again whenever the edited buffer changes (its Buffers menu), and a screenshot can catch it
+# between its erase and its last titles. Nothing when it never shows.
 title_x() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    bar_title_x "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The x of the middle of menu title $1 in a new screenshot of the bar (FALSE when it has fewer
+# titles): its columns with dark text pixels, in runs split by gaps of more than six columns.
+bar_title_x() {
   screenshot "$E2E_OUT/bar.png"
   convert "$E2E_OUT/bar.png" -crop 800x$((bar - 4))+"$fx"+$((fy + 2)) +repage \
     -colorspace Gray -threshold 50% -negate -scale 800x1! txt:- 2>/dev/null |
@@ -294,6 +306,7 @@ title_x() {
           last = x
         }
         if (n == want) print left + int((start + last) / 2)
+        else exit 1
       }'
 }
 
