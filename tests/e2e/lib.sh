@@ -314,12 +314,24 @@ bar_title_x() {
 MenuItemHeight=16
 MenuSeparatorHeight=8
 
-# Clicks the menu title whose middle is at x $1, then its item $2 (counting separators), below
-# which $3 separators stand (0 unless given).
+# The colour of the bar behind an open menu's title, as "r,g,b".
+MenuHighlight="48,150,250"
+
+# TRUE when the title whose middle is at x $1 has its menu dropped: the bar above the title's
+# text shows the highlight colour.
+menu_dropped() {
+  screenshot "$E2E_OUT/menu-title.png"
+  crop_shot "$E2E_OUT/menu-title.png" 17x1+$(($1 - 8))+$((fy + 3)) "$E2E_OUT/menu-title-strip.png"
+  [ "$(count_colour "$E2E_OUT/menu-title-strip.png" "$MenuHighlight")" -ge 10 ]
+}
+
+# Clicks the menu title whose middle is at x $1 and, once its menu has dropped, its item $2
+# (counting separators), below which $3 separators stand (0 unless given). A click on the item's
+# place before the menu is there would reach the window below it.
 choose_at() {
   local x=$1 item=$2 separators=${3:-0}
-  xdotool mousemove "$x" $((fy + bar / 2)) click 1
-  sleep 0.5
+  input_until 'xdotool mousemove "$x" $((fy + bar / 2)) click 1' 'wait_until "menu_dropped $x" 20' ||
+    fail "the menu of the title at x $x did not drop"
   xdotool mousemove $((x + 10)) $((fy + bar + 3 + MenuItemHeight * (item - 1) + MenuItemHeight / 2 -
     (MenuItemHeight - MenuSeparatorHeight) * separators)) click 1
 }
