@@ -314,6 +314,13 @@ bar_title_x() {
 MenuItemHeight=16
 MenuSeparatorHeight=8
 
+# The y of the middle of a dropped menu's item $1 (counting separators), below which $2
+# separators stand (0 unless given).
+menu_item_y() {
+  echo $((fy + bar + 3 + MenuItemHeight * ($1 - 1) + MenuItemHeight / 2 -
+    (MenuItemHeight - MenuSeparatorHeight) * ${2:-0}))
+}
+
 # The colour of the bar behind an open menu's title, as "r,g,b".
 MenuHighlight="48,150,250"
 
@@ -332,8 +339,7 @@ choose_at() {
   local x=$1 item=$2 separators=${3:-0}
   input_until 'xdotool mousemove "$x" $((fy + bar / 2)) click 1' 'wait_until "menu_dropped $x" 20' ||
     fail "the menu of the title at x $x did not drop"
-  xdotool mousemove $((x + 10)) $((fy + bar + 3 + MenuItemHeight * (item - 1) + MenuItemHeight / 2 -
-    (MenuItemHeight - MenuSeparatorHeight) * separators)) click 1
+  xdotool mousemove $((x + 10)) "$(menu_item_y "$item" "$separators")" click 1
 }
 
 # Clicks title $1, then its item $2 (counting separators), below which $3 separators stand.

@@ -38,13 +38,11 @@ notebook_dark() {
 # 8; a tick stands 14 to 26 pixels left of the title's middle.
 notebook_x=$(title_x 7)
 [ -n "$notebook_x" ] || fail "no Notebook menu on the bar"
-# The y of item $1's middle, below $2 separators, in a dropped menu.
-item_y() { echo $((fy + bar + 3 + MenuItemHeight * ($1 - 1) + MenuItemHeight / 2 - (MenuItemHeight - MenuSeparatorHeight) * $2)); }
 # The dark pixels of the tick place of item $1, below $2 separators, in screenshot $shot; the
 # place begins $3 pixels left of the title's middle (26 for the Notebook menu).
 tick_dark() {
   local y
-  y=$(item_y "$1" "$2")
+  y=$(menu_item_y "$1" "$2")
   crop_shot "$shot" 12x10+$((${4:-$notebook_x} - ${3:-26}))+$((y - 5)) "$E2E_OUT/tick.png"
   count_dark "$E2E_OUT/tick.png"
 }
@@ -66,12 +64,12 @@ tools_x=$(title_x 11)
 position_ticked() { screenshot "$shot" && [ "$(tick_dark 10 4 16 "$tools_x")" -ge 10 ]; }
 input_until 'xdotool mousemove "$tools_x" $((fy + bar / 2)) click 1' 'wait_until position_ticked 20' ||
   fail "the Tools menu did not open with Show Cursor Position ticked, though the line numbers show"
-xdotool mousemove $((tools_x + 10)) "$(item_y 10 4)" click 1
+xdotool mousemove $((tools_x + 10)) "$(menu_item_y 10 4)" click 1
 wait_until '! position_ticked' 50 || fail "choosing Show Cursor Position did not close the Tools menu"
 input_until 'xdotool mousemove "$notebook_x" $((fy + bar / 2)) click 1' 'wait_until menu_open 20' ||
   fail "the Notebook menu did not open after Show Cursor Position"
 [ "$(tick_dark 9 1)" -eq 0 ] || fail "Line Numbers is still ticked after Show Cursor Position switched them off"
-xdotool mousemove $((notebook_x + 10)) "$(item_y 9 1)" click 1
+xdotool mousemove $((notebook_x + 10)) "$(menu_item_y 9 1)" click 1
 wait_until '! menu_open' 50 || fail "choosing Line Numbers did not close the Notebook menu"
 input_until 'xdotool mousemove "$tools_x" $((fy + bar / 2)) click 1' 'wait_until position_ticked 20' ||
   fail "Show Cursor Position is not ticked after Line Numbers switched them on"
