@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/Win32.h" // before <commdlg.h>
 
@@ -42,11 +45,16 @@ constexpr int ExtraField = 24;
 constexpr int RealFieldChars = 39;
 
 HDC printerContext = nullptr;
-// Whether the context is the print dialog's choice (else the default printer's), so that an
-// equal one can be made.
-bool contextFromDialog = false;
-// Kept for the run so that the device chosen in one dialog is preselected in the next; no
-// owner window.
+// The device the context was made for: driver, device and output port, and the settings it
+// was made with (none for the default printer's), so that an equal context can be made.
+struct PrinterDevice {
+    std::string driver;
+    std::string device;
+    std::string output;
+    std::vector<unsigned char> settings;
+};
+PrinterDevice contextDevice;
+// Kept for the run so that the device chosen in one dialog is preselected in the next.
 PRINTDLGA printDialog = {};
 
 PortRecord printerPort = {};
@@ -59,10 +67,6 @@ struct PrintJob {
     HWND abortDialog = nullptr;
 };
 PrintJob job;
-
-HDC AsDC(DeviceHandle device) {
-    return reinterpret_cast<HDC>(device);
-}
 
 DeviceHandle AsDevice(HDC dc) {
     return reinterpret_cast<DeviceHandle>(dc);
@@ -77,6 +81,51 @@ void FreeDeviceBlocks(PRINTDLGA& record) {
         GlobalFree(record.hDevNames);
         record.hDevNames = nullptr;
     }
+}
+
+// The device named by a device-names block and the settings of a device-mode block (none
+// without one). FALSE, and the device left alone, without names.
+bool ReadDevice(HGLOBAL namesBlock, HGLOBAL modeBlock, PrinterDevice& device) {
+    const auto* names =
+        namesBlock != nullptr ? static_cast<const DEVNAMES*>(GlobalLock(namesBlock)) : nullptr;
+    if (names == nullptr) {
+        return false;
+    }
+    const char* base = reinterpret_cast<const char*>(names);
+    PrinterDevice read;
+    read.driver = base + names->wDriverOffset;
+    read.device = base + names->wDeviceOffset;
+    read.output = base + names->wOutputOffset;
+    GlobalUnlock(namesBlock);
+    if (const auto* mode = modeBlock != nullptr
+                               ? static_cast<const unsigned char*>(GlobalLock(modeBlock))
+                               : nullptr) {
+        const auto* header = reinterpret_cast<const DEVMODEA*>(mode);
+        read.settings.assign(mode, mode + header->dmSize + header->dmDriverExtra);
+        GlobalUnlock(modeBlock);
+    }
+    device = std::move(read);
+    return true;
+}
+
+HDC MakeContext(const PrinterDevice& device) {
+    if (device.device.empty()) {
+        return nullptr;
+    }
+    const auto* settings = device.settings.empty()
+                               ? nullptr
+                               : reinterpret_cast<const DEVMODEA*>(device.settings.data());
+    return CreateDCA(device.driver.c_str(), device.device.c_str(), device.output.c_str(), settings);
+}
+
+// The default printer's device, asked of the print dialog without showing it (no settings).
+bool DefaultDevice(PrinterDevice& device) {
+    PRINTDLGA ask = {};
+    ask.lStructSize = sizeof ask;
+    ask.Flags = PD_RETURNDEFAULT;
+    bool found = PrintDlgA(&ask) && ReadDevice(ask.hDevNames, nullptr, device);
+    FreeDeviceBlocks(ask);
+    return found;
 }
 
 // The abort dialog goes and the frame takes input again; both at most once a job.
@@ -133,8 +182,8 @@ void CentreOnFrame(HWND dialog) {
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The print and print-setup dialogs have no owner window: without this hook they open at the
-// screen's corner instead of over the frame, as the program's other dialogs do.
+// The print and print-setup dialogs open over the frame, as the program's other dialogs do:
+// owned by it, they still open where Windows places them, not over its middle.
 UINT_PTR CALLBACK CentringHook(HWND dialog, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) {
         CentreOnFrame(dialog);
@@ -148,7 +197,8 @@ bool RunPrintDialog(DWORD flags) {
         return false;
     }
     printDialog.lStructSize = sizeof printDialog;
-    printDialog.hwndOwner = nullptr;
+    // Owned by the frame, which takes no input while the dialog is up.
+    printDialog.hwndOwner = FrameHwnd();
     printDialog.hDC = nullptr;
     printDialog.Flags = flags | PD_RETURNDC | PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK;
     printDialog.lpfnPrintHook = CentringHook;
@@ -162,39 +212,18 @@ bool RunPrintDialog(DWORD flags) {
         DeleteDC(printerContext);
         printerContext = printDialog.hDC;
         printDialog.hDC = nullptr;
-        contextFromDialog = true;
+        ReadDevice(printDialog.hDevNames, printDialog.hDevMode, contextDevice);
     }
     return true;
 }
 
-// A new context for the device and settings last chosen in the print dialog; nil when the
-// dialog's device blocks are gone.
-HDC ContextForDialogChoice() {
-    if (printDialog.hDevNames == nullptr) {
-        return nullptr;
-    }
-    HDC made = nullptr;
-    const auto* mode = printDialog.hDevMode != nullptr
-                           ? static_cast<const DEVMODEA*>(GlobalLock(printDialog.hDevMode))
-                           : nullptr;
-    if (const auto* names = static_cast<const DEVNAMES*>(GlobalLock(printDialog.hDevNames))) {
-        const char* base = reinterpret_cast<const char*>(names);
-        made = CreateDCA(base + names->wDriverOffset, base + names->wDeviceOffset,
-                         base + names->wOutputOffset, mode);
-        GlobalUnlock(printDialog.hDevNames);
-    }
-    if (mode != nullptr) {
-        GlobalUnlock(printDialog.hDevMode);
-    }
-    return made;
-}
-
 // After an aborted document. Some drivers (Wine's PostScript driver among them) leave an
 // aborted document open on its context, which then starts no other document: the context
-// gives way to a fresh one for the same printer and settings. Nothing of the aborted document
-// is sent, as it was never ended. When no fresh context can be made the old one stays.
+// gives way to a fresh one for the same device and settings, whichever printer is the default
+// by now. Nothing of the aborted document is sent, as it was never ended. When no fresh context
+// can be made the old one stays.
 void RenewPrinterContext() {
-    HDC fresh = contextFromDialog ? ContextForDialogChoice() : AsDC(DefaultPrinterDC());
+    HDC fresh = MakeContext(contextDevice);
     if (fresh == nullptr) {
         return;
     }
@@ -307,6 +336,9 @@ constexpr const char* NoRoomAcross =
     "The left and right margins leave no room for a character of the print font.";
 constexpr const char* NoRoomDown =
     "The top and bottom margins leave no room for a line of the print font.";
+constexpr const char* NoPrinter =
+    "Printer initialization failed: without a printer the margins cannot be checked against "
+    "its page.";
 
 // The field refused (focused with its text selected, the exclamation sound), and the reason
 // shown over the dialog.
@@ -315,21 +347,21 @@ void RefuseWithMessage(HWND dialog, int id, const char* message) {
     MessageBoxA(dialog, message, "Set Margins", MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The page in device pixels and the print font's character width and line height on it; without
-// a printer context a page of 10000 x 10000 pixels that must keep one of them.
+// The page in device pixels and the print font's character width and line height on it.
 struct PageRoom {
-    int width = 10000;
-    int height = 10000;
+    int width = 0;
+    int height = 0;
     int charWidth = 0;
     int lineHeight = 0;
 };
 
-PageRoom MeasurePage(std::int32_t fontNumber, std::int32_t size) {
-    PageRoom room;
-    HDC dc = printerContext;
-    if (dc == nullptr) {
-        return room;
+// Measured on the printer context, made for the default printer when there is none yet, as a
+// print makes it; FALSE when there is no printer.
+bool MeasurePage(std::int32_t fontNumber, std::int32_t size, PageRoom& room) {
+    if (!EnsurePrinterDC()) {
+        return false;
     }
+    HDC dc = printerContext;
     room.width = GetDeviceCaps(dc, HORZRES);
     room.height = GetDeviceCaps(dc, VERTRES);
     char face[33] = "";
@@ -346,7 +378,7 @@ PageRoom MeasurePage(std::int32_t fontNumber, std::int32_t size) {
     }
     SelectObject(dc, held);
     DeleteObject(font);
-    return room;
+    return true;
 }
 
 // What the margins leave of an extent, each margin's share truncated as the page is laid out.
@@ -377,7 +409,12 @@ bool AcceptPageSetup(HWND dialog, PageSetupState& state) {
             return false;
         }
         if (field.id == BottomField) {
-            const PageRoom room = MeasurePage(state.fontNumber, state.size);
+            PageRoom room;
+            if (!MeasurePage(state.fontNumber, state.size, room)) {
+                MessageBeep(MB_ICONEXCLAMATION);
+                MessageBoxA(dialog, NoPrinter, "Set Margins", MB_OK | MB_ICONEXCLAMATION);
+                return false;
+            }
             if (LeftBetween(room.width, read.left, read.right) < std::max(room.charWidth, 1)) {
                 RefuseWithMessage(dialog, LeftField, NoRoomAcross);
                 return false;
@@ -449,7 +486,7 @@ INT_PTR CALLBACK PageSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 void InitPrinting() {
     printerContext = nullptr;
-    contextFromDialog = false;
+    contextDevice = PrinterDevice{};
     std::memset(&printDialog, 0, sizeof printDialog);
     job = PrintJob{};
 }
@@ -463,28 +500,17 @@ void ReleasePrinting() {
 }
 
 DeviceHandle DefaultPrinterDC() {
-    PRINTDLGA ask = {};
-    ask.lStructSize = sizeof ask;
-    ask.Flags = PD_RETURNDEFAULT;
-    if (!PrintDlgA(&ask) || ask.hDevNames == nullptr) {
-        FreeDeviceBlocks(ask);
-        return nullptr;
-    }
-    HDC made = nullptr;
-    if (const auto* names = static_cast<const DEVNAMES*>(GlobalLock(ask.hDevNames))) {
-        const char* base = reinterpret_cast<const char*>(names);
-        made = CreateDCA(base + names->wDriverOffset, base + names->wDeviceOffset,
-                         base + names->wOutputOffset, nullptr);
-        GlobalUnlock(ask.hDevNames);
-    }
-    FreeDeviceBlocks(ask);
-    return AsDevice(made);
+    PrinterDevice device;
+    return DefaultDevice(device) ? AsDevice(MakeContext(device)) : nullptr;
 }
 
 bool EnsurePrinterDC() {
     if (printerContext == nullptr) {
-        printerContext = AsDC(DefaultPrinterDC());
-        contextFromDialog = false;
+        PrinterDevice device;
+        if (DefaultDevice(device)) {
+            printerContext = MakeContext(device);
+            contextDevice = std::move(device);
+        }
     }
     return printerContext != nullptr;
 }

@@ -199,6 +199,29 @@ std::int32_t FontHeight(std::int32_t points, std::int32_t pixelsPerInch) {
     return -static_cast<std::int32_t>((static_cast<std::int64_t>(points) * pixelsPerInch) / 72);
 }
 
+namespace {
+
+// The height that a font asked for at no particular height (the port's default size) gets on
+// the screen, as a height to ask for. A recording keeps it: a picture's players do not all
+// choose a default for a font made 0 high, and some draw its text invisibly small.
+LONG DefaultHeightOnScreen(const LOGFONTA& wanted) {
+    LONG height = 0;
+    HDC screen = GetDC(nullptr);
+    if (HFONT font = CreateFontIndirectA(&wanted)) {
+        HGDIOBJ held = SelectObject(screen, font);
+        TEXTMETRICA metrics = {};
+        if (GetTextMetricsA(screen, &metrics)) {
+            height = -(metrics.tmHeight - metrics.tmInternalLeading);
+        }
+        SelectObject(screen, held);
+        DeleteObject(font);
+    }
+    ReleaseDC(nullptr, screen);
+    return height;
+}
+
+} // namespace
+
 void RealizeFont() {
     PortRecord* port = CurrentPort;
     if (port == nullptr || port->dc == nullptr || port->fontValid) {
@@ -215,6 +238,9 @@ void RealizeFont() {
     font.lfItalic = (port->textFace & FaceItalic) ? TRUE : FALSE;
     font.lfUnderline = (port->textFace & FaceUnderline) ? TRUE : FALSE;
     font.lfHeight = FontHeight(port->textSize, FontPixelsPerInch(*port));
+    if (font.lfHeight == 0 && port->kind == PortPicture) {
+        font.lfHeight = DefaultHeightOnScreen(font);
+    }
     HFONT made = CreateFontIndirectA(&font);
     if (made == nullptr) {
         return; // the previous font stays selected; the next text call tries again

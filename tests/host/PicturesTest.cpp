@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -401,6 +402,58 @@ TEST_F(Pictures, TextsRecordedOneAfterTheOtherPlayBackSideBySide) {
     Host::ClosePicture();
     PlayInto(played);
     ExpectPlayedAsDrawn();
+}
+
+// The heights of the fonts the closed picture creates in the face of the font number.
+std::vector<int> RecordedFontHeights(std::int32_t fontNumber) {
+    char face[33] = "";
+    Host::FontNameOf(fontNumber, face);
+    HMETAFILE metafile = reinterpret_cast<HMETAFILE>(Host::GetPicturePort().metafile);
+    std::vector<std::uint8_t> bits(metafile != nullptr ? GetMetaFileBitsEx(metafile, 0, nullptr)
+                                                       : 0);
+    if (bits.empty() ||
+        GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), bits.data()) != bits.size()) {
+        return {};
+    }
+    // A record: its size in 16-bit words (32 bits), its function (16 bits), its parameters; a
+    // font's parameters are its 16-bit logical font, the height first and the face at byte 18.
+    constexpr std::uint16_t CreateFontRecord = 0x02FB;
+    std::vector<int> heights;
+    std::size_t at = WordAt(bits, 2) * 2u;
+    while (at + 6 <= bits.size()) {
+        const std::size_t words = WordAt(bits, at) | (WordAt(bits, at + 2) << 16);
+        if (words < 3 || at + words * 2 > bits.size()) {
+            break;
+        }
+        if (WordAt(bits, at + 4) == CreateFontRecord && words * 2 >= 6 + 18 + std::strlen(face) &&
+            std::strncmp(reinterpret_cast<const char*>(&bits[at + 6 + 18]), face,
+                         std::strlen(face) + 1) == 0) {
+            heights.push_back(static_cast<std::int16_t>(WordAt(bits, at + 6)));
+        }
+        at += words * 2;
+    }
+    return heights;
+}
+
+// A text in a font whose size was never set: the screen draws it at a default height, and the
+// recording names that height (a font made 0 high is drawn invisibly by some players).
+TEST_F(Pictures, TextAtTheDefaultSizeIsRecordedAtTheHeightItIsDrawnAt) {
+    auto draw = [] {
+        Host::SetTextFont(22);
+        Host::MovePenTo(4, 30);
+        Host::DrawTextAt("Tp", 0, 2);
+    };
+    Whiten(direct);
+    draw();
+    TEXTMETRICA drawn = {};
+    ASSERT_TRUE(GetTextMetricsA(direct->dc, &drawn));
+    const int height = -(drawn.tmHeight - drawn.tmInternalLeading);
+    ASSERT_LT(height, 0);
+    Host::SetPort(window);
+    ASSERT_NE(Host::OpenPicture(nullptr, {0, 0, Side, Side}), nullptr);
+    draw();
+    Host::ClosePicture();
+    EXPECT_EQ(RecordedFontHeights(22), std::vector<int>{height});
 }
 
 // The recording starts with its frame's window origin and extent (and the frame drawn with

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,6 +177,24 @@ TEST(PageSetupDialog, RefusesMarginsThatLeaveNoRoomForACharacterOrALine) {
     }
 }
 
+// Before any print or printer dialog there is no printer context yet: the margins are still
+// measured on the printer's page, whose context is made as a print makes it.
+TEST(PageSetupDialog, MeasuresThePrintersPageBeforeAnyPrint) {
+    Host::ReleasePrinting();
+    Host::InitPrinting();
+    ASSERT_EQ(Host::GetPrinterDC(), nullptr);
+    Host::PageSetupValues v = Start();
+    ModalAnswerer answerer({PressButton("OK", {{16, "0.49"}, {18, "0.49"}}),
+                            PressButton("OK", {}, {}, true), PressButton("Cancel", {}, {}, true)});
+    EXPECT_FALSE(
+        Host::PageSetupDialog(false, false, FromCString("Text Wrapping"), FromCString(""), v));
+    ASSERT_EQ(answerer.Snapshots().size(), 3u) << "margins that leave no line were accepted";
+    EXPECT_EQ(answerer.Snapshots()[1].text,
+              "The top and bottom margins leave no room for a line of the print font.");
+    EXPECT_EQ(v.top, 0.08);
+    EXPECT_NE(Host::GetPrinterDC(), nullptr);
+}
+
 TEST(PageSetupDialog, ChecksBoxesAndHidesTheOneWithoutCaption) {
     Host::PageSetupValues v = Start();
     // A click on box 4 turns wrapping off; box 5 has no caption and is not shown.
@@ -238,10 +257,84 @@ TEST(PrintJob, TheAbortDialogCancelsAndGoesOnceAndTheFrameTakesInputAgain) {
     }
 }
 
+// Names a printer that is not there as the user's default printer while it lives; the
+// default named before comes back at its end.
+class OtherDefaultPrinter {
+  public:
+    OtherDefaultPrinter() {
+        if (RegOpenKeyExA(HKEY_CURRENT_USER,
+                          "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows", 0,
+                          KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
+            key = nullptr;
+            return;
+        }
+        DWORD size = sizeof saved;
+        had = RegQueryValueExA(key, "Device", nullptr, nullptr, reinterpret_cast<BYTE*>(saved),
+                               &size) == ERROR_SUCCESS;
+        const char other[] = "Elsewhere,winspool,FILE:";
+        RegSetValueExA(key, "Device", 0, REG_SZ, reinterpret_cast<const BYTE*>(other),
+                       sizeof other);
+    }
+    ~OtherDefaultPrinter() {
+        if (key == nullptr) {
+            return;
+        }
+        if (had) {
+            RegSetValueExA(key, "Device", 0, REG_SZ, reinterpret_cast<const BYTE*>(saved),
+                           static_cast<DWORD>(std::strlen(saved) + 1));
+        } else {
+            RegDeleteValueA(key, "Device");
+        }
+        RegCloseKey(key);
+    }
+    OtherDefaultPrinter(const OtherDefaultPrinter&) = delete;
+    OtherDefaultPrinter& operator=(const OtherDefaultPrinter&) = delete;
+
+  private:
+    HKEY key = nullptr;
+    bool had = false;
+    char saved[512] = "";
+};
+
+bool DefaultPrinterExists() {
+    HDC made = reinterpret_cast<HDC>(Host::DefaultPrinterDC());
+    if (made != nullptr) {
+        DeleteDC(made);
+    }
+    return made != nullptr;
+}
+
+void CancelRunningJob() {
+    auto* abort = reinterpret_cast<HWND>(Host::AbortDialogWindow());
+    ASSERT_NE(abort, nullptr);
+    SendMessageA(GetDlgItem(abort, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_FALSE(Host::NextPrintPage());
+}
+
+// A cancelled job's context gives way to a fresh one for the printer the job used, also when
+// another printer became the default meanwhile: the next job prints there.
+TEST(PrintJob, AfterACancelTheFreshContextIsForThePrinterTheJobUsed) {
+    Host::ReleasePrinting();
+    Host::InitPrinting();
+    ASSERT_TRUE(Host::EnsurePrinterDC()) << "no printer: scripts/test starts the PDF queue";
+    std::int32_t scale = 0;
+    ASSERT_TRUE(Host::StartPrintJob(scale));
+    CancelRunningJob();
+    OtherDefaultPrinter other;
+    ASSERT_FALSE(DefaultPrinterExists()) << "the default printer did not change";
+    Host::EndPrintJob();
+    ASSERT_TRUE(Host::StartPrintJob(scale)) << "the next job found no printer";
+    CancelRunningJob();
+    Host::EndPrintJob();
+    EXPECT_FALSE(Host::PrintJobRunning());
+}
+
 // The first visible standard dialog of this thread: its caption and place; then cancelled.
 struct SeenDialog {
     std::string caption;
     RECT rect = {};
+    HWND owner = nullptr;
+    bool frameEnabled = true;
 };
 SeenDialog seenDialog;
 
@@ -266,10 +359,12 @@ VOID CALLBACK CancelStandardDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     GetWindowTextA(box, caption, sizeof caption);
     seenDialog.caption = caption;
     GetWindowRect(box, &seenDialog.rect);
+    seenDialog.owner = GetWindow(box, GW_OWNER);
+    seenDialog.frameEnabled = IsWindowEnabled(TestSupport::Frame()) != FALSE;
     PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
 }
 
-TEST(PrintDialogs, OpenCentredOnTheFrame) {
+TEST(PrintDialogs, OpenCentredOnTheFrameWhichTakesNoInputMeanwhile) {
     ASSERT_TRUE(Host::EnsurePrinterDC()) << "no printer: scripts/test starts the PDF queue";
     // The frame away from the screen's corner, so that a dialog left there shows.
     HWND frame = TestSupport::Frame();
@@ -287,6 +382,9 @@ TEST(PrintDialogs, OpenCentredOnTheFrame) {
         EXPECT_FALSE(run());
         KillTimer(nullptr, timer);
         EXPECT_EQ(seenDialog.caption, caption);
+        EXPECT_EQ(seenDialog.owner, frame);
+        EXPECT_FALSE(seenDialog.frameEnabled) << "the frame took input under the dialog";
+        EXPECT_TRUE(IsWindowEnabled(frame));
         const RECT& d = seenDialog.rect;
         EXPECT_NEAR((d.left + d.right) / 2.0, (f.left + f.right) / 2.0, 2.0);
         EXPECT_NEAR((d.top + d.bottom) / 2.0, (f.top + f.bottom) / 2.0, 2.0);

@@ -1,11 +1,16 @@
-// Writes a picture file for outside readers: a graphics port placed away from its window's
+// Writes picture files for outside readers: a graphics port placed away from its window's
 // corner records a rectangle inset 20 pixels, an oval, a line and a text, and stops recording,
-// which writes the placeable metafile named by the first argument. Exit code 0 when written.
+// which writes the placeable metafile named by the first argument. With a second argument, the
+// host's picture port records the same shapes and "Talquin picture" in font 22 at the size a
+// port starts with (none set), into the file it names. Exit code 0 when written.
 #include <windows.h>
 
 #include <cstdio>
 
 #include "host/HostEntry.h"
+#include "host/HostPorts.h"
+#include "host/HostShapes.h"
+#include "host/HostText.h"
 #include "runtime/Buffer.h"
 #include "runtime/OpenArray.h"
 #include "toolkit/Graf.h"
@@ -21,6 +26,26 @@ constexpr std::int32_t Height = 150;
 
 bool FileExists(const char* name) {
     return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The frame (0, 0, 200, 150): the rectangle 20 pixels inside it, the oval round (51, 73) of
+// radius 18, the line from (31, 119) to (81, 99), and the text on the baseline at row 40 from
+// column 30, in font 22 with its size left as the picture port starts.
+bool WriteDefaultSizePicture(const char* name) {
+    DeleteFileA(name);
+    if (Host::OpenPicture(name, {0, 0, Width, Height}) == nullptr) {
+        return false;
+    }
+    Host::SetPenSize(1, 1);
+    Host::SetForeColorIndex(0);
+    Host::FrameRectangle({20, 20, 180, 130});
+    Host::FrameOval({33, 55, 69, 91});
+    Host::MovePenTo(31, 119);
+    Host::DrawLineTo(81, 99);
+    Host::SetTextFont(22);
+    Host::MovePenTo(30, 40);
+    Host::DrawTextAt("Talquin picture", 0, 15);
+    return Host::KillPicture() && FileExists(name);
 }
 
 } // namespace
@@ -63,9 +88,13 @@ int main(int argc, char** argv) {
     // The baseline at frame row 110, from column 110.
     Graf::DrawStringWorld(port, 109, Height - 2 - 109, "HH");
     Graf::SetRecording(port, 0, "");
+    const bool second = argc < 3 || WriteDefaultSizePicture(argv[2]);
+    if (argc >= 3) {
+        std::printf(second ? "written %s\n" : "not written: %s\n", argv[2]);
+    }
     Wind::CloseWind(root);
     Host::ShutDownHost();
     const bool written = FileExists(argv[1]);
     std::printf(written ? "written %s\n" : "not written: %s\n", argv[1]);
-    return written ? 0 : 1;
+    return written && second ? 0 : 1;
 }

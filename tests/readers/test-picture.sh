@@ -2,7 +2,9 @@
 # A picture file written through a graphics port and converted by ImageMagick (libwmf): the
 # image is the frame, the rectangle inset 20 pixels shows 20 pixels inside its edges (scaled as
 # the converter scales the frame), the oval and the line show, and the text's ink has the
-# height of its 24 points.
+# height of its 24 points. A second picture, recorded by the host's picture port with its text
+# in a font whose size was never set, shows its text at the height the screen draws it at, in
+# ImageMagick and in libwmf's SVG converter (wmf2svg).
 set -u
 source "$(dirname "$0")/../../scripts/common.sh"
 writer=$(realpath "$1")
@@ -22,7 +24,7 @@ fi
 make_wine_prefix
 start_wineserver
 
-(cd "$out" && "$WINE64" "$writer" frame.wmf) >"$out/writer.log" 2>&1 || fail "no picture written: $(cat "$out/writer.log")"
+(cd "$out" && "$WINE64" "$writer" frame.wmf default.wmf) >"$out/writer.log" 2>&1 || fail "no picture written: $(cat "$out/writer.log")"
 convert "$out/frame.wmf" "$out/frame.png" 2>"$out/convert.log" || fail "ImageMagick cannot read it: $(cat "$out/convert.log")"
 width=$(identify -format '%w' "$out/frame.png")
 height=$(identify -format '%h' "$out/frame.png")
@@ -86,4 +88,29 @@ expected=$(awk -v s="$scale" 'BEGIN {printf "%.1f", 0.72 * 32 * s}')
 awk -v h="$textheight" -v e="$expected" 'BEGIN {exit !(h >= 0.55 * e && h <= 1.15 * e)}' ||
   fail "the text's ink is $textheight pixels high, not about $expected"
 echo "oval $ring pixels, line $line pixels, text ink $textheight pixels high (about $expected)"
-echo "PASS: ImageMagick shows the picture in its frame"
+
+# The second picture: "Talquin picture" on the baseline at frame row 40 from column 30, in font
+# 22 at the size a port starts with, which the screen draws about 16 pixels high (12 points at
+# 96 per inch); its capitals stand about 0.72 of that high.
+convert "$out/default.wmf" "$out/default.png" 2>"$out/convert.log" ||
+  fail "ImageMagick cannot read the second picture: $(cat "$out/convert.log")"
+width=$(identify -format '%w' "$out/default.png")
+scale=$(awk -v w="$width" 'BEGIN {print w / 200}')
+convert "$out/default.png" -colorspace Gray -depth 8 txt:- |
+  awk -F'[,: ()]+' 'NR > 1 && $4 < 224 {print $1, $2}' >"$out/ink.txt"
+read -r text textheight _ <<<"$(ink_in 25 22 178 47)"
+[ "$text" -ge 60 ] && [ "$textheight" -ge "$(awk -v s="$scale" 'BEGIN {printf "%d", 7 * s}')" ] ||
+  fail "the default-size text shows $text pixels of ink, $textheight high, in ImageMagick's image"
+echo "default-size text in ImageMagick's image: $text pixels of ink, $textheight high"
+wmf2svg -o "$out/default.svg" "$out/default.wmf" 2>"$out/wmf2svg.log" ||
+  fail "wmf2svg cannot read the second picture: $(cat "$out/wmf2svg.log")"
+sizes=$(grep -o 'font-size:[^;"]*' "$out/default.svg" | sort -u)
+[ -n "$sizes" ] || fail "wmf2svg wrote no text"
+svgwidth=$(sed -n 's/.*<svg[^>]* width="\([0-9.]*\)".*/\1/p' "$out/default.svg" | head -n 1)
+[ -n "$svgwidth" ] || svgwidth=$(grep -o 'width="[0-9.]*"' "$out/default.svg" | head -n 1 | tr -dc '0-9.')
+while read -r size; do
+  awk -v f="${size#font-size:}" -v w="$svgwidth" 'BEGIN {exit !(f * 200 / w >= 8)}' ||
+    fail "wmf2svg draws the text at $size in an image $svgwidth wide"
+done <<<"$sizes"
+echo "default-size text in wmf2svg's image: $(echo $sizes) in an image $svgwidth wide"
+echo "PASS: ImageMagick shows the pictures in their frames, wmf2svg their text"
