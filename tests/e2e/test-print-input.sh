@@ -63,7 +63,7 @@ xdotool key --clearmodifiers ctrl+q
 focus_window "$printbox"
 xdotool key --clearmodifiers Escape
 wait_until '[ -z "$(window_named "Print")" ] || ! kestrin_running' 100 ||
-  fail "Escape did not close the print dialog"
+  fail "the print dialog stayed after Escape: the frame took the click or Ctrl+Q under it"
 kestrin_running || fail "Ctrl+Q on the frame under the print dialog quit Kestrin"
 [ -n "$(window_named Kestrin)" ] || fail "the frame went while the print dialog was up"
 echo "print dialog: a click on the frame and Ctrl+Q did nothing, Escape closed it"
