@@ -409,14 +409,28 @@ void TryToPrint() {
         ClosePrinter(printer);
     }
     Print::Init();
-    TestSupport::ModalAnswerer answerer("OK");
-    bool prepared = Print::PreparePrinter();
-    TestSupport::ProbeOutput(std::string("prepared ") + (prepared ? "yes" : "no"));
-    TestSupport::ProbeOutput("note " + answerer.Text());
-    Buffer::Handle buffer = Buffer::Create(FromCString("/NoPrinter"), Buffer::Text);
-    TextLines::AppendLine(buffer, FromCString("nothing"));
-    Print::PrintBuffer(buffer, Font, Size);
-    TestSupport::ProbeOutput(std::string("running ") + (Host::PrintJobRunning() ? "yes" : "no"));
+    {
+        TestSupport::ModalAnswerer answerer("OK");
+        bool prepared = Print::PreparePrinter();
+        TestSupport::ProbeOutput(std::string("prepared ") + (prepared ? "yes" : "no"));
+        TestSupport::ProbeOutput("note " + answerer.Text());
+        Buffer::Handle buffer = Buffer::Create(FromCString("/NoPrinter"), Buffer::Text);
+        TextLines::AppendLine(buffer, FromCString("nothing"));
+        Print::PrintBuffer(buffer, Font, Size);
+        TestSupport::ProbeOutput(std::string("running ") +
+                                 (Host::PrintJobRunning() ? "yes" : "no"));
+    }
+    // "Set Margins" has no page to measure its margins on: its OK is refused with a message,
+    // Cancel closes it.
+    TestSupport::ModalAnswerer margins({TestSupport::PressButton("OK"),
+                                        TestSupport::PressButton("OK", {}, {}, true),
+                                        TestSupport::PressButton("Cancel", {}, {}, true)});
+    bool confirmed = Print::MarginsDialog();
+    TestSupport::ProbeOutput(std::string("margins ") + (confirmed ? "yes" : "no") + " after " +
+                             std::to_string(margins.Count()) + " answers");
+    if (margins.Texts().size() > 1) {
+        TestSupport::ProbeOutput("margins note " + margins.Texts()[1]);
+    }
 }
 
 TALQUIN_PROBE(PrintWithoutPrinter) {
@@ -432,6 +446,11 @@ TEST(PrintWithoutQueue, ReportsThatThePrinterFailedAndGoesOn) {
     EXPECT_NE(result.output.find("note Printer initialization failed."), std::string::npos)
         << result.output;
     EXPECT_NE(result.output.find("running no"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("margins no after 3 answers"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("margins note Printer initialization failed: without a printer "
+                                 "the margins cannot be checked against its page."),
+              std::string::npos)
+        << result.output;
 }
 
 } // namespace
