@@ -31,8 +31,10 @@ bool PrintDialog();
 
 // The "Set Margins" dialog: template 2003, 2004 with the extra height, 2005 with rows and
 // columns, 2006 with both. A check box with an empty caption is hidden. The values are
-// written back only on OK; the fields refuse a negative or unreadable real, and rows or
-// columns below 1.
+// written back only on OK; the fields refuse a negative or unreadable real, rows or columns
+// below 1, and margins that leave no room for a character or a line of the print font on the
+// printer's page (its context made for the default printer when there is none yet). Without a
+// printer OK is refused with a message.
 struct PageSetupValues {
     bool check1;
     bool check2;
