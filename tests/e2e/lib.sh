@@ -238,9 +238,10 @@ quit_with_key() {
   note_boxes
   xdotool key --clearmodifiers "$1"
   # With text left modified Kestrin asks whether to save it: N (No) quits without saving. The
-  # macro editor's modified text is asked about first, on its own: N to it too.
+  # macro editor's modified text and recorded macros not saved are asked about first, each on
+  # its own: N to them too.
   local i box="" answered=0
-  for ((i = 0; i < 30 && answered < 2; i++)); do
+  for ((i = 0; i < 30 && answered < 3; i++)); do
     kestrin_running || break
     box=$(comm -13 <(echo "$boxes_before") <(untitled_boxes) | head -n 1)
     if [ -n "$box" ]; then
