@@ -2,9 +2,9 @@
 # The quit's question after a failed store names the file and why it failed. Kestrin starts on
 # "away/notes.txt"; a key is typed into it; the folder "away" is then removed from Linux. Ctrl+Q:
 # the quit question answered Yes (y), the file's own question Yes (Return, its default); the
-# store fails, and "An error occurred while saving files. QUIT anyway ?" (copied from the box
-# with Ctrl+C, as Windows message boxes allow) names notes.txt and "directory not found". Its
-# Yes (y) ends Kestrin with code 0.
+# store fails, and "An error occurred while saving files. QUIT anyway ?" (its texts read by
+# tests/e2e/tools/BoxText.cpp) names notes.txt and "directory not found". Its Yes (y) ends
+# Kestrin with code 0.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -43,24 +43,16 @@ xdotool key --clearmodifiers ctrl+q
 # Each question is new against the boxes noted before Ctrl+Q: the one answered has closed.
 press_in_box y "the quit question (to be answered Yes)"
 press_in_box Return "the question for notes.txt (to be answered with its default, Yes)"
-question=""
-wait_until 'question=$(comm -13 <(echo "$boxes_before") <(untitled_boxes) | head -n 1); [ -n "$question" ]' 100 ||
-  fail "the failed store was not asked about"
-sleep 0.3
+# The box's texts, read by a Windows helper beside Kestrin.
 copied=""
-for ((round = 0; round < 5; round++)); do
-  xdotool windowfocus "$question" 2>/dev/null
-  xdotool key --clearmodifiers ctrl+c
-  wait_until 'copied=$(timeout 5 xclip -selection clipboard -o 2>/dev/null | tr -d "\r")
-    [[ "$copied" == *QUIT* ]]' 20 && break
-done
-[[ "$copied" == *QUIT* ]] || fail "Ctrl+C copied no text from the question after the failed store"
+wait_until 'copied=$("$WINE64" "$BUILD/tests/box_text.exe" 2>/dev/null | tr -d "\r")
+  [[ "$copied" == *QUIT* ]]' 100 || fail "no question after the failed store shows its text"
 [[ "$copied" == *"An error occurred while saving files. QUIT anyway ?"* ]] ||
   fail "the question after the failed store is not the quit's: $copied"
 [[ "$copied" == *'\away\notes.txt": directory not found'* ]] ||
   fail "the question after the failed store does not name notes.txt and the reason: $copied"
 echo "asked: the question names notes.txt and \"directory not found\""
-xdotool key --clearmodifiers y
+press_in_box y "the question after the failed store (to be answered Yes)"
 wait_kestrin 30
 [ "$KESTRIN_STATUS" -eq 0 ] || fail "the quit's Yes after the failed store: exit code $KESTRIN_STATUS"
 echo "PASS: the quit's question after a failed store named the file and the reason; exit code 0"
