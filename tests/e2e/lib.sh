@@ -512,6 +512,16 @@ answer_box() {
   wait_until '! untitled_boxes | grep -qx "$box"' 100 || fail "$2 did not close"
 }
 
+# Waits until a question on the screen shows the text $1 (its texts read by the Windows helper
+# tests/e2e/tools/BoxText.cpp, line breaks as blanks) and keeps them in box_texts; fails with
+# $2 otherwise.
+box_texts=""
+box_says() {
+  local wanted=$1
+  wait_until 'box_texts=$("$WINE64" "$BUILD/tests/box_text.exe" 2>/dev/null | tr -d "\r")
+    [[ "$box_texts" == *"$wanted"* ]]' 100 || fail "$2: no question reads \"$wanted\" ($box_texts)"
+}
+
 # Presses the key $1 in the next new box, a question that the key answers and closes; $2 names
 # the question in the messages. Call note_boxes before what brings the box up.
 press_in_box() {

@@ -59,12 +59,14 @@ echo "recorded: the gain typed as 30 dB, stored as macro 1 named Demo"
 
 note_boxes
 choose_at "$macros_x" 1
+box_says "Save recorded macros ?" "Macros > Load... after a recording"
 press_in_box Escape "\"Save recorded macros ?\" before Macros > Load... (to be answered Cancel)"
 file_dialog_shown "Macros to LOAD:" && fail "Cancel to the question still opened Load's dialog"
 echo "load: asked first; Cancel kept the macro and opened no dialog"
 
 note_boxes
 xdotool key --clearmodifiers ctrl+q
+box_says "Save recorded macros ?" "Ctrl+Q after a recording"
 press_in_box y "\"Save recorded macros ?\" at the quit (to be answered Yes)"
 answer_file_dialog "SAVE macros as:" "$macro_file" "the quit's Yes to the recorded macros"
 wait_kestrin 30
@@ -92,11 +94,13 @@ xdotool type --clearmodifiers --delay 20 "; typed"
 until_shown '[ "$(editor_rows)" = "1 2 3 " ]' "the line typed into the macro editor did not show"
 note_boxes
 choose_at "$macros_x" 21 4
+box_says "Save the macro editor's modified text ?" "Macros > Load Macros Text... after typing"
 press_in_box Escape "the question about the macro editor's text before Load (to be answered Cancel)"
 file_dialog_shown "Load macros text:" && fail "Cancel to the question still opened Load's dialog"
 until_shown '[ "$(editor_rows)" = "1 2 3 " ]' "Cancel did not keep the macro editor's text"
 note_boxes
 choose_at "$macros_x" 21 4
+box_says "Save the macro editor's modified text ?" "Macros > Load Macros Text... again"
 press_in_box n "the question about the macro editor's text before Load (to be answered No)"
 answer_file_dialog "Load macros text:" "$text_file" "Macros > Load Macros Text..."
 until_shown '[ "$(editor_rows)" = "1 " ]' "No did not load the chosen file into the macro editor"

@@ -43,14 +43,9 @@ xdotool key --clearmodifiers ctrl+q
 # Each question is new against the boxes noted before Ctrl+Q: the one answered has closed.
 press_in_box y "the quit question (to be answered Yes)"
 press_in_box Return "the question for notes.txt (to be answered with its default, Yes)"
-# The box's texts, read by a Windows helper beside Kestrin.
-copied=""
-wait_until 'copied=$("$WINE64" "$BUILD/tests/box_text.exe" 2>/dev/null | tr -d "\r")
-  [[ "$copied" == *QUIT* ]]' 100 || fail "no question after the failed store shows its text"
-[[ "$copied" == *"An error occurred while saving files. QUIT anyway ?"* ]] ||
-  fail "the question after the failed store is not the quit's: $copied"
-[[ "$copied" == *'\away\notes.txt": directory not found'* ]] ||
-  fail "the question after the failed store does not name notes.txt and the reason: $copied"
+box_says "An error occurred while saving files. QUIT anyway ?" "the failed store"
+[[ "$box_texts" == *'\away\notes.txt": directory not found'* ]] ||
+  fail "the question after the failed store does not name notes.txt and the reason: $box_texts"
 echo "asked: the question names notes.txt and \"directory not found\""
 press_in_box y "the question after the failed store (to be answered Yes)"
 wait_kestrin 30
