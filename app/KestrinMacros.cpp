@@ -15,6 +15,7 @@
 #include "shell/EditBuffers.h"
 #include "toolkit/Graf.h"
 #include "toolkit/InOut.h"
+#include "toolkit/Menus.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/Wind.h"
 
@@ -176,6 +177,12 @@ bool Open() {
     // The menu takes the editor's procedures as they are when it is made.
     OpenEditor();
     Macros::MakeMenu(true, true, true);
+    // The macro editor's Load, which replaces its text by a file, comes last, so that the
+    // entries before it keep their numbers.
+    std::int32_t menu = Macros::MenuNumber();
+    Menus::AddMenuEntry(menu, "-");
+    Menus::AddMenuEntry(menu, "Load Macros Text...");
+    Menus::SetMenuEntryProc(menu, Menus::MenuEntryCount(menu), MacroEditor::LoadCommand);
     // The macros saved under the file name offered come back at the next start; a file that is
     // missing or not a macro file is passed over without a word.
     if (FileUtil::Exists(Macros::FileName)) {

@@ -6,7 +6,8 @@
 namespace KestrinMacros {
 
 // Opens the control dialog and the macro editor (both hidden), hands the dialog to the macro
-// module and puts the "Macros" menu on the bar, which empties every macro; then loads the macro
+// module and puts the "Macros" menu on the bar, which empties every macro, with the macro
+// editor's Load Macros Text... as its last entry; then loads the macro
 // file last chosen ("Macros.mac") when it exists. Call once Kestrin's other menus and dialogs
 // are there, and Kestrin's buffer is edited. FALSE when the dialog could not be opened or the
 // macros not set up (their alert has been shown).

@@ -27,6 +27,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/TextTools.h"
 #include "toolkit/Alerts.h"
+#include "toolkit/Application.h"
 #include "toolkit/Cursor.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/TerminalInput.h"
@@ -47,6 +48,9 @@ constexpr char BufferName[] = "/Shell/Macros.mac";
 constexpr char MergeBufferName[] = "/Shell/MacroMerge";
 // The file name the text is first offered to be saved as.
 constexpr char DefaultSaveName[] = "Macros.mac";
+// The name offered when the text is to be kept before it is dropped or replaced, where the
+// name last used is none or the player's macro file.
+constexpr char KeepName[] = "MacroText.mac";
 constexpr char HelpLine1[] = "; ENTER -> Execute (selection or line)";
 constexpr char HelpLine2[] = ";   ESC -> Abort execution";
 // The interpreter takes lines of at most this many characters.
@@ -299,6 +303,8 @@ bool OpenMacroEditor(Wind::WindowBounds& bounds, bool shown, bool readOnly, bool
 
     interpret = Macros::InterpretLine;
     Macros::SetEditorProcs(ShowCommand, MergeCommand, SaveText, Abort);
+    // The text is asked about before the quit drops it.
+    Application::AddQuitCheck(MayDropText);
     return true;
 }
 
@@ -620,6 +626,9 @@ void MergeCommand() {
 }
 
 void LoadCommand() {
+    if (!MayDropText()) {
+        return;
+    }
     if (SaveName[0] == '\0') {
         Strings::Assign(SaveName, DefaultSaveName);
     }
@@ -629,15 +638,12 @@ void LoadCommand() {
     }
 }
 
-void SaveText() {
-    if (SaveName[0] == '\0') {
-        Strings::Assign(SaveName, DefaultSaveName);
-    }
-    if (!FileSelect::FileDialog(SaveName, "*.mac", FileSelect::SaveFile, "Save macros text as:")) {
-        return;
-    }
-    Files::RemoveExtension(SaveName);
-    Strings::Append(SaveName, ".mac");
+namespace {
+
+// The text stored into the file named, as Save Macros Text... stores it: the help lines and
+// the empty lines at the top go first. FALSE when the store failed.
+bool StoreTextIn(ConstCharArray fileName) {
+    bool stored = true;
     for (;;) {
         if (TextLines::LineCount(Buffer) == 0) {
             break;
@@ -651,41 +657,74 @@ void SaveText() {
     }
     if (TextLines::LineCount(Buffer) == 0) {
         Alerts::NoteAlert("Macro is empty!");
-    } else if (BufferStore::StoreText(Buffer, SaveName, nullptr) != 0) {
+    } else if (BufferStore::StoreText(Buffer, fileName, nullptr) != 0) {
         Alerts::FileErrorAlert("Saving Failed:");
+        stored = false;
     }
     Redraw();
+    return stored;
 }
 
-void Abort() {
-    EndExecution(false);
+// Save Macros Text...'s dialog on `name`, the extension made ".mac". FALSE when cancelled.
+bool ChooseSaveName(char (&name)[260]) {
+    if (!FileSelect::FileDialog(name, "*.mac", FileSelect::SaveFile, "Save macros text as:")) {
+        return false;
+    }
+    Files::RemoveExtension(name);
+    Strings::Append(name, ".mac");
+    return true;
 }
 
-bool OfferTextAtQuit() {
+// The player's macro file bears this name: the last one it was saved to or loaded from.
+bool IsPlayersFileName(ConstCharArray name) {
+    char own[260];
+    char players[260];
+    Files::GetFileName(name, own);
+    Files::GetFileName(Macros::FileName, players);
+    return Strings::EqualNoCase(own, players);
+}
+
+} // namespace
+
+void SaveText() {
+    if (SaveName[0] == '\0') {
+        Strings::Assign(SaveName, DefaultSaveName);
+    }
+    if (ChooseSaveName(SaveName)) {
+        StoreTextIn(SaveName);
+    }
+}
+
+bool MayDropText() {
     if (Buffer == nullptr || !TextLines::IsModified(Buffer)) {
         return true;
     }
-    // The window's title: "Macros.mac", or the file last merged or loaded.
-    char title[256];
-    ::Buffer::GetName(Buffer, title);
-    if (Window != nullptr) {
-        LengthPrefixedString shown;
-        Host::GetWindowTitle(Host::WindowHandleOf(Wind::WindHost(Window)), shown);
-        if (shown.bytes[0] > 0) {
-            Strings::FromLengthPrefixed(shown, title);
+    Alerts::Beep();
+    switch (Alerts::YesNoCancel("Save the macro editor's modified text ?", 2)) {
+    case 1: {
+        // Offered under the name it was last saved as, never the player's macro file's.
+        char name[260];
+        Strings::Assign(name, SaveName);
+        if (name[0] == '\0' || IsPlayersFileName(name)) {
+            Strings::Assign(name, KeepName);
         }
-    }
-    bool answeredNo = false;
-    switch (TextTools::ConfirmSave(Buffer, true, false, title, answeredNo)) {
-    case 1:
-        SaveText();
+        if (!ChooseSaveName(name)) {
+            return false;
+        }
+        Strings::Assign(SaveName, name);
         // Stored, or nothing but help and empty lines was left to store.
-        return !TextLines::IsModified(Buffer) || TextLines::LineCount(Buffer) == 0;
-    case 2:
+        return StoreTextIn(SaveName) &&
+               (!TextLines::IsModified(Buffer) || TextLines::LineCount(Buffer) == 0);
+    }
+    case 3:
         return true;
     default:
         return false;
     }
+}
+
+void Abort() {
+    EndExecution(false);
 }
 
 void Init() {

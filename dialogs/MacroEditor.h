@@ -61,11 +61,11 @@ void Abort();
 // Replaces the text by a file chosen by the user.
 void LoadCommand();
 
-// The quit's question for the text, before the user's files are offered: when it is modified,
-// the Shell's per-file question under the window's title (Yes, No, Cancel). Yes saves it as
-// Save Macros Text... does, into the file the user chooses in its dialog; No leaves it to be
-// dropped. FALSE when the quit is to stop: Cancel, or Yes whose dialog was cancelled or whose
-// store failed, the text then kept.
-bool OfferTextAtQuit();
+// Asked before the text is dropped (the quit) or replaced (Load): when it is modified, "Save
+// the macro editor's modified text ?" (Yes, No, Cancel). Yes saves it as Save Macros Text...
+// does, its dialog offering the name last saved to or, where that is none or the player's
+// macro file, "MacroText.mac"; No lets it go. FALSE when the text is to stay: Cancel, or Yes
+// whose dialog was cancelled or whose store failed.
+bool MayDropText();
 
 } // namespace MacroEditor

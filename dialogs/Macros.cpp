@@ -13,6 +13,7 @@
 #include "runtime/NumberText.h"
 #include "runtime/Strings.h"
 #include "toolkit/Alerts.h"
+#include "toolkit/Application.h"
 #include "toolkit/AskValues.h"
 #include "toolkit/Cursor.h"
 #include "toolkit/InOut.h"
@@ -445,6 +446,8 @@ bool Setup(DialogRecord* dialog, std::int32_t fileVersion, std::int32_t n, std::
     recordItem = record;
     firstButton = first;
     lastButton = last;
+    // The macros recorded into the slots are asked about before the quit drops them.
+    Application::AddQuitCheck(MayDropRecorded);
     return true;
 }
 
@@ -995,7 +998,25 @@ void ToggleReadOnly() {
     Menus::SetMenuEntryMark(menu, items.readOnly, ReadOnlyText);
 }
 
+bool MayDropRecorded() {
+    if (!Modified) {
+        return true;
+    }
+    Alerts::Beep();
+    switch (Alerts::YesNoCancel("Save recorded macros ?", 2)) {
+    case 1:
+        return SaveMacros();
+    case 3:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void LoadCommand() {
+    if (!MayDropRecorded()) {
+        return;
+    }
     FileSelect::SetDialogKind("LOAD");
     if (FileSelect::FileDialog(FileName, "*.mac", FileSelect::OpenFile, "Macros to LOAD:")) {
         LoadMacros(true);

@@ -107,6 +107,11 @@ void ToggleReadOnly();
 void ExecuteItemCommand();
 
 void LoadMacros(bool interactive);
+// Asked before the macros are dropped (the quit) or replaced (Load...): when a recording was
+// stored into a macro since they were last saved or loaded, "Save recorded macros ?" (Yes, No,
+// Cancel); Yes saves them as Save... does. FALSE when they are to stay: Cancel, or Yes whose
+// save was cancelled or failed.
+bool MayDropRecorded();
 bool SaveMacros();
 // TRUE (with its note) when every macro is empty.
 bool AllEmpty();

@@ -42,6 +42,7 @@ constexpr char Tab = '\t';
 // The running StoreModifiedBuffers.
 bool cancelled = false;
 std::int32_t failures = 0;
+std::vector<StoreFailure> failedStores;
 
 std::int32_t modifiedCount = 0;
 
@@ -424,12 +425,17 @@ std::int32_t ConfirmSave(Buffer::Handle buffer, bool ask, bool checksum, ConstCh
 
 std::int32_t StoreModifiedBuffers() {
     failures = 0;
+    failedStores.clear();
     cancelled = false;
     EditView::ClearMessage();
     ShellStart::WriteList("");
     Buffer::ForEachEntry(Buffer::CurrentDir(), StoreIfModified);
     Cursor::Arrow();
     return cancelled && failures == 0 ? -1 : failures;
+}
+
+const std::vector<StoreFailure>& StoreFailures() {
+    return failedStores;
 }
 
 void StoreIfModified(Buffer::Handle buffer) {
@@ -452,6 +458,7 @@ void StoreIfModified(Buffer::Handle buffer) {
             Strings::Append(text, " - FAILED: ");
             Strings::Append(text, error);
             ShellStart::ListMessage(text);
+            failedStores.push_back({name, error});
             ++failures;
         }
         break;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runtime/Buffer.h"
 #include "runtime/OpenArray.h"
@@ -74,6 +76,13 @@ std::int32_t ConfirmSave(Buffer::Handle buffer, bool ask, bool checksum, ConstCh
 // Offers every modified Text buffer of the current directory for storing. The number of
 // stores that failed; -1 when the user cancelled and nothing failed.
 std::int32_t StoreModifiedBuffers();
+// A store of StoreModifiedBuffers that failed: the file and the reason.
+struct StoreFailure {
+    std::string file;
+    std::string reason;
+};
+// The stores that failed in the last StoreModifiedBuffers, in the order they were tried.
+const std::vector<StoreFailure>& StoreFailures();
 // One buffer of StoreModifiedBuffers; nothing once the user cancelled.
 void StoreIfModified(Buffer::Handle buffer);
 // Text buffers of the current directory whose modified flag is set.

@@ -4,8 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include "dialogs/MacroEditor.h"
 #include "host/HostEntry.h"
 #include "host/HostEvents.h"
 #include "host/HostPorts.h"
@@ -459,12 +460,65 @@ void HaltWithMessage(ConstCharArray text) {
     ExitProgram();
 }
 
+namespace {
+
+std::vector<QuitCheck>& QuitChecks() {
+    static std::vector<QuitCheck> checks;
+    return checks;
+}
+
+// A question box holds this many characters.
+constexpr std::size_t QuestionLimit = 255;
+
+// The question after failed stores: the sentence, then each file that failed with its reason,
+// one to a line, as many as the box holds; those left out are counted.
+std::string FailedStoresQuestion() {
+    std::string question = "An error occurred while saving files. QUIT anyway ?";
+    question += Alerts::LineBreak;
+    const std::vector<TextTools::StoreFailure>& failed = TextTools::StoreFailures();
+    for (std::size_t k = 0; k < failed.size(); ++k) {
+        std::string line = Alerts::LineBreak;
+        line += "\"" + failed[k].file + "\": " + failed[k].reason;
+        const std::size_t left = failed.size() - k - 1;
+        // Room is kept for the count of the files that may not fit after this one.
+        const std::size_t countRoom = left > 0 ? 40 : 0;
+        if (question.size() + line.size() + countRoom > QuestionLimit) {
+            question += Alerts::LineBreak;
+            question += "and " + std::to_string(failed.size() - k) + " more (see the List)";
+            break;
+        }
+        question += line;
+    }
+    return question.substr(0, QuestionLimit);
+}
+
+} // namespace
+
+void AddQuitCheck(QuitCheck check) {
+    std::vector<QuitCheck>& checks = QuitChecks();
+    for (QuitCheck registered : checks) {
+        if (registered == check) {
+            return;
+        }
+    }
+    checks.push_back(check);
+}
+
+bool RunQuitChecks() {
+    for (QuitCheck check : QuitChecks()) {
+        if (!check()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void DefaultQuit() {
     Tone::ToneOff();
     std::int32_t kind = Cursor::CursorKind();
     Cursor::Arrow();
-    // The macro editor's text is no file of the user's: it is offered first, on its own.
-    if (!MacroEditor::OfferTextAtQuit()) {
+    // Text that is no file of the user's is offered first, each by the module that holds it.
+    if (!RunQuitChecks()) {
         Cursor::SetCursorKind(kind);
         return;
     }
@@ -489,7 +543,8 @@ void DefaultQuit() {
         }
         if (failed > 0) {
             Alerts::BeepKind(0.02, 3);
-            if (Alerts::AskYesNo("An error occurred while saving files. QUIT anyway ?", false)) {
+            const std::string question = FailedStoresQuestion();
+            if (Alerts::AskYesNo(FromCString(question.c_str()), false)) {
                 Terminate();
             }
         }

@@ -76,7 +76,18 @@ void CloseAboutBox();
 // The fatal-error exit: a note with `text` (when not empty), then ExitProgram.
 [[noreturn]] void HaltWithMessage(ConstCharArray text);
 
-// Terminates unless modified text is left and the user cancels the quit question.
+// A module that holds text of its own (text that is none of the user's buffers) asks about it
+// before the quit offers the modified buffers. FALSE stops the quit: the user cancelled, or the
+// text could not be stored and is kept.
+using QuitCheck = bool (*)();
+// Registers a check with the quit; checks run in the order they were registered, and one
+// registered already is not added again.
+void AddQuitCheck(QuitCheck check);
+// Runs the registered checks in order; FALSE as soon as one stops the quit.
+bool RunQuitChecks();
+
+// Terminates unless a quit check stops it, or modified text is left and the user cancels the
+// quit question (or a store failed and the user does not quit anyway).
 void DefaultQuit();
 void CallQuitProc();
 

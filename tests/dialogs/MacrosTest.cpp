@@ -23,6 +23,7 @@
 #include "tests/dialogs/ShellOutput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/Application.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/InOut.h"
 #include "toolkit/Menus.h"
@@ -1116,6 +1117,75 @@ TEST_F(Macro, SavingAsksForTheFileAndGivesItTheMacroExtension) {
         EXPECT_EQ(answerer.Count(), 1);
     }
     EXPECT_EQ(std::string(Macros::FileName), folder.File("mine.mac"));
+}
+
+// Recorded macros not saved yet are offered before Load... replaces them and before the quit
+// drops them: "Save recorded macros ?" Yes saves them through Save...'s dialog (cancelled, they
+// stay and nothing goes on), No lets them go, Cancel keeps them. Saved or loaded macros are
+// not asked about.
+TEST_F(Macro, RecordedMacrosAreOfferedBeforeLoadReplacesThemOrTheQuitDropsThem) {
+    const std::string question = "Save recorded macros ?";
+    const std::string save = "SAVE macros as:";
+    const std::string load = "Macros to LOAD:";
+    TestSupport::TempFolder folder;
+    BoxAnswer named = TestSupport::PressButton("Save");
+    named.fields = {{0x47c, folder.File("mine.mac")}};
+    const BoxAnswer yes = TestSupport::PressButton("Yes");
+    const BoxAnswer no = TestSupport::PressButton("No");
+    const BoxAnswer cancel = TestSupport::PressButton("Cancel");
+    struct Case {
+        const char* what;
+        bool quit; // the quit's checks, else Load...
+        bool recorded;
+        std::vector<BoxAnswer> answers; // Load...'s own dialog is cancelled
+        std::vector<std::string> boxes; // each box's caption, or its text when it has none
+        bool goesOn;                    // the quit's checks let it go on
+        bool saved;
+    };
+    const Case cases[] = {
+        {"load, Cancel", false, true, {cancel}, {question}, false, false},
+        {"load, No", false, true, {no, cancel}, {question, load}, false, false},
+        {"load, Yes", false, true, {yes, named, cancel}, {question, save, load}, false, true},
+        {"load, Yes, save cancelled", false, true, {yes, cancel}, {question, save}, false, false},
+        {"load, nothing recorded", false, false, {cancel}, {load}, false, false},
+        {"quit, Cancel", true, true, {cancel}, {question}, false, false},
+        {"quit, No", true, true, {no}, {question}, true, false},
+        {"quit, Yes", true, true, {yes, named}, {question, save}, true, true},
+        {"quit, Yes, save cancelled", true, true, {yes, cancel}, {question, save}, false, false},
+        {"quit, nothing recorded", true, false, {}, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Macros::MakeMenu(true, true, false);
+        SetMacro(1, {Check}, "one");
+        Macros::Modified = c.recorded;
+        std::strcpy(Macros::FileName, folder.File("Macros.mac").c_str());
+        bool goesOn = false;
+        std::vector<std::string> boxes;
+        {
+            ModalAnswerer answerer(c.answers);
+            if (c.quit) {
+                goesOn = Application::RunQuitChecks();
+            } else {
+                Macros::LoadCommand();
+            }
+            for (const TestSupport::BoxSnapshot& box : answerer.Snapshots()) {
+                std::string text = box.caption.empty() ? box.text : box.caption;
+                while (!text.empty() && text.back() == '\n') {
+                    text.pop_back();
+                }
+                boxes.push_back(text);
+            }
+        }
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(goesOn, c.goesOn);
+        EXPECT_STREQ(Macros::Slot(1)->name, "one");
+        EXPECT_EQ(folder.Exists("mine.mac"), c.saved);
+        EXPECT_EQ(Macros::Modified, c.recorded && !c.saved);
+        if (folder.Exists("mine.mac")) {
+            ASSERT_TRUE(DeleteFileA(folder.File("mine.mac").c_str()));
+        }
+    }
 }
 
 std::vector<std::string> editorCalls;

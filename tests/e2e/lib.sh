@@ -238,9 +238,10 @@ quit_with_key() {
   note_boxes
   xdotool key --clearmodifiers "$1"
   # With text left modified Kestrin asks whether to save it: N (No) quits without saving. The
-  # macro editor's modified text is asked about first, on its own: N to it too.
+  # macro editor's modified text and recorded macros not saved are asked about first, each on
+  # its own: N to them too.
   local i box="" answered=0
-  for ((i = 0; i < 30 && answered < 2; i++)); do
+  for ((i = 0; i < 30 && answered < 3; i++)); do
     kestrin_running || break
     box=$(comm -13 <(echo "$boxes_before") <(untitled_boxes) | head -n 1)
     if [ -n "$box" ]; then
@@ -509,6 +510,16 @@ answer_box() {
   [ -n "$1" ] && xdotool type --clearmodifiers --delay 20 "$1"
   case "${3:-}" in *space) ;; *) xdotool key --clearmodifiers Return ;; esac
   wait_until '! untitled_boxes | grep -qx "$box"' 100 || fail "$2 did not close"
+}
+
+# Waits until a question on the screen shows the text $1 (its texts read by the Windows helper
+# tests/e2e/tools/BoxText.cpp, line breaks as blanks) and keeps them in box_texts; fails with
+# $2 otherwise.
+box_texts=""
+box_says() {
+  local wanted=$1
+  wait_until 'box_texts=$("$WINE64" "$BUILD/tests/box_text.exe" 2>/dev/null | tr -d "\r")
+    [[ "$box_texts" == *"$wanted"* ]]' 100 || fail "$2: no question reads \"$wanted\" ($box_texts)"
 }
 
 # Presses the key $1 in the next new box, a question that the key answers and closes; $2 names

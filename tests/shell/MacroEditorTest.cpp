@@ -174,6 +174,10 @@ TALQUIN_PROBE(QuitWithMacroText) {
         std::replace(text.begin(), text.end(), '\r', '|');
         std::replace(text.begin(), text.end(), '\n', '/');
         TestSupport::ProbeOutput("box " + text);
+        // The file dialog's name field has the focus, the name offered selected.
+        if (box.focus == NameField) {
+            TestSupport::ProbeOutput("offered " + box.selected);
+        }
     }
     return code;
 }
@@ -504,15 +508,18 @@ TEST_F(MacroEditorTest, NoStoreNorFindAllTakesTheMacroText) {
     }
 }
 
-// Quitting asks about the modified macro text on its own, under the editor's window title. Yes
-// saves it only into the file chosen in Save Macros Text...'s dialog; when that dialog is
+// Quitting asks about the modified macro text on its own, as the macro editor's text. Yes
+// saves it only into the file chosen in Save Macros Text...'s dialog, which offers a name that
+// is not the player's macro file's; when that dialog is
 // cancelled or the store fails the quit stops and the text stays; with nothing but help and
 // empty lines to store ("Macro is empty!") nothing is lost and the quit goes on. No quits,
 // Cancel stops the quit. The macro file of the folder stays as it was in every case.
 TEST(MacroEditorQuit, AsksAboutTheModifiedTextAndSavesItOnlyWhereTheUserChooses) {
     const std::string macroFile = "MACRO-FILE          1\r\n  1 : Demo\r\n  T  count 4\r\n";
-    const std::string question = "box : Save modified file :|\"Macros.mac\" ?";
+    const std::string question = "box : Save the macro editor's modified text ?/";
     const std::string dialog = "box Save macros text as:: ";
+    // Never the player's macro file "Macros.mac", which the folder holds.
+    const std::string offered = "offered MacroText.mac";
     const Lines typed = {HelpLine1, HelpLine2, "", "T count 9"};
     struct Case {
         const char* answers;
@@ -524,21 +531,21 @@ TEST(MacroEditorQuit, AsksAboutTheModifiedTextAndSavesItOnlyWhereTheUserChooses)
         std::string kept; // what "kept.mac" holds afterwards
     };
     const Case cases[] = {
-        {"Yes,Cancel", "", false, false, typed, {question, dialog}, ""},
-        {"Yes,Save:kept.mac", "", false, true, {}, {question, dialog}, "T count 9\r\n"},
+        {"Yes,Cancel", "", false, false, typed, {question, dialog, offered}, ""},
+        {"Yes,Save:kept.mac", "", false, true, {}, {question, dialog, offered}, "T count 9\r\n"},
         {"Yes,Save:kept.mac,Yes,OK",
          "kept.mac",
          false,
          false,
          {"T count 9"},
-         {question, dialog, dialog, "box : Saving Failed:: access denied/"},
+         {question, dialog, offered, dialog, "box : Saving Failed:: access denied/"},
          "old\r\n"},
         {"Yes,Save:kept.mac,OK",
          "",
          true,
          true,
          {},
-         {question, dialog, "box : Macro is empty!/"},
+         {question, dialog, offered, "box : Macro is empty!/"},
          ""},
         {"No", "", false, true, {}, {question}, ""},
         {"Cancel", "", false, false, typed, {question}, ""},
@@ -1184,6 +1191,8 @@ TEST_F(MacroEditorTest, LoadReplacesTheTextWithTheChosenFile) {
     TestSupport::TempFolder folder;
     ASSERT_TRUE(folder.Write("in.mac", "T count 8\r\n"));
     OpenOn({"a", "b"});
+    // Unmodified text is replaced without a question.
+    TextLines::SetModified(MacroEditor::Buffer, false);
     BoxAnswer chosen = TestSupport::PressButton("Open");
     chosen.fields = {{NameField, folder.File("in.mac")}};
     {
@@ -1201,6 +1210,98 @@ TEST_F(MacroEditorTest, LoadReplacesTheTextWithTheChosenFile) {
         MacroEditor::LoadCommand();
     }
     EXPECT_EQ(EditorText(), (Lines{"T count 8"}));
+}
+
+// Modified text is replaced by Load only when the user agrees: "Save the macro editor's
+// modified text ?" Yes saves it through Save Macros Text...'s dialog first, offering the name
+// last saved to unless that is none or the player's macro file's ("MacroText.mac" then); a
+// cancelled save keeps the text and loads nothing. No loads, Cancel keeps the text.
+TEST_F(MacroEditorTest, LoadAsksBeforeItReplacesModifiedText) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("in.mac", "T count 8\r\n"));
+    const std::string question = "Save the macro editor's modified text ?";
+    const std::string save = "Save macros text as:";
+    const std::string load = "Load macros text:";
+    BoxAnswer chosen = TestSupport::PressButton("Open");
+    chosen.fields = {{NameField, folder.File("in.mac")}};
+    BoxAnswer kept = TestSupport::PressButton("Save");
+    kept.fields = {{NameField, folder.File("kept.mac")}};
+    const BoxAnswer cancel = TestSupport::PressButton("Cancel");
+    struct Case {
+        const char* what;
+        std::string saveName; // the name last saved to
+        std::vector<BoxAnswer> answers;
+        std::vector<std::string> boxes; // each box's caption, or its text when it has none
+        std::string offered;            // the name the save dialog offers
+        Lines text;                     // the editor's text afterwards
+        bool saved;                     // "kept.mac" holds the text typed
+    };
+    const Lines typed = {"T count 1"};
+    const Lines loaded = {"T count 8"};
+    const Case cases[] = {
+        {"Cancel", "", {cancel}, {question}, "", typed, false},
+        {"No", "", {TestSupport::PressButton("No"), chosen}, {question, load}, "", loaded, false},
+        {"Yes, nothing saved yet",
+         "",
+         {TestSupport::PressButton("Yes"), kept, chosen},
+         {question, save, load},
+         "MacroText.mac",
+         loaded,
+         true},
+        {"Yes, saved as the player's file before",
+         folder.File("Macros.mac"),
+         {TestSupport::PressButton("Yes"), kept, chosen},
+         {question, save, load},
+         "MacroText.mac",
+         loaded,
+         true},
+        {"Yes, saved as another file before",
+         folder.File("mine.mac"),
+         {TestSupport::PressButton("Yes"), kept, chosen},
+         {question, save, load},
+         "mine.mac",
+         loaded,
+         true},
+        {"Yes, save cancelled",
+         "",
+         {TestSupport::PressButton("Yes"), cancel},
+         {question, save},
+         "MacroText.mac",
+         typed,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenOn(typed);
+        Strings::Assign(MacroEditor::SaveName, Text(c.saveName));
+        std::vector<std::string> boxes;
+        std::string offered;
+        {
+            ModalAnswerer answerer(c.answers);
+            MacroEditor::LoadCommand();
+            for (const TestSupport::BoxSnapshot& box : answerer.Snapshots()) {
+                std::string text = box.caption.empty() ? box.text : box.caption;
+                while (!text.empty() && text.back() == '\n') {
+                    text.pop_back();
+                }
+                boxes.push_back(text);
+                // The name field has the focus, the name offered selected.
+                if (box.caption == save && box.focus == NameField) {
+                    offered = box.selected;
+                }
+            }
+        }
+        EXPECT_EQ(boxes, c.boxes);
+        // The dialog shows the name without its folder.
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(EditorText(), c.text);
+        EXPECT_EQ(folder.Exists("kept.mac") ? folder.Read("kept.mac") : "",
+                  c.saved ? "T count 1\r\n" : "");
+        if (folder.Exists("kept.mac")) {
+            ASSERT_TRUE(DeleteFileA(folder.File("kept.mac").c_str()));
+        }
+        MacroEditor::Close();
+    }
 }
 
 TEST_F(MacroEditorTest, SavingRemovesLeadingEmptyAndHelpLinesAndWritesTheFile) {
@@ -1242,6 +1343,7 @@ TEST_F(MacroEditorTest, AFileHeldOpenElsewhereIsReportedAndTheTextKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenOn({"T count 1"});
+        TextLines::SetModified(MacroEditor::Buffer, false);
         Files::FileRec held;
         ASSERT_TRUE(Files::Open(Text(folder.File("held.mac")), nullptr, "TEXT",
                                 Files::OpenRead | Files::OpenWrite, held));

@@ -728,6 +728,7 @@ TALQUIN_PROBE(QuitWithModifiedText) {
     return code;
 }
 
+// A store that fails asks again, naming the file and the reason.
 TEST(ApplicationQuit, WithModifiedTextStoresOnYesAndAsksAgainAfterAFailedStore) {
     struct Case {
         const char* answers;
@@ -769,8 +770,13 @@ TEST(ApplicationQuit, WithModifiedTextStoresOnYesAndAsksAgainAfterAFailedStore) 
         expected.push_back("frame destroyed");
         std::vector<std::string> boxes;
         for (const std::string& question : c.questions) {
-            boxes.push_back("box: " +
-                            (question == save ? save + where + "\\quit.txt\" ?" : question));
+            // The question after a failed store names the file and why it failed.
+            const std::string file = where + "\\quit.txt";
+            boxes.push_back("box: " + (question == save    ? save + file + "\" ?"
+                                       : question == again ? "An error occurred while saving "
+                                                             "files. QUIT anyway ?||\"" +
+                                                                 file + "\": directory not found/"
+                                                           : question));
         }
         ASSERT_EQ(lines.size(), expected.size() + boxes.size()) << result.output;
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()),
