@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "runtime/BufferStore.h"
 #include "runtime/Clock.h"
@@ -44,6 +45,9 @@ bool cancelled = false;
 std::int32_t failures = 0;
 
 std::int32_t modifiedCount = 0;
+
+// A line of the running Replace All went on on new lines past a line's room.
+bool LinesSplit = false;
 
 bool HoldsText(Buffer::Handle buffer) {
     Buffer::Kind kind = Buffer::Block;
@@ -113,6 +117,7 @@ void FindOrReplaceAll(bool replace) {
     Clipboard::ClipboardToPasteBuffer();
     EditView::ClearMessage();
     FoundCount = 0;
+    LinesSplit = false;
     Replacing = replace;
     Strings::Assign(SearchText, KeypadCommands::SearchString);
     Strings::Clear(ReplaceText);
@@ -158,11 +163,13 @@ void FindOrReplaceAll(bool replace) {
     NumberText::AppendInt(FoundCount, summary, 0);
     Strings::Append(summary, " module(s).");
     ShellStart::ListMessage(summary);
+    if (LinesSplit) {
+        KeypadCommands::LineTooLong();
+    }
     Cursor::SetCursorKind(cursorKind);
 }
 
 std::int32_t FindText(const char* line, std::int32_t from) {
-    const std::int32_t last = LineSize - 1 - SearchLength; // the last place a hit may start
     const char first = SearchText[0];
     std::int32_t at = from;
     // A candidate: the line's end (no hit) or the first character, where the rest is compared.
@@ -178,7 +185,7 @@ std::int32_t FindText(const char* line, std::int32_t from) {
         return i == SearchLength;
     };
     bool ended = false;
-    for (; at <= last && reinterpret_cast<std::uintptr_t>(line + at) % 8 != 0; ++at) {
+    for (; reinterpret_cast<std::uintptr_t>(line + at) % 8 != 0; ++at) {
         if (hitAt(at, ended)) {
             return at;
         }
@@ -191,16 +198,13 @@ std::int32_t FindText(const char* line, std::int32_t from) {
     constexpr std::uint64_t Ones = 0x0101010101010101u;
     constexpr std::uint64_t Highs = 0x8080808080808080u;
     const std::uint64_t pattern = Ones * static_cast<unsigned char>(first);
-    for (; at <= last; at += 8) {
+    for (;; at += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, line + at, sizeof word);
         const std::uint64_t other = word ^ pattern;
         std::uint64_t flags = (((word - Ones) & ~word) | ((other - Ones) & ~other)) & Highs;
         while (flags != 0) {
             const std::int32_t place = at + std::countr_zero(flags) / 8;
-            if (place > last) {
-                return -1;
-            }
             if (hitAt(place, ended)) {
                 return place;
             }
@@ -210,15 +214,13 @@ std::int32_t FindText(const char* line, std::int32_t from) {
             flags &= flags - 1;
         }
     }
-    return -1;
 }
 
 void SearchBuffer(Buffer::Handle buffer) {
     if (!HoldsText(buffer) || SearchLength == 0) {
         return;
     }
-    // Lines are searched where they lie; only a line with a hit is copied to be changed. A hit
-    // counts only within the 255 characters the editor keeps of a line.
+    // Lines are searched where they lie; only a line with a hit is copied to be changed.
     const std::int32_t step = Replacing ? Strings::Length(ReplaceText) : SearchLength;
     std::int32_t hits = 0;
     Buffer::Kind kind = Buffer::Text;
@@ -227,7 +229,7 @@ void SearchBuffer(Buffer::Handle buffer) {
     Buffer::GetData(buffer, kind, data, size);
     const auto* table = static_cast<const TextLines::LineTable*>(data);
     for (std::int32_t n = 1; n <= table->used; ++n) {
-        // The table's line array stays where it is while lines are replaced.
+        // The table's record stays where it is while lines are replaced and added.
         const char* text = table->lines[n - 1];
         if (text == nullptr) {
             continue;
@@ -236,10 +238,9 @@ void SearchBuffer(Buffer::Handle buffer) {
         if (at < 0) {
             continue;
         }
-        std::int32_t length = static_cast<std::int32_t>(strnlen(text, LineSize - 1));
-        alignas(8) char line[LineSize] = {};
-        std::memcpy(line, text, static_cast<std::size_t>(length));
-        line[length] = '\0';
+        std::string line(text);
+        // A line already longer than a line's room stays one line.
+        const bool whole = EditBuffers::LongerThanALine(line);
         bool changed = false;
         while (at >= 0) {
             ++hits;
@@ -258,16 +259,20 @@ void SearchBuffer(Buffer::Handle buffer) {
                 }
             }
             if (Replacing) {
-                Strings::Delete(line, at, SearchLength);
-                Strings::Insert(line, ReplaceText, at);
-                line[LineSize - 1] = '\0';
-                length = Strings::Length(line);
+                line.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(SearchLength),
+                             ReplaceText);
+                // FindText reads on to the end of the word that holds the NUL.
+                line.reserve(line.size() + 8);
                 changed = true;
             }
-            at = at + step <= length ? FindText(line, at + step) : -1;
+            at = static_cast<std::size_t>(at + step) <= line.size()
+                     ? FindText(line.c_str(), at + step)
+                     : -1;
         }
         if (changed) {
-            TextLines::SetLine(buffer, n, line);
+            std::int32_t added = EditBuffers::PutJoinedLine(buffer, n, line, whole);
+            LinesSplit = LinesSplit || added > 0;
+            n += added;
         }
     }
 }

@@ -151,19 +151,25 @@ TEST_F(TextToolsTest, ReplaceAllReplacesEveryHitAndScansOnAfterTheReplacement) {
         const char* search;
         const char* replacement;
         std::string line;
-        std::string replaced;
-        int listed; // line entries
+        Lines replaced;
+        int listed;   // line entries
+        bool tooLong; // "Line too long"
     };
     const std::string full(250, 'a');
+    const std::string x398(398, 'x');
     const Case cases[] = {
-        {"ab", "xy", "ab ab-ab", "xy xy-xy", 3},
+        {"ab", "xy", "ab ab-ab", {"xy xy-xy"}, 3, false},
         // The replacement holds the search text: it is not searched again.
-        {"ab", "abab", "ab ab", "abab abab", 2},
-        {"ab", "xaby", "abab", "xabyxaby", 2},
-        {"aa", "a", "aaaa", "aa", 2},
-        {"ab", "", "aabb", "ab", 1},
-        // The line keeps at most 255 characters.
-        {"a", "bb", full.substr(0, 200), std::string(255, 'b'), 19},
+        {"ab", "abab", "ab ab", {"abab abab"}, 2, false},
+        {"ab", "xaby", "abab", {"xabyxaby"}, 2, false},
+        {"aa", "a", "aaaa", {"aa"}, 2, false},
+        {"ab", "", "aabb", {"ab"}, 1, false},
+        // A line that grows past its room goes on on a new line, aloud, as a paste does.
+        {"a", "bb", full.substr(0, 200), {std::string(256, 'b'), std::string(144, 'b')}, 19, true},
+        // Every character of a line longer than 255 is kept, and hits beyond 255 are found.
+        {"z", "y", full.substr(0, 255) + "z", {full.substr(0, 255) + "y"}, 1, false},
+        {"ab", "cd", x398 + "ab", {x398 + "cd"}, 1, false},
+        {"ab", "cde", "ab" + x398, {"cde" + x398}, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -178,7 +184,11 @@ TEST_F(TextToolsTest, ReplaceAllReplacesEveryHitAndScansOnAfterTheReplacement) {
             ASSERT_EQ(answerer.Snapshots().size(), 1u);
             EXPECT_EQ(answerer.Snapshots()[0].Field(SecondField), "proposed");
         }
-        EXPECT_EQ(LinesOf(buffer), (Lines{"first", c.replaced}));
+        Lines text = {"first"};
+        text.insert(text.end(), c.replaced.begin(), c.replaced.end());
+        EXPECT_EQ(LinesOf(buffer), text);
+        EXPECT_EQ(EditView::MessageShown && std::string(EditView::MessageText) == "Line too long",
+                  c.tooLong);
         Lines expected = {std::string("Replace All '") + c.search + "' with '" + c.replacement +
                               "':",
                           "/ShellTest/User/target"};
@@ -252,7 +262,7 @@ TEST_F(TextToolsTest, ReplaceAllShowsTheNewTextInTheWindowOfEachChangedBuffer) {
 
 // The line is scanned in eight-byte words: every start, every place of the line in a word,
 // hits across word edges, bytes that fool the word test (0x01 after a NUL, 0x80 and above),
-// the 255-character limit and the search text's characters written past the NUL all give
+// lines longer than 255 characters and the search text's characters written past the NUL all give
 // what a plain scan gives.
 TEST_F(TextToolsTest, FindTextFindsWhatAPlainScanFinds) {
     const char* const searches[] = {"a", "ab", "ba\x01", "\x80\x81", "aaaaaaaaab"};
@@ -267,7 +277,6 @@ TEST_F(TextToolsTest, FindTextFindsWhatAPlainScanFinds) {
         Strings::Assign(TextTools::SearchText, FromCString(search));
         TextTools::SearchLength = Strings::Length(TextTools::SearchText);
         const std::int32_t length = TextTools::SearchLength;
-        const std::int32_t last = 255 - length;
         for (int round = 0; round < 200; ++round) {
             const int shift = round % 16; // where the line begins in its word
             const int size = round < 20 ? 255 + round : static_cast<int>(next() % 60);
@@ -285,7 +294,7 @@ TEST_F(TextToolsTest, FindTextFindsWhatAPlainScanFinds) {
             }
             for (std::int32_t from = 0; from <= std::min(size, 300 - shift); ++from) {
                 std::int32_t expected = -1;
-                for (std::int32_t at = from; at <= last && line[at] != '\0'; ++at) {
+                for (std::int32_t at = from; line[at] != '\0'; ++at) {
                     if (std::strncmp(line + at, search, static_cast<std::size_t>(length)) == 0) {
                         expected = at;
                         break;
