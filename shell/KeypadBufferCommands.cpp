@@ -323,7 +323,13 @@ void CopyCommand() {
 }
 
 void Paste(std::int32_t n) {
-    EditUndo::ResetUndo();
+    // Undoable as the Edit menu's paste is; a select range stays and is pasted into, so the
+    // paste is not undoable then.
+    if (Editor.selectActive) {
+        EditUndo::ResetUndo();
+    } else {
+        EditUndo::BeginUndo(EditUndo::Paste);
+    }
     PasteN(n);
 }
 

@@ -19,6 +19,7 @@
 #include "runtime/TextNumber.h"
 #include "shell/Clipboard.h"
 #include "shell/EditBuffers.h"
+#include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
 #include "shell/Print.h"
@@ -153,8 +154,9 @@ void FindOrReplaceAll(bool replace) {
     Strings::Append(header, "':");
     ShellStart::WriteList(header);
     Buffer::ForEachEntry(Buffer::CurrentDir(), SearchBuffer);
-    // Every window of a changed buffer shows the new text.
+    // Every window of a changed buffer shows the new text. Not undoable, as StripTabs.
     if (replace && FoundCount > 0) {
+        EditUndo::ResetUndo();
         Buffer::ForEachEntry(Buffer::CurrentDir(), RedrawIfShown);
     }
     char summary[80];
@@ -478,6 +480,8 @@ std::int32_t CountModifiedBuffers() {
 // --- TABs and marks in the edited buffer -------------------------------------------------------
 
 void StripTabs() {
+    // Not undoable: a pending undo would take back text at places this changes.
+    EditUndo::ResetUndo();
     EditView::ShowMessage("Stripping TABs... ");
     const std::int32_t cursorKind = Cursor::CursorKind();
     Cursor::AnimateBusy();
@@ -551,6 +555,8 @@ bool RemoveMarks(Buffer::Handle buffer, std::int32_t& marks, bool& changed) {
 }
 
 void StripMarks() {
+    // Not undoable, as StripTabs.
+    EditUndo::ResetUndo();
     std::int32_t marks = 0;
     bool changed = false;
     if (!RemoveMarks(EditBuffers::EditedBuffer, marks, changed)) {

@@ -179,8 +179,8 @@ TEST_F(KeypadBufferCommands, PastesInsertThePasteBufferNTimes) {
         std::uint8_t undoKind;
     };
     const Case cases[] = {
-        {"paste once", KC::Paste, 1, false, {"xab", "cyz"}, {2, 2}, EditUndo::None},
-        {"paste twice", KC::Paste, 2, false, {"xab", "cab", "cyz"}, {3, 2}, EditUndo::None},
+        {"paste once", KC::Paste, 1, false, {"xab", "cyz"}, {2, 2}, EditUndo::Paste},
+        {"paste twice", KC::Paste, 2, false, {"xab", "cab", "cyz"}, {3, 2}, EditUndo::Paste},
         {"paste command", KC::PasteCommand, 1, false, {"xab", "cyz"}, {2, 2}, EditUndo::Paste},
         {"paste command over a range",
          KC::PasteCommand,
@@ -205,6 +205,11 @@ TEST_F(KeypadBufferCommands, PastesInsertThePasteBufferNTimes) {
         EXPECT_EQ(At(), c.cursor);
         EXPECT_EQ(EditUndo::UndoKind, c.undoKind);
         EXPECT_EQ(Paste(), (Lines{"ab", "c"}));
+        // Every paste the undo names is taken back by it.
+        if (c.undoKind == EditUndo::Paste) {
+            EditUndo::Undo();
+            EXPECT_EQ(Edited(), Lines{"xyz"});
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
+#include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
 #include "shell/ShellGlobals.h"
@@ -635,6 +636,42 @@ TEST_F(TextToolsTest, StripTabsFillsToTheNextStop) {
         EXPECT_EQ(LinesOf(buffer), (Lines{"no tab", c.stripped, last + "last"}));
         const int tabs = static_cast<int>(std::count(c.line.begin(), c.line.end(), '\t')) + 1;
         EXPECT_EQ(Message(), "TABs stripped: " + std::to_string(tabs));
+        EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
+        Buffer::Delete(buffer);
+    }
+    KC::TabWidth = formerWidth;
+}
+
+// Strip TABs, Strip Marks and Replace All cannot be undone: a pending undo would take back
+// text at places the command changed, so each ends it ("Can't Undo").
+TEST_F(TextToolsTest, TheWholeBufferCommandsEndAPendingUndo) {
+    struct Case {
+        const char* what;
+        void (*command)();
+        std::string changed;
+    };
+    const Case cases[] = {
+        {"Strip TABs", TextTools::StripTabs, "a  bzz \xb0"},
+        {"Strip Marks", TextTools::StripMarks, "a\tbzz"},
+        {"Replace All",
+         [] {
+             ModalAnswerer answerer({Typed({{FirstField, "zz"}, {SecondField, "yy"}}, "OK")});
+             TextTools::ReplaceAllCommand();
+         },
+         "a\tbyy \xb0"},
+    };
+    const std::int32_t formerWidth = KC::TabWidth;
+    KC::TabWidth = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer::Handle buffer = Make("undone", {"a\tb \xb0"});
+        Edit(buffer, 1, 4);
+        KC::InsertChar('z', 2); // a pending Typing undo of (1, 4) to (1, 6)
+        ASSERT_EQ(LinesOf(buffer), Lines{"a\tbzz \xb0"});
+        c.command();
+        EXPECT_EQ(EditUndo::UndoKind, EditUndo::None);
+        EditUndo::Undo();
+        EXPECT_EQ(LinesOf(buffer), Lines{c.changed});
         EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
         Buffer::Delete(buffer);
     }
