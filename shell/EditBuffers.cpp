@@ -1117,6 +1117,57 @@ Overflow InsertLinesAtCursor(std::int32_t count, ConstCharArray text, std::int32
     return added > 0 ? Overflow::Split : Overflow::None;
 }
 
+Overflow ReplaceInRange(Buffer::Handle buffer, const std::string& search,
+                        const std::string& replacement, std::int32_t fromLine, std::int32_t fromCol,
+                        std::int32_t& toLine, std::int32_t& toCol, std::int32_t& count) {
+    if (search.empty()) {
+        return Overflow::None;
+    }
+    bool split = false;
+    for (std::int32_t n = std::max(fromLine, 1); n <= toLine && n <= TextLines::LineCount(buffer);
+         ++n) {
+        const char* text = TextLines::LineText(buffer, n);
+        const std::size_t first =
+            n == fromLine ? static_cast<std::size_t>(std::max(fromCol, 1) - 1) : 0;
+        if (text == nullptr || std::strlen(text) < first ||
+            std::strstr(text + first, search.c_str()) == nullptr) {
+            continue;
+        }
+        std::string line(text);
+        // Hits begin before this place: the end of the range on its last line.
+        std::size_t end =
+            n == toLine ? static_cast<std::size_t>(std::max(toCol, 1) - 1) : std::string::npos;
+        const bool whole = LongerThanALine(line);
+        bool changed = false;
+        for (std::size_t at = line.find(search, first); at != std::string::npos && at < end;
+             at = line.find(search, at + replacement.size())) {
+            line.replace(at, search.size(), replacement);
+            if (end != std::string::npos) {
+                end = end + replacement.size() - search.size();
+            }
+            ++count;
+            changed = true;
+        }
+        if (!changed) {
+            continue;
+        }
+        std::int32_t at = n;
+        const std::int32_t added = PutJoinedLine(buffer, at, line, whole);
+        if (n == toLine) {
+            std::int32_t line = 0;
+            std::int32_t column = 0;
+            PlaceInJoined(at, end == std::string::npos ? 0 : end, added == 0, line, column);
+            toLine = line;
+            toCol = column;
+        } else {
+            toLine += added + (at - n);
+        }
+        split = split || added > 0;
+        n = at + added;
+    }
+    return split ? Overflow::Split : Overflow::None;
+}
+
 bool MatchesAtCursor(ConstCharArray text) {
     if (EditedBuffer == nullptr || Strings::Length(text) == 0) {
         return false;

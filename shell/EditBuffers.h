@@ -204,6 +204,13 @@ Overflow InsertRepeated(std::int32_t count, ConstCharArray text, std::int32_t& l
 // `Split` when the line's head with the text went on on a new line.
 Overflow InsertLinesAtCursor(std::int32_t count, ConstCharArray text, std::int32_t& line,
                              std::int32_t& col);
+// Replaces every occurrence of the search text that begins at or after (fromLine, fromCol) and
+// before (toLine, toCol) by the replacement, scanning on behind each replacement; `count` grows
+// by the replacements. (toLine, toCol) follows the text that the replacements move. `Split`
+// when a line went on on new lines (PutJoinedLine).
+Overflow ReplaceInRange(Buffer::Handle buffer, const std::string& search,
+                        const std::string& replacement, std::int32_t fromLine, std::int32_t fromCol,
+                        std::int32_t& toLine, std::int32_t& toCol, std::int32_t& count);
 bool MatchesAtCursor(ConstCharArray text);
 // Searches in `Direction`; found: the cursor moves there and TRUE.
 bool FindString(ConstCharArray text);
