@@ -489,34 +489,46 @@ void StripTabs() {
     const std::int32_t width = std::max(KeypadCommands::TabWidth, 1);
     std::int32_t tabs = 0;
     bool failed = false;
-    const std::int32_t count = TextLines::LineCount(buffer);
-    for (std::int32_t n = 1; n <= count && !failed; ++n) {
+    bool split = false;
+    for (std::int32_t n = 1; n <= TextLines::LineCount(buffer) && !failed; ++n) {
         const char* text = TextLines::LineText(buffer, n);
         if (text == nullptr || std::strchr(text, Tab) == nullptr) {
             continue;
         }
-        char line[LineSize] = {};
-        std::int32_t length = 0;
-        for (const char* p = text; *p != '\0' && length < LineSize - 1; ++p) {
+        std::string line;
+        for (const char* p = text; *p != '\0'; ++p) {
             if (*p != Tab) {
-                line[length++] = *p;
+                line += *p;
                 continue;
             }
             ++tabs;
-            std::int32_t blanks = width - length % width;
-            while (blanks-- > 0 && length < LineSize - 1) {
-                line[length++] = ' ';
-            }
+            const std::int32_t length = static_cast<std::int32_t>(line.size() % width);
+            line.append(static_cast<std::size_t>(width - length), ' ');
         }
-        failed = !TextLines::SetLine(buffer, n, line);
+        // A line that grows past a line's room goes on on new lines, as a paste does; one
+        // already longer stays whole.
+        const bool whole = EditBuffers::LongerThanALine(text);
+        if (whole || !EditBuffers::LongerThanALine(line)) {
+            failed = !TextLines::SetLine(
+                buffer, n, ConstCharArray(line.c_str(), static_cast<std::int32_t>(line.size())));
+            continue;
+        }
+        std::int32_t at = n;
+        const std::int32_t added = EditBuffers::PutJoinedLine(buffer, at, line, false);
+        split = split || added > 0;
+        n = at + added;
     }
     Cursor::SetCursorKind(cursorKind);
     if (failed) {
         EditView::ShowMessage("Error while stripping TABs!");
         return;
     }
-    char message[40] = "TABs stripped: ";
+    char message[60] = "TABs stripped: ";
     NumberText::AppendInt(tabs, message, 0);
+    if (split) {
+        KeypadCommands::LineTooLong();
+        Strings::Append(message, ". Line too long");
+    }
     EditView::ShowMessage(message);
     EditView::RedrawAll();
     EditView::UpdateView();

@@ -610,20 +610,25 @@ TEST_F(TextToolsTest, StripTabsFillsToTheNextStop) {
     struct Case {
         std::int32_t width;
         std::string line;
-        std::string stripped;
+        Lines stripped;
+        bool tooLong;
     };
+    const std::string x250(250, 'x');
+    const std::string x300(300, 'x');
     const Case cases[] = {
-        {4, "ab\tc", "ab  c"},  // a TAB at column 3
-        {4, "abc\td", "abc d"}, // at column 4
-        {4, "abcd\te", "abcd    e"},
-        {4, "a\t\tb", "a       b"},
-        {4, "\t", "    "},
-        {8, "x\ty", "x       y"},
-        {1, "a\tb", "a b"},
+        {4, "ab\tc", {"ab  c"}, false},  // a TAB at column 3
+        {4, "abc\td", {"abc d"}, false}, // at column 4
+        {4, "abcd\te", {"abcd    e"}, false},
+        {4, "a\t\tb", {"a       b"}, false},
+        {4, "\t", {"    "}, false},
+        {8, "x\ty", {"x       y"}, false},
+        {1, "a\tb", {"a b"}, false},
         // A width below 1 counts as 1.
-        {0, "a\t\tb", "a  b"},
-        {-3, "\tb", " b"},
-        {4, std::string(250, 'x') + "\t\tz", std::string(250, 'x') + "     "},
+        {0, "a\t\tb", {"a  b"}, false},
+        {-3, "\tb", {" b"}, false},
+        // Past the line's room the rest goes on on a new line, aloud; a longer line stays whole.
+        {4, x250 + "\t\tz", {x250 + "      ", "z"}, true},
+        {4, x300 + "\tz", {x300 + "    z"}, false},
     };
     const std::int32_t formerWidth = KC::TabWidth;
     for (const Case& c : cases) {
@@ -633,9 +638,13 @@ TEST_F(TextToolsTest, StripTabsFillsToTheNextStop) {
         Edit(buffer, 1, 1);
         TextTools::StripTabs();
         const std::string last = std::string(static_cast<std::size_t>(std::max(c.width, 1)), ' ');
-        EXPECT_EQ(LinesOf(buffer), (Lines{"no tab", c.stripped, last + "last"}));
+        Lines expected = {"no tab"};
+        expected.insert(expected.end(), c.stripped.begin(), c.stripped.end());
+        expected.push_back(last + "last");
+        EXPECT_EQ(LinesOf(buffer), expected);
         const int tabs = static_cast<int>(std::count(c.line.begin(), c.line.end(), '\t')) + 1;
-        EXPECT_EQ(Message(), "TABs stripped: " + std::to_string(tabs));
+        EXPECT_EQ(Message(),
+                  "TABs stripped: " + std::to_string(tabs) + (c.tooLong ? ". Line too long" : ""));
         EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
         Buffer::Delete(buffer);
     }
