@@ -68,7 +68,6 @@ int ReplaceInStrings(Texts& texts, const std::string& from, const std::string& t
                 }
                 at = static_cast<std::size_t>(hit - line.begin());
                 line.replace(at, from.size(), to);
-                line.resize(std::min<std::size_t>(line.size(), 255));
                 at += to.size();
                 if (at > line.size()) {
                     break;

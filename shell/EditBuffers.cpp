@@ -63,6 +63,11 @@ std::string ReadLine(Buffer::Handle buffer, std::int32_t n) {
     return std::string(text, static_cast<std::size_t>(Strings::Length(text)));
 }
 
+std::string ReadWholeLine(Buffer::Handle buffer, std::int32_t n) {
+    const char* text = TextLines::LineText(buffer, n);
+    return text == nullptr ? std::string() : std::string(text);
+}
+
 void WriteLine(Buffer::Handle buffer, std::int32_t n, const std::string& text) {
     TextLines::SetLine(buffer, n,
                        ConstCharArray(text.c_str(), static_cast<std::int32_t>(text.size())));
@@ -83,8 +88,14 @@ void SplitAt(const std::string& line, std::int32_t column, bool pad, std::string
 }
 
 // The line a 0-based place in a joined text lands on, and its column, as the text is kept by
-// WriteLineKeepingExcess from line n.
-void PlaceInJoined(std::int32_t n, std::size_t place, std::int32_t& line, std::int32_t& column) {
+// PutJoinedLine from line n (`whole`: on line n itself).
+void PlaceInJoined(std::int32_t n, std::size_t place, bool whole, std::int32_t& line,
+                   std::int32_t& column) {
+    if (whole) {
+        line = n;
+        column = static_cast<std::int32_t>(place) + 1;
+        return;
+    }
     line = n + static_cast<std::int32_t>(place / LineLimit);
     column = static_cast<std::int32_t>(place % LineLimit) + 1;
     if (place > 0 && place % LineLimit == 0) {
@@ -104,11 +115,18 @@ bool InsertKeeping(Buffer::Handle buffer, std::int32_t before, std::int32_t n, s
     return true;
 }
 
-// Line n holds the text; what lies beyond `LineSize` characters goes on new lines after it,
-// so that no text is lost. n follows when the line limit dropped the oldest lines. The number
-// of lines added.
-std::int32_t WriteLineKeepingExcess(Buffer::Handle buffer, std::int32_t& n,
-                                    const std::string& text) {
+} // namespace
+
+bool LongerThanALine(const std::string& text) {
+    return text.size() > LineLimit;
+}
+
+std::int32_t PutJoinedLine(Buffer::Handle buffer, std::int32_t& n, const std::string& text,
+                           bool whole) {
+    if (whole || !LongerThanALine(text)) {
+        WriteLine(buffer, n, text);
+        return 0;
+    }
     WriteLine(buffer, n, text.substr(0, LineLimit));
     std::int32_t added = 0;
     for (std::size_t from = LineLimit; from < text.size(); from += LineLimit) {
@@ -120,6 +138,8 @@ std::int32_t WriteLineKeepingExcess(Buffer::Handle buffer, std::int32_t& n,
     }
     return added;
 }
+
+namespace {
 
 // The buffer menu's item count; 0 while there is no menu.
 std::int32_t MenuCount() {
@@ -942,7 +962,7 @@ void CopyRange(Buffer::Handle target, std::int32_t line1, std::int32_t col1, std
         return;
     }
     for (std::int32_t n = line1; n <= line2; ++n) {
-        std::string text = ReadLine(EditedBuffer, n);
+        std::string text = ReadWholeLine(EditedBuffer, n);
         if (n == line2) {
             text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(col2 - 1, 0))));
         }
@@ -954,67 +974,73 @@ void CopyRange(Buffer::Handle target, std::int32_t line1, std::int32_t col1, std
     }
 }
 
-bool InsertBufferText(Buffer::Handle source) {
+Overflow InsertBufferText(Buffer::Handle source) {
     Buffer::Handle buffer = EditedBuffer;
     if (source == nullptr || buffer == nullptr) {
-        return false;
+        return Overflow::None;
     }
     // A copy first: the source may be the edited buffer itself.
     std::vector<std::string> lines;
     std::int32_t n = TextLines::LineCount(source);
     for (std::int32_t i = 1; i <= n; ++i) {
-        lines.push_back(ReadLine(source, i));
+        lines.push_back(ReadWholeLine(source, i));
     }
     if (n == 0) {
-        return false;
+        return Overflow::None;
     }
     std::int32_t line = Editor.cursorLine;
     std::int32_t count = TextLines::LineCount(buffer);
     if (line > count) {
         if (!InsertKeeping(buffer, count + 1, n == 1 ? 1 : n, line)) {
-            return false;
+            return Overflow::None;
         }
     } else if (n >= 2 && !InsertKeeping(buffer, line + 1, n - 1, line)) {
-        return false;
+        return Overflow::None;
     }
+    const std::string old = ReadWholeLine(buffer, line);
     std::string head;
     std::string tail;
-    SplitAt(ReadLine(buffer, line), Editor.cursorColumn, !lines[0].empty(), head, tail);
+    SplitAt(old, Editor.cursorColumn, !lines[0].empty(), head, tail);
+    // A line that was already longer than a line's room takes the text whole.
+    const bool oldLong = LongerThanALine(old);
     std::int32_t newLine = line;
     std::int32_t newColumn = 0;
     std::int32_t added = 0;
     if (n == 1) {
-        added = WriteLineKeepingExcess(buffer, line, head + lines[0] + tail);
-        PlaceInJoined(line, head.size() + lines[0].size(), newLine, newColumn);
+        const bool whole = oldLong || LongerThanALine(lines[0]);
+        added = PutJoinedLine(buffer, line, head + lines[0] + tail, whole);
+        PlaceInJoined(line, head.size() + lines[0].size(), whole, newLine, newColumn);
     } else {
         // Bottom up, so that lines added for excess text move nothing still to be written.
         std::int32_t last = line + n - 1;
-        added += WriteLineKeepingExcess(buffer, last, lines[n - 1] + tail);
+        const bool lastWhole = oldLong || LongerThanALine(lines[n - 1]);
+        added += PutJoinedLine(buffer, last, lines[n - 1] + tail, lastWhole);
         line = last - (n - 1);
         for (std::int32_t i = n - 2; i >= 1; --i) {
             WriteLine(buffer, line + i, lines[i]);
         }
-        std::int32_t first = WriteLineKeepingExcess(buffer, line, head + lines[0]);
+        std::int32_t first =
+            PutJoinedLine(buffer, line, head + lines[0], oldLong || LongerThanALine(lines[0]));
         added += first;
         last = line + n - 1;
-        PlaceInJoined(last + first, lines[n - 1].size(), newLine, newColumn);
+        PlaceInJoined(last + first, lines[n - 1].size(), lastWhole, newLine, newColumn);
     }
     Editor.cursorLine = line;
     EditView::MoveAfterInsert(newLine, newColumn);
     if (added > 0) {
         EditView::RedrawAll();
     }
-    return added > 0;
+    return added > 0 ? Overflow::Split : Overflow::None;
 }
 
-void InsertRepeated(std::int32_t count, ConstCharArray text, std::int32_t& line,
-                    std::int32_t& col) {
+Overflow InsertRepeated(std::int32_t count, ConstCharArray text, std::int32_t& line,
+                        std::int32_t& col) {
     line = Editor.cursorLine;
     col = Editor.cursorColumn;
     Buffer::Handle buffer = EditedBuffer;
     std::int32_t length = Strings::Length(text);
     if (buffer == nullptr || count < 1 || length < 1) {
-        return;
+        return Overflow::None;
     }
     // The line split at the column as SplitAt splits it, the head padded to the column; built
     // in place, since this runs at every typed key.
@@ -1026,7 +1052,7 @@ void InsertRepeated(std::int32_t count, ConstCharArray text, std::int32_t& line,
     std::int32_t room = LineSize - (at + tailLength);
     std::int32_t copies = std::min(count, std::max(room, 0) / length);
     if (copies < 1) {
-        return;
+        return Overflow::Refused;
     }
     char joined[LineSize + 1];
     const std::int32_t kept = std::min(at, oldLength);
@@ -1047,37 +1073,40 @@ void InsertRepeated(std::int32_t count, ConstCharArray text, std::int32_t& line,
         TextLines::SetLine(buffer, line, joinedText);
     }
     col += copies * length;
+    return copies < count ? Overflow::Refused : Overflow::None;
 }
 
-void InsertLinesAtCursor(std::int32_t count, ConstCharArray text, std::int32_t& line,
-                         std::int32_t& col) {
+Overflow InsertLinesAtCursor(std::int32_t count, ConstCharArray text, std::int32_t& line,
+                             std::int32_t& col) {
     Buffer::Handle buffer = EditedBuffer;
     line = Editor.cursorLine;
     col = Editor.cursorColumn;
     if (buffer == nullptr || count < 1) {
-        return;
+        return Overflow::None;
     }
     std::string piece(text.chars, static_cast<std::size_t>(Strings::Length(text)));
     std::int32_t at = line;
+    std::int32_t added = 0;
     if (col >= 2) {
         if (at > TextLines::LineCount(buffer) && !InsertKeeping(buffer, at, 1, at)) {
-            return;
+            return Overflow::None;
         }
         std::string head;
         std::string tail;
-        SplitAt(ReadLine(buffer, at), col, !piece.empty(), head, tail);
+        const std::string old = ReadWholeLine(buffer, at);
+        SplitAt(old, col, !piece.empty(), head, tail);
         if (!InsertKeeping(buffer, at + 1, count, at)) {
-            return;
+            return Overflow::None;
         }
         WriteLine(buffer, at + count, tail);
         for (std::int32_t i = 1; i < count; ++i) {
             WriteLine(buffer, at + i, piece);
         }
-        std::int32_t added = WriteLineKeepingExcess(buffer, at, head + piece);
+        added = PutJoinedLine(buffer, at, head + piece, LongerThanALine(old));
         line = at + count + added;
     } else {
         if (!InsertKeeping(buffer, at, count, at)) {
-            return;
+            return Overflow::None;
         }
         for (std::int32_t i = 0; i < count; ++i) {
             WriteLine(buffer, at + i, piece);
@@ -1085,6 +1114,58 @@ void InsertLinesAtCursor(std::int32_t count, ConstCharArray text, std::int32_t& 
         line = at + count;
     }
     col = 1;
+    return added > 0 ? Overflow::Split : Overflow::None;
+}
+
+Overflow ReplaceInRange(Buffer::Handle buffer, const std::string& search,
+                        const std::string& replacement, std::int32_t fromLine, std::int32_t fromCol,
+                        std::int32_t& toLine, std::int32_t& toCol, std::int32_t& count) {
+    if (search.empty()) {
+        return Overflow::None;
+    }
+    bool split = false;
+    for (std::int32_t n = std::max(fromLine, 1); n <= toLine && n <= TextLines::LineCount(buffer);
+         ++n) {
+        const char* text = TextLines::LineText(buffer, n);
+        const std::size_t first =
+            n == fromLine ? static_cast<std::size_t>(std::max(fromCol, 1) - 1) : 0;
+        if (text == nullptr || std::strlen(text) < first ||
+            std::strstr(text + first, search.c_str()) == nullptr) {
+            continue;
+        }
+        std::string line(text);
+        // Hits begin before this place: the end of the range on its last line.
+        std::size_t end =
+            n == toLine ? static_cast<std::size_t>(std::max(toCol, 1) - 1) : std::string::npos;
+        const bool whole = LongerThanALine(line);
+        bool changed = false;
+        for (std::size_t at = line.find(search, first); at != std::string::npos && at < end;
+             at = line.find(search, at + replacement.size())) {
+            line.replace(at, search.size(), replacement);
+            if (end != std::string::npos) {
+                end = end + replacement.size() - search.size();
+            }
+            ++count;
+            changed = true;
+        }
+        if (!changed) {
+            continue;
+        }
+        std::int32_t at = n;
+        const std::int32_t added = PutJoinedLine(buffer, at, line, whole);
+        if (n == toLine) {
+            std::int32_t line = 0;
+            std::int32_t column = 0;
+            PlaceInJoined(at, end == std::string::npos ? 0 : end, added == 0, line, column);
+            toLine = line;
+            toCol = column;
+        } else {
+            toLine += added + (at - n);
+        }
+        split = split || added > 0;
+        n = at + added;
+    }
+    return split ? Overflow::Split : Overflow::None;
 }
 
 bool MatchesAtCursor(ConstCharArray text) {

@@ -171,6 +171,8 @@ void ClearRecentMenu();
 
 // Line n of a buffer as a string of at most `LineSize` characters; "" out of range.
 std::string ReadLine(Buffer::Handle buffer, std::int32_t n);
+// Line n of a buffer whole, however long; "" out of range.
+std::string ReadWholeLine(Buffer::Handle buffer, std::int32_t n);
 // TextLines::SetLine with the string.
 void WriteLine(Buffer::Handle buffer, std::int32_t n, const std::string& text);
 
@@ -180,12 +182,35 @@ void GetSelection(std::int32_t& startLine, std::int32_t& startCol, std::int32_t&
 // Appends to the target the edited buffer's text from (line1, col1) up to (line2, col2).
 void CopyRange(Buffer::Handle target, std::int32_t line1, std::int32_t col1, std::int32_t line2,
                std::int32_t col2);
-// Inserts the source's lines at the cursor; TRUE when a joined line was longer than
-// `LineSize` and went on on new lines.
-bool InsertBufferText(Buffer::Handle source);
-void InsertRepeated(std::int32_t count, ConstCharArray text, std::int32_t& line, std::int32_t& col);
-void InsertLinesAtCursor(std::int32_t count, ConstCharArray text, std::int32_t& line,
-                         std::int32_t& col);
+// What an insertion did with text a line had no room for: nothing of the kind, text that went
+// on on new lines past `LineSize`, or text left out. The command that inserted reports it once
+// (`KeypadCommands::LineTooLong`).
+enum class Overflow { None, Split, Refused };
+
+// A text longer than a line's room (`LineSize`).
+bool LongerThanALine(const std::string& text);
+// Line n holds the text joined there. Unless `whole` (a line joined into it was already longer
+// than a line's room, as a line read from a file may be, and stays one line), what lies beyond
+// `LineSize` characters goes on new lines after it, so that no text is lost. n follows when
+// the line limit dropped the oldest lines. The number of lines added.
+std::int32_t PutJoinedLine(Buffer::Handle buffer, std::int32_t& n, const std::string& text,
+                           bool whole);
+// Inserts the source's lines at the cursor; `Split` when a joined line went on on new lines.
+// A line already longer than `LineSize` takes the text whole.
+Overflow InsertBufferText(Buffer::Handle source);
+// `Refused` when fewer copies than asked fit the line.
+Overflow InsertRepeated(std::int32_t count, ConstCharArray text, std::int32_t& line,
+                        std::int32_t& col);
+// `Split` when the line's head with the text went on on a new line.
+Overflow InsertLinesAtCursor(std::int32_t count, ConstCharArray text, std::int32_t& line,
+                             std::int32_t& col);
+// Replaces every occurrence of the search text that begins at or after (fromLine, fromCol) and
+// before (toLine, toCol) by the replacement, scanning on behind each replacement; `count` grows
+// by the replacements. (toLine, toCol) follows the text that the replacements move. `Split`
+// when a line went on on new lines (PutJoinedLine).
+Overflow ReplaceInRange(Buffer::Handle buffer, const std::string& search,
+                        const std::string& replacement, std::int32_t fromLine, std::int32_t fromCol,
+                        std::int32_t& toLine, std::int32_t& toCol, std::int32_t& count);
 bool MatchesAtCursor(ConstCharArray text);
 // Searches in `Direction`; found: the cursor moves there and TRUE.
 bool FindString(ConstCharArray text);

@@ -398,7 +398,8 @@ void Undo() {
         Editor.anchorLine = Editor.cursorLine;
         Editor.anchorColumn = Editor.cursorColumn;
         Editor.selectActive = true;
-        EditBuffers::InsertBufferText(Buffer::Find(KeypadCommands::PasteBufferName));
+        KeypadCommands::ReportOverflow(
+            EditBuffers::InsertBufferText(Buffer::Find(KeypadCommands::PasteBufferName)));
         EditView::UpdateView(); // with the scroll bars
         DeleteNamed(UndoTextName);
         RenameNamed(KeypadCommands::PasteBufferName, UndoTextName);
@@ -448,8 +449,9 @@ void Undo() {
                                Editor.cursorColumn);
         EditView::DeleteTo(StartLine, StartColumn);
     }
+    EditBuffers::Overflow overflow = EditBuffers::Overflow::None;
     if (Buffer::Handle undo = Buffer::Find(UndoTextName)) {
-        EditBuffers::InsertBufferText(undo);
+        overflow = EditBuffers::InsertBufferText(undo);
         Buffer::Delete(undo);
     }
     if (swap != nullptr) {
@@ -460,6 +462,7 @@ void Undo() {
     Editor.anchorColumn = StartColumn;
     Editor.selectActive = StartLine != Editor.cursorLine || StartColumn != Editor.cursorColumn;
     EditView::DrawScreenLines();
+    KeypadCommands::ReportOverflow(overflow);
 }
 
 void Init() {

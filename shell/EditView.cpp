@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "runtime/Strings.h"
@@ -33,6 +34,7 @@ using ANSITerm::TermRec;
 using EditBuffers::Editor;
 
 constexpr std::int32_t LineSize = EditBuffers::LineSize;
+constexpr std::size_t LineLimit = static_cast<std::size_t>(LineSize);
 constexpr std::int32_t PositionLimit = 40;
 
 TermRec* Term() {
@@ -798,33 +800,28 @@ void DeleteTo(std::int32_t line, std::int32_t column) {
     // A deletion inside one line: its row is drawn from the start up to where it showed text.
     std::int32_t inLineEnd = 0;
     if (sl <= oldCount && Before(sl, sc, el, ec)) {
-        char first[2 * LineSize + 1];
-        char last[2 * LineSize + 1];
-        std::int32_t firstLength = std::min(ReadLine(sl, first), sc - 1);
-        std::int32_t lastLength = ReadLine(el, last);
-        std::int32_t from = std::min(ec - 1, lastLength);
-        // The joined line keeps at most a line's characters; the rest stays on the next line.
-        char joined[2 * LineSize + 1];
-        std::memcpy(joined, first, static_cast<std::size_t>(firstLength));
-        std::memcpy(joined + firstLength, last + from, static_cast<std::size_t>(lastLength - from));
-        std::int32_t length = firstLength + lastLength - from;
-        joined[length] = '\0';
+        const std::string first = EditBuffers::ReadWholeLine(buffer, sl);
+        const std::string last = EditBuffers::ReadWholeLine(buffer, el);
+        const std::size_t firstLength =
+            std::min(first.size(), static_cast<std::size_t>(std::max(sc - 1, 0)));
+        const std::size_t from =
+            std::min(static_cast<std::size_t>(std::max(ec - 1, 0)), last.size());
+        const std::string joined = first.substr(0, firstLength) + last.substr(from);
         std::int32_t removed = el - sl;
         if (removed == 0) {
-            inLineEnd = lastLength + 1;
+            inLineEnd = static_cast<std::int32_t>(std::min(last.size(), LineLimit)) + 1;
         }
-        if (length > LineSize) {
+        const bool whole =
+            EditBuffers::LongerThanALine(first) || EditBuffers::LongerThanALine(last);
+        if (!whole && EditBuffers::LongerThanALine(joined)) {
             // Only a join of two lines gets this long: the end line stays for the rest.
-            char head[LineSize + 1];
-            std::memcpy(head, joined, LineSize);
-            head[LineSize] = '\0';
             TextLines::DeleteLines(buffer, sl + 1, removed - 1);
-            TextLines::SetLine(buffer, sl, ConstCharArray(head, LineSize));
-            TextLines::SetLine(buffer, sl + 1,
-                               ConstCharArray(joined + LineSize, length - LineSize));
+            EditBuffers::WriteLine(buffer, sl, joined.substr(0, LineLimit));
+            EditBuffers::WriteLine(buffer, sl + 1, joined.substr(LineLimit));
         } else {
+            // A line already longer than a line's room stays one line.
             TextLines::DeleteLines(buffer, sl + 1, removed);
-            TextLines::SetLine(buffer, sl, ConstCharArray(joined, length));
+            EditBuffers::WriteLine(buffer, sl, joined);
         }
     }
     Editor.cursorLine = sl;

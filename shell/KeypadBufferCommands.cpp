@@ -118,10 +118,23 @@ bool CopySelectionToNewPaste(std::uint8_t undoKind) {
     return true;
 }
 
+// The paste buffer, fresh from the clipboard, inserted n times. Lines of the clipboard cut
+// as they were read count as split.
+EditBuffers::Overflow InsertPaste(std::int32_t n) {
+    Clipboard::ClipboardToPasteBuffer();
+    EditBuffers::Overflow overflow = InsertBufferN(PasteBuffer(), n);
+    return Clipboard::LinesCut ? EditBuffers::Overflow::Split : overflow;
+}
+
 // The search string's text at the cursor replaced by the paste buffer, once.
-void ReplaceMatch() {
+EditBuffers::Overflow ReplaceMatch() {
     EditView::DeleteTo(Editor.cursorLine, Editor.cursorColumn + SearchLength());
-    PasteN(1);
+    return InsertPaste(1);
+}
+
+// The worse of two overflows: a refusal is reported as one.
+EditBuffers::Overflow Worse(EditBuffers::Overflow a, EditBuffers::Overflow b) {
+    return a == EditBuffers::Overflow::None ? b : a;
 }
 
 // The search string as a line number: all digits (after blanks) and above 0.
@@ -310,7 +323,13 @@ void CopyCommand() {
 }
 
 void Paste(std::int32_t n) {
-    EditUndo::ResetUndo();
+    // Undoable as the Edit menu's paste is; a select range stays and is pasted into, so the
+    // paste is not undoable then.
+    if (Editor.selectActive) {
+        EditUndo::ResetUndo();
+    } else {
+        EditUndo::BeginUndo(EditUndo::Paste);
+    }
     PasteN(n);
 }
 
@@ -320,27 +339,22 @@ void PasteCommand(std::int32_t n) {
 }
 
 void PasteN(std::int32_t n) {
-    Clipboard::ClipboardToPasteBuffer();
-    InsertBufferN(PasteBuffer(), n);
-    // The clipboard's text held a line longer than a line of the editor.
-    if (Clipboard::LinesCut) {
-        LineTooLong();
-    }
+    ReportOverflow(InsertPaste(n));
 }
 
-void InsertBufferN(Buffer::Handle buffer, std::int32_t n) {
+EditBuffers::Overflow InsertBufferN(Buffer::Handle buffer, std::int32_t n) {
     if (buffer == nullptr || EditBuffers::EditedBuffer == nullptr) {
-        return;
+        return EditBuffers::Overflow::None;
     }
     bool roomMade = false;
-    bool split = false;
+    EditBuffers::Overflow overflow = EditBuffers::Overflow::None;
     for (std::int32_t i = 0; i < n; ++i) {
         std::int32_t lines = TextLines::LineCount(buffer);
         if (lines == 0) {
             break;
         }
         roomMade = MakeRoom(lines) || roomMade;
-        split = EditBuffers::InsertBufferText(buffer) || split;
+        overflow = Worse(overflow, EditBuffers::InsertBufferText(buffer));
     }
     if (roomMade) {
         EditView::RedrawAll();
@@ -348,9 +362,7 @@ void InsertBufferN(Buffer::Handle buffer, std::int32_t n) {
         EditView::UpdateView();
         EditScroll::UpdateIfShown(ShellGlobals::EditorTerminal);
     }
-    if (split) {
-        LineTooLong();
-    }
+    return overflow;
 }
 
 void ClearPasteBuffer() {
@@ -367,9 +379,11 @@ void Replace(std::int32_t n) {
         PasteN(n);
         return;
     }
+    EditBuffers::Overflow overflow = EditBuffers::Overflow::None;
     for (std::int32_t i = 0; i < n && EditBuffers::MatchesAtCursor(SearchString); ++i) {
-        ReplaceMatch();
+        overflow = Worse(overflow, ReplaceMatch());
     }
+    ReportOverflow(overflow);
 }
 
 void Substitute(std::int32_t n) {
@@ -377,12 +391,14 @@ void Substitute(std::int32_t n) {
     if (!EditBuffers::MatchesAtCursor(SearchString)) {
         return;
     }
+    EditBuffers::Overflow overflow = EditBuffers::Overflow::None;
     for (std::int32_t i = 0; i < n; ++i) {
-        ReplaceMatch();
+        overflow = Worse(overflow, ReplaceMatch());
         if (!EditBuffers::MatchesAtCursor(SearchString) && !EditBuffers::FindString(SearchString)) {
             break;
         }
     }
+    ReportOverflow(overflow);
 }
 
 // --- Searching --------------------------------------------------------------------------------
@@ -550,7 +566,7 @@ void ReadBufferCommand(std::int32_t n) {
         return;
     }
     EditUndo::BeginUndo(EditUndo::Typing);
-    InsertBufferN(buffer, n);
+    ReportOverflow(InsertBufferN(buffer, n));
 }
 
 void WriteBufferCommand(std::int32_t n) {

@@ -228,14 +228,8 @@ std::int32_t AlignWidth();
 void InsertCopies(std::int32_t n, const std::string& text) {
     std::int32_t line = 0;
     std::int32_t col = 0;
-    const std::int32_t from = Editor.cursorColumn;
-    EditBuffers::InsertRepeated(n, View(text), line, col);
+    ReportOverflow(EditBuffers::InsertRepeated(n, View(text), line, col));
     EditView::MoveAfterInsert(line, col);
-    const std::int64_t wanted =
-        static_cast<std::int64_t>(n) * static_cast<std::int64_t>(text.size());
-    if (col - from < wanted) {
-        LineTooLong();
-    }
 }
 
 // n times the text and a line break at the cursor, after making room for the lines; the
@@ -245,14 +239,16 @@ void InsertBreaks(std::int32_t n, const std::string& text, bool stay) {
     Pos at = Cursor();
     std::int32_t line = 0;
     std::int32_t col = 0;
-    EditBuffers::InsertLinesAtCursor(n, View(text), line, col);
+    const EditBuffers::Overflow overflow =
+        EditBuffers::InsertLinesAtCursor(n, View(text), line, col);
     EditView::MoveAfterInsert(line, col);
     if (stay) {
         Place(at);
     }
-    if (full) {
+    if (full || overflow == EditBuffers::Overflow::Split) {
         EditView::RedrawAll();
     }
+    ReportOverflow(overflow);
 }
 
 void Undelete(const std::string& text, bool lineBreak, std::int32_t n) {
@@ -730,6 +726,12 @@ std::int32_t TabWidthAlign() {
 void LineTooLong() {
     Alerts::Beep();
     EditView::ShowMessage("Line too long");
+}
+
+void ReportOverflow(EditBuffers::Overflow overflow) {
+    if (overflow != EditBuffers::Overflow::None) {
+        LineTooLong();
+    }
 }
 
 namespace {

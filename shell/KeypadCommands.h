@@ -9,6 +9,7 @@
 
 #include "runtime/Buffer.h"
 #include "runtime/OpenArray.h"
+#include "shell/EditBuffers.h"
 
 namespace KeypadCommands {
 
@@ -99,6 +100,8 @@ std::int32_t TabWidthAlign();
 void SpecialInsert(std::int32_t n);
 // An insertion the line had no room for: a beep and "Line too long" on the status line.
 void LineTooLong();
+// LineTooLong once for an insertion that split or refused text.
+void ReportOverflow(EditBuffers::Overflow overflow);
 // CHNGCASE.
 void ChangeCase(std::int32_t n);
 
@@ -112,8 +115,9 @@ void CopyCommand();                // with undo kind Copy
 void Paste(std::int32_t n);        // PASTE
 void PasteCommand(std::int32_t n); // with undo kind Paste
 void PasteN(std::int32_t n);
-// The buffer's text inserted n times at the cursor.
-void InsertBufferN(Buffer::Handle buffer, std::int32_t n);
+// The buffer's text inserted n times at the cursor; `Split` when text went on on new lines.
+// The caller reports it.
+EditBuffers::Overflow InsertBufferN(Buffer::Handle buffer, std::int32_t n);
 void ClearPasteBuffer();         // GOLD C
 void Replace(std::int32_t n);    // REPLACE
 void Substitute(std::int32_t n); // SUBS

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "runtime/NumberText.h"
 #include "runtime/Strings.h"
@@ -537,9 +538,76 @@ void FindSelection() {
     KeypadCommands::FindSelection(1);
 }
 
+namespace {
+
+// Every occurrence in the edited buffer replaced by the paste buffer's line, from the cursor on
+// in the search direction; unless that began at the top (the end, searching backwards), the
+// user is asked whether to go on from there up to the cursor. Drawn once at the end; the count
+// goes to the status line.
+void ReplaceEverywhere(const std::string& search) {
+    Buffer::Handle buffer = EditBuffers::EditedBuffer;
+    Buffer::Handle paste = Buffer::Find(KeypadCommands::PasteBufferName);
+    const std::string replacement =
+        paste != nullptr ? EditBuffers::ReadWholeLine(paste, 1) : std::string();
+    EditBuffers::EditPosition& editor = EditBuffers::Editor;
+    std::int32_t line = editor.cursorLine;
+    std::int32_t column = editor.cursorColumn;
+    std::int32_t count = 0;
+    using EditBuffers::Overflow;
+    Overflow overflow = Overflow::None;
+    auto replace = [&](std::int32_t fromLine, std::int32_t fromCol, std::int32_t& toLine,
+                       std::int32_t& toCol) {
+        if (EditBuffers::ReplaceInRange(buffer, search, replacement, fromLine, fromCol, toLine,
+                                        toCol, count) != Overflow::None) {
+            overflow = Overflow::Split;
+        }
+    };
+    auto toEnd = [&](std::int32_t fromLine, std::int32_t fromCol) {
+        std::int32_t endLine = TextLines::LineCount(buffer) + 1;
+        std::int32_t endCol = 1;
+        replace(fromLine, fromCol, endLine, endCol);
+    };
+    if (EditBuffers::Direction == EditBuffers::Advance) {
+        toEnd(line, column);
+        if ((line > 1 || column > 1) &&
+            Alerts::AskYesNo("Replace All reached the end of the text. Go on from the top ?",
+                             true)) {
+            replace(1, 1, line, column);
+        }
+    } else {
+        replace(1, 1, line, column);
+        const std::int32_t last = TextLines::LineCount(buffer);
+        if ((line < last || column <= TextLines::LineLength(buffer, last)) &&
+            Alerts::AskYesNo("Replace All reached the start of the text. Go on from the end ?",
+                             true)) {
+            toEnd(line, column);
+        }
+    }
+    const std::int32_t lines = std::max(TextLines::LineCount(buffer), 1);
+    line = std::min(line, lines);
+    editor.cursorLine = line;
+    editor.cursorColumn = std::min(column, TextLines::LineLength(buffer, line) + 1);
+    editor.desiredColumn = editor.cursorColumn;
+    EditView::RedrawAll();
+    EditView::UpdateView();
+    KeypadCommands::ReportOverflow(overflow);
+    std::string message = std::to_string(count) + " replaced.";
+    if (overflow != Overflow::None) {
+        message += " Line too long";
+    }
+    EditView::ShowMessage(FromCString(message.c_str()));
+}
+
+} // namespace
+
 void ReplaceFound(bool all) {
     const char(&search)[256] = KeypadCommands::SearchString;
     if (search[0] == '\0' || !Editing()) {
+        return;
+    }
+    if (all) {
+        ReplaceEverywhere(search);
+        EditUndo::ResetUndo();
         return;
     }
     const std::int32_t length = Strings::Length(search);

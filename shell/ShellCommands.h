@@ -61,7 +61,8 @@ void FindSame();
 void FindSelection();
 void Replace();
 void ReplaceSame();
-// With `all`, every occurrence from the cursor on in the search direction; else one.
+// With `all`, every occurrence from the cursor on in the search direction, then, when the user
+// agrees, from the top (the end) up to the cursor, with the count on the status line; else one.
 void ReplaceFound(bool all);
 // The window of the edited buffer gets back its size, or is maximised.
 void RestoreEditWindow();

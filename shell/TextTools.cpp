@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "runtime/BufferStore.h"
 #include "runtime/Clock.h"
@@ -18,6 +19,7 @@
 #include "runtime/TextNumber.h"
 #include "shell/Clipboard.h"
 #include "shell/EditBuffers.h"
+#include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
 #include "shell/Print.h"
@@ -45,6 +47,9 @@ std::int32_t failures = 0;
 std::vector<StoreFailure> failedStores;
 
 std::int32_t modifiedCount = 0;
+
+// A line of the running Replace All went on on new lines past a line's room.
+bool LinesSplit = false;
 
 bool HoldsText(Buffer::Handle buffer) {
     Buffer::Kind kind = Buffer::Block;
@@ -114,6 +119,7 @@ void FindOrReplaceAll(bool replace) {
     Clipboard::ClipboardToPasteBuffer();
     EditView::ClearMessage();
     FoundCount = 0;
+    LinesSplit = false;
     Replacing = replace;
     Strings::Assign(SearchText, KeypadCommands::SearchString);
     Strings::Clear(ReplaceText);
@@ -149,8 +155,9 @@ void FindOrReplaceAll(bool replace) {
     Strings::Append(header, "':");
     ShellStart::WriteList(header);
     Buffer::ForEachEntry(Buffer::CurrentDir(), SearchBuffer);
-    // Every window of a changed buffer shows the new text.
+    // Every window of a changed buffer shows the new text. Not undoable, as StripTabs.
     if (replace && FoundCount > 0) {
+        EditUndo::ResetUndo();
         Buffer::ForEachEntry(Buffer::CurrentDir(), RedrawIfShown);
     }
     char summary[80];
@@ -159,11 +166,13 @@ void FindOrReplaceAll(bool replace) {
     NumberText::AppendInt(FoundCount, summary, 0);
     Strings::Append(summary, " module(s).");
     ShellStart::ListMessage(summary);
+    if (LinesSplit) {
+        KeypadCommands::LineTooLong();
+    }
     Cursor::SetCursorKind(cursorKind);
 }
 
 std::int32_t FindText(const char* line, std::int32_t from) {
-    const std::int32_t last = LineSize - 1 - SearchLength; // the last place a hit may start
     const char first = SearchText[0];
     std::int32_t at = from;
     // A candidate: the line's end (no hit) or the first character, where the rest is compared.
@@ -179,7 +188,7 @@ std::int32_t FindText(const char* line, std::int32_t from) {
         return i == SearchLength;
     };
     bool ended = false;
-    for (; at <= last && reinterpret_cast<std::uintptr_t>(line + at) % 8 != 0; ++at) {
+    for (; reinterpret_cast<std::uintptr_t>(line + at) % 8 != 0; ++at) {
         if (hitAt(at, ended)) {
             return at;
         }
@@ -192,16 +201,13 @@ std::int32_t FindText(const char* line, std::int32_t from) {
     constexpr std::uint64_t Ones = 0x0101010101010101u;
     constexpr std::uint64_t Highs = 0x8080808080808080u;
     const std::uint64_t pattern = Ones * static_cast<unsigned char>(first);
-    for (; at <= last; at += 8) {
+    for (;; at += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, line + at, sizeof word);
         const std::uint64_t other = word ^ pattern;
         std::uint64_t flags = (((word - Ones) & ~word) | ((other - Ones) & ~other)) & Highs;
         while (flags != 0) {
             const std::int32_t place = at + std::countr_zero(flags) / 8;
-            if (place > last) {
-                return -1;
-            }
             if (hitAt(place, ended)) {
                 return place;
             }
@@ -211,15 +217,13 @@ std::int32_t FindText(const char* line, std::int32_t from) {
             flags &= flags - 1;
         }
     }
-    return -1;
 }
 
 void SearchBuffer(Buffer::Handle buffer) {
     if (!HoldsText(buffer) || SearchLength == 0) {
         return;
     }
-    // Lines are searched where they lie; only a line with a hit is copied to be changed. A hit
-    // counts only within the 255 characters the editor keeps of a line.
+    // Lines are searched where they lie; only a line with a hit is copied to be changed.
     const std::int32_t step = Replacing ? Strings::Length(ReplaceText) : SearchLength;
     std::int32_t hits = 0;
     Buffer::Kind kind = Buffer::Text;
@@ -228,7 +232,7 @@ void SearchBuffer(Buffer::Handle buffer) {
     Buffer::GetData(buffer, kind, data, size);
     const auto* table = static_cast<const TextLines::LineTable*>(data);
     for (std::int32_t n = 1; n <= table->used; ++n) {
-        // The table's line array stays where it is while lines are replaced.
+        // The table's record stays where it is while lines are replaced and added.
         const char* text = table->lines[n - 1];
         if (text == nullptr) {
             continue;
@@ -237,10 +241,9 @@ void SearchBuffer(Buffer::Handle buffer) {
         if (at < 0) {
             continue;
         }
-        std::int32_t length = static_cast<std::int32_t>(strnlen(text, LineSize - 1));
-        alignas(8) char line[LineSize] = {};
-        std::memcpy(line, text, static_cast<std::size_t>(length));
-        line[length] = '\0';
+        std::string line(text);
+        // A line already longer than a line's room stays one line.
+        const bool whole = EditBuffers::LongerThanALine(line);
         bool changed = false;
         while (at >= 0) {
             ++hits;
@@ -259,16 +262,20 @@ void SearchBuffer(Buffer::Handle buffer) {
                 }
             }
             if (Replacing) {
-                Strings::Delete(line, at, SearchLength);
-                Strings::Insert(line, ReplaceText, at);
-                line[LineSize - 1] = '\0';
-                length = Strings::Length(line);
+                line.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(SearchLength),
+                             ReplaceText);
+                // FindText reads on to the end of the word that holds the NUL.
+                line.reserve(line.size() + 8);
                 changed = true;
             }
-            at = at + step <= length ? FindText(line, at + step) : -1;
+            at = static_cast<std::size_t>(at + step) <= line.size()
+                     ? FindText(line.c_str(), at + step)
+                     : -1;
         }
         if (changed) {
-            TextLines::SetLine(buffer, n, line);
+            std::int32_t added = EditBuffers::PutJoinedLine(buffer, n, line, whole);
+            LinesSplit = LinesSplit || added > 0;
+            n += added;
         }
     }
 }
@@ -480,6 +487,8 @@ std::int32_t CountModifiedBuffers() {
 // --- TABs and marks in the edited buffer -------------------------------------------------------
 
 void StripTabs() {
+    // Not undoable: a pending undo would take back text at places this changes.
+    EditUndo::ResetUndo();
     EditView::ShowMessage("Stripping TABs... ");
     const std::int32_t cursorKind = Cursor::CursorKind();
     Cursor::AnimateBusy();
@@ -487,34 +496,46 @@ void StripTabs() {
     const std::int32_t width = std::max(KeypadCommands::TabWidth, 1);
     std::int32_t tabs = 0;
     bool failed = false;
-    const std::int32_t count = TextLines::LineCount(buffer);
-    for (std::int32_t n = 1; n <= count && !failed; ++n) {
+    bool split = false;
+    for (std::int32_t n = 1; n <= TextLines::LineCount(buffer) && !failed; ++n) {
         const char* text = TextLines::LineText(buffer, n);
         if (text == nullptr || std::strchr(text, Tab) == nullptr) {
             continue;
         }
-        char line[LineSize] = {};
-        std::int32_t length = 0;
-        for (const char* p = text; *p != '\0' && length < LineSize - 1; ++p) {
+        std::string line;
+        for (const char* p = text; *p != '\0'; ++p) {
             if (*p != Tab) {
-                line[length++] = *p;
+                line += *p;
                 continue;
             }
             ++tabs;
-            std::int32_t blanks = width - length % width;
-            while (blanks-- > 0 && length < LineSize - 1) {
-                line[length++] = ' ';
-            }
+            const std::int32_t length = static_cast<std::int32_t>(line.size() % width);
+            line.append(static_cast<std::size_t>(width - length), ' ');
         }
-        failed = !TextLines::SetLine(buffer, n, line);
+        // A line that grows past a line's room goes on on new lines, as a paste does; one
+        // already longer stays whole.
+        const bool whole = EditBuffers::LongerThanALine(text);
+        if (whole || !EditBuffers::LongerThanALine(line)) {
+            failed = !TextLines::SetLine(
+                buffer, n, ConstCharArray(line.c_str(), static_cast<std::int32_t>(line.size())));
+            continue;
+        }
+        std::int32_t at = n;
+        const std::int32_t added = EditBuffers::PutJoinedLine(buffer, at, line, false);
+        split = split || added > 0;
+        n = at + added;
     }
     Cursor::SetCursorKind(cursorKind);
     if (failed) {
         EditView::ShowMessage("Error while stripping TABs!");
         return;
     }
-    char message[40] = "TABs stripped: ";
+    char message[60] = "TABs stripped: ";
     NumberText::AppendInt(tabs, message, 0);
+    if (split) {
+        KeypadCommands::LineTooLong();
+        Strings::Append(message, ". Line too long");
+    }
     EditView::ShowMessage(message);
     EditView::RedrawAll();
     EditView::UpdateView();
@@ -553,6 +574,8 @@ bool RemoveMarks(Buffer::Handle buffer, std::int32_t& marks, bool& changed) {
 }
 
 void StripMarks() {
+    // Not undoable, as StripTabs.
+    EditUndo::ResetUndo();
     std::int32_t marks = 0;
     bool changed = false;
     if (!RemoveMarks(EditBuffers::EditedBuffer, marks, changed)) {

@@ -37,8 +37,8 @@ void ReplaceAllCommand();
 // search text does nothing more. Only Replace All makes the replacement the paste buffer's one
 // line and puts it on the clipboard; Find All leaves both as they were.
 void FindOrReplaceAll(bool replace);
-// The first place at or after `from` where the search text begins within the line's first
-// 255 characters; -1 when there is none. The line is read in aligned eight-byte words up to the
+// The first place at or after `from` where the search text begins in the line; -1 when there
+// is none. The line is read in aligned eight-byte words up to the
 // word that holds its NUL: it must lie in memory that reaches the end of that word, as a line
 // of a zone (which begins and ends on a granule) or a whole 8-aligned `EditBuffers::LineText`.
 std::int32_t FindText(const char* line, std::int32_t from);

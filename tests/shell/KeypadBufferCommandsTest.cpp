@@ -179,8 +179,8 @@ TEST_F(KeypadBufferCommands, PastesInsertThePasteBufferNTimes) {
         std::uint8_t undoKind;
     };
     const Case cases[] = {
-        {"paste once", KC::Paste, 1, false, {"xab", "cyz"}, {2, 2}, EditUndo::None},
-        {"paste twice", KC::Paste, 2, false, {"xab", "cab", "cyz"}, {3, 2}, EditUndo::None},
+        {"paste once", KC::Paste, 1, false, {"xab", "cyz"}, {2, 2}, EditUndo::Paste},
+        {"paste twice", KC::Paste, 2, false, {"xab", "cab", "cyz"}, {3, 2}, EditUndo::Paste},
         {"paste command", KC::PasteCommand, 1, false, {"xab", "cyz"}, {2, 2}, EditUndo::Paste},
         {"paste command over a range",
          KC::PasteCommand,
@@ -205,6 +205,11 @@ TEST_F(KeypadBufferCommands, PastesInsertThePasteBufferNTimes) {
         EXPECT_EQ(At(), c.cursor);
         EXPECT_EQ(EditUndo::UndoKind, c.undoKind);
         EXPECT_EQ(Paste(), (Lines{"ab", "c"}));
+        // Every paste the undo names is taken back by it.
+        if (c.undoKind == EditUndo::Paste) {
+            EditUndo::Undo();
+            EXPECT_EQ(Edited(), Lines{"xyz"});
+        }
     }
 }
 
@@ -224,6 +229,7 @@ TEST_F(KeypadBufferCommands, PastesThatSplitALineBeepAndSayLineTooLong) {
         bool refused;
     };
     const std::string x400(400, 'x');
+    const std::string x2000(2000, 'y');
     const Case cases[] = {
         {"400 characters into an empty line",
          "",
@@ -236,6 +242,15 @@ TEST_F(KeypadBufferCommands, PastesThatSplitALineBeepAndSayLineTooLong) {
          {std::string(100, 'b') + std::string(156, 'a'), std::string(44, 'a')},
          true},
         {"a paste that fits", "ab", {"cd"}, {"cdab"}, false},
+        // Cut as it was read and joined past the room: one paste, said once.
+        {"400 characters into a line of 200",
+         std::string(200, 'a'),
+         {x400},
+         {x400.substr(0, 256), x400.substr(256) + std::string(112, 'a'), std::string(88, 'a')},
+         true},
+        // A line read from a file may be longer than the room: it takes the text whole.
+        {"two characters into a line of 2000", x2000, {"ab"}, {"ab" + x2000}, false},
+        {"two lines into a line of 2000", x2000, {"ab", "cd"}, {"ab", "cd" + x2000}, false},
     };
     const Tone::StopProcedure stop = Tone::StopProc;
     Tone::StopProc = CountPasteBeep;
@@ -252,6 +267,43 @@ TEST_F(KeypadBufferCommands, PastesThatSplitALineBeepAndSayLineTooLong) {
         EXPECT_EQ(Message(), c.refused ? "Line too long" : "");
     }
     Tone::StopProc = stop;
+}
+
+// A line read from a file may be longer than the editor's room: the keypad's Replace and
+// Substitute, and the undo of a change in it, keep every one of its characters.
+TEST_F(KeypadBufferCommands, ALineLongerThanTheRoomKeepsAllItsText) {
+    struct Case {
+        const char* what;
+        void (*change)();
+        std::string after;
+    };
+    const std::string tail(1998, 'y');
+    const std::string line = "xx" + tail;
+    const Case cases[] = {
+        {"replace", [] { KC::Replace(1); }, "ab" + tail},
+        {"substitute", [] { KC::Substitute(1); }, "ab" + tail},
+        {"a paste undone",
+         [] {
+             KC::PasteCommand(1);
+             EditUndo::Undo();
+         },
+         line},
+        {"a deletion undone",
+         [] {
+             KC::DeleteChar(1);
+             EditUndo::Undo();
+         },
+         line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer::Handle text = Make(std::string("longer") + std::to_string(&c - cases), {line});
+        Edit(text, 1, 1);
+        Strings::Assign(KC::SearchString, FromCString("xx"));
+        PasteHolds({"ab"});
+        c.change();
+        EXPECT_EQ(Edited(), Lines{c.after});
+    }
 }
 
 // The commands announce their undo before they change the paste buffer or the text, so that

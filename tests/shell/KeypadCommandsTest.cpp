@@ -1024,6 +1024,25 @@ TEST_F(KeypadCommandsTest, InsertionsTheLineHasNoRoomForBeepAndSayLineTooLong) {
         {"a special insert in a full line", full, {1, 5}, [] { KC::SpecialInsert(65); }, 256, true},
         {"an undeleted word in a full line", full, {1, 5}, [] { KC::UndeleteWord(1); }, 256, true},
         {"an undeleted word that fits", "ab", {1, 3}, [] { KC::UndeleteWord(1); }, 10, false},
+        // The line's head with the undeleted line goes on on a new line: said once.
+        {"an undeleted line with its break beyond the room",
+         std::string(200, 'a'),
+         {1, 101},
+         [] {
+             KC::Keep(KC::LineDeleteBuffer, KC::LineDeleteBreak, std::string(200, 'b'), true);
+             KC::UndeleteLine(1);
+         },
+         256,
+         true},
+        {"an undeleted line with its break that fits",
+         std::string(200, 'a'),
+         {1, 101},
+         [] {
+             KC::Keep(KC::LineDeleteBuffer, KC::LineDeleteBreak, std::string(20, 'b'), true);
+             KC::UndeleteLine(1);
+         },
+         120,
+         false},
     };
     const Tone::StopProcedure stop = Tone::StopProc;
     Tone::StopProc = CountBeep;

@@ -597,26 +597,76 @@ TEST_F(ShellCommandsTest, ReplaceAllWorksInBothDirectionsEvenWhenTheReplacementH
         bool direction;
         std::int32_t line, column;
         std::string search, replacement;
+        const char* goOn; // the answer to "Go on from the top (end) ?"; nullptr: not asked
         Lines result;
+        const char* message;
     };
     const Case cases[] = {
-        {"advance", EditBuffers::Advance, 1, 1, "ab", "X", {"X X", "cX"}},
-        {"backup", EditBuffers::Backup, 2, 4, "ab", "X", {"X X", "cX"}},
+        {"advance", EditBuffers::Advance, 1, 1, "ab", "X", nullptr, {"X X", "cX"}, "3 replaced."},
+        {"backup", EditBuffers::Backup, 2, 4, "ab", "X", nullptr, {"X X", "cX"}, "3 replaced."},
         {"advance, replacement begins with it",
          EditBuffers::Advance,
          1,
          1,
          "ab",
          "abab",
-         {"abab abab", "cabab"}},
+         nullptr,
+         {"abab abab", "cabab"},
+         "3 replaced."},
         {"backup, replacement begins with it",
          EditBuffers::Backup,
          2,
          4,
          "ab",
          "abab",
-         {"abab abab", "cabab"}},
-        {"backup from the middle", EditBuffers::Backup, 1, 3, "ab", "Y", {"Y ab", "cab"}},
+         nullptr,
+         {"abab abab", "cabab"},
+         "3 replaced."},
+        {"backup from the middle, not on from the end",
+         EditBuffers::Backup,
+         1,
+         3,
+         "ab",
+         "Y",
+         "No",
+         {"Y ab", "cab"},
+         "1 replaced."},
+        {"backup from the middle, on from the end",
+         EditBuffers::Backup,
+         1,
+         3,
+         "ab",
+         "Y",
+         "Yes",
+         {"Y Y", "cY"},
+         "3 replaced."},
+        {"advance from the middle, not on from the top",
+         EditBuffers::Advance,
+         1,
+         3,
+         "ab",
+         "Y",
+         "No",
+         {"ab Y", "cY"},
+         "2 replaced."},
+        {"advance from the middle, on from the top",
+         EditBuffers::Advance,
+         1,
+         3,
+         "ab",
+         "Yzz",
+         "Yes",
+         {"Yzz Yzz", "cYzz"},
+         "3 replaced."},
+        {"nothing found",
+         EditBuffers::Advance,
+         1,
+         1,
+         "no",
+         "Y",
+         nullptr,
+         {"ab ab", "cab"},
+         "0 replaced."},
     };
     Buffer::Handle paste = Buffer::Find(KeypadCommands::PasteBufferName);
     if (paste == nullptr) {
@@ -631,8 +681,13 @@ TEST_F(ShellCommandsTest, ReplaceAllWorksInBothDirectionsEvenWhenTheReplacementH
         TextLines::DeleteLines(paste, 1, TextLines::LineCount(paste));
         TextLines::AppendLine(paste, Text(c.replacement));
         Clipboard::PasteBufferToClipboard();
-        ShellCommands::ReplaceFound(true);
+        {
+            ModalAnswerer answerer(c.goOn != nullptr ? c.goOn : "No");
+            ShellCommands::ReplaceFound(true);
+            EXPECT_EQ(answerer.Count(), c.goOn != nullptr ? 1 : 0);
+        }
         EXPECT_EQ(ShellFixture::LinesOf(buffer), c.result);
+        EXPECT_EQ(Message(), c.message);
         EditBuffers::EditedBuffer = nullptr;
         Buffer::Delete(buffer);
     }

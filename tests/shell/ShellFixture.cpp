@@ -40,7 +40,7 @@ ConstCharArray Text(const std::string& s) {
 Lines LinesOf(Buffer::Handle buffer) {
     Lines lines;
     for (std::int32_t n = 1; n <= TextLines::LineCount(buffer); ++n) {
-        lines.push_back(EditBuffers::ReadLine(buffer, n));
+        lines.push_back(EditBuffers::ReadWholeLine(buffer, n));
     }
     return lines;
 }

@@ -24,6 +24,7 @@ constexpr char UserDir[] = "/ShellTest/User";
 void EnsureShell();
 
 ConstCharArray Text(const std::string& s);
+// Every line of the buffer, whole.
 Lines LinesOf(Buffer::Handle buffer);
 std::string NameOf(Buffer::Handle buffer);
 // The title of the window of a root port.

@@ -21,6 +21,7 @@
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
+#include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
 #include "shell/ShellGlobals.h"
@@ -151,19 +152,25 @@ TEST_F(TextToolsTest, ReplaceAllReplacesEveryHitAndScansOnAfterTheReplacement) {
         const char* search;
         const char* replacement;
         std::string line;
-        std::string replaced;
-        int listed; // line entries
+        Lines replaced;
+        int listed;   // line entries
+        bool tooLong; // "Line too long"
     };
     const std::string full(250, 'a');
+    const std::string x398(398, 'x');
     const Case cases[] = {
-        {"ab", "xy", "ab ab-ab", "xy xy-xy", 3},
+        {"ab", "xy", "ab ab-ab", {"xy xy-xy"}, 3, false},
         // The replacement holds the search text: it is not searched again.
-        {"ab", "abab", "ab ab", "abab abab", 2},
-        {"ab", "xaby", "abab", "xabyxaby", 2},
-        {"aa", "a", "aaaa", "aa", 2},
-        {"ab", "", "aabb", "ab", 1},
-        // The line keeps at most 255 characters.
-        {"a", "bb", full.substr(0, 200), std::string(255, 'b'), 19},
+        {"ab", "abab", "ab ab", {"abab abab"}, 2, false},
+        {"ab", "xaby", "abab", {"xabyxaby"}, 2, false},
+        {"aa", "a", "aaaa", {"aa"}, 2, false},
+        {"ab", "", "aabb", {"ab"}, 1, false},
+        // A line that grows past its room goes on on a new line, aloud, as a paste does.
+        {"a", "bb", full.substr(0, 200), {std::string(256, 'b'), std::string(144, 'b')}, 19, true},
+        // Every character of a line longer than 255 is kept, and hits beyond 255 are found.
+        {"z", "y", full.substr(0, 255) + "z", {full.substr(0, 255) + "y"}, 1, false},
+        {"ab", "cd", x398 + "ab", {x398 + "cd"}, 1, false},
+        {"ab", "cde", "ab" + x398, {"cde" + x398}, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -178,7 +185,11 @@ TEST_F(TextToolsTest, ReplaceAllReplacesEveryHitAndScansOnAfterTheReplacement) {
             ASSERT_EQ(answerer.Snapshots().size(), 1u);
             EXPECT_EQ(answerer.Snapshots()[0].Field(SecondField), "proposed");
         }
-        EXPECT_EQ(LinesOf(buffer), (Lines{"first", c.replaced}));
+        Lines text = {"first"};
+        text.insert(text.end(), c.replaced.begin(), c.replaced.end());
+        EXPECT_EQ(LinesOf(buffer), text);
+        EXPECT_EQ(EditView::MessageShown && std::string(EditView::MessageText) == "Line too long",
+                  c.tooLong);
         Lines expected = {std::string("Replace All '") + c.search + "' with '" + c.replacement +
                               "':",
                           "/ShellTest/User/target"};
@@ -252,7 +263,7 @@ TEST_F(TextToolsTest, ReplaceAllShowsTheNewTextInTheWindowOfEachChangedBuffer) {
 
 // The line is scanned in eight-byte words: every start, every place of the line in a word,
 // hits across word edges, bytes that fool the word test (0x01 after a NUL, 0x80 and above),
-// the 255-character limit and the search text's characters written past the NUL all give
+// lines longer than 255 characters and the search text's characters written past the NUL all give
 // what a plain scan gives.
 TEST_F(TextToolsTest, FindTextFindsWhatAPlainScanFinds) {
     const char* const searches[] = {"a", "ab", "ba\x01", "\x80\x81", "aaaaaaaaab"};
@@ -267,7 +278,6 @@ TEST_F(TextToolsTest, FindTextFindsWhatAPlainScanFinds) {
         Strings::Assign(TextTools::SearchText, FromCString(search));
         TextTools::SearchLength = Strings::Length(TextTools::SearchText);
         const std::int32_t length = TextTools::SearchLength;
-        const std::int32_t last = 255 - length;
         for (int round = 0; round < 200; ++round) {
             const int shift = round % 16; // where the line begins in its word
             const int size = round < 20 ? 255 + round : static_cast<int>(next() % 60);
@@ -285,7 +295,7 @@ TEST_F(TextToolsTest, FindTextFindsWhatAPlainScanFinds) {
             }
             for (std::int32_t from = 0; from <= std::min(size, 300 - shift); ++from) {
                 std::int32_t expected = -1;
-                for (std::int32_t at = from; at <= last && line[at] != '\0'; ++at) {
+                for (std::int32_t at = from; line[at] != '\0'; ++at) {
                     if (std::strncmp(line + at, search, static_cast<std::size_t>(length)) == 0) {
                         expected = at;
                         break;
@@ -600,20 +610,25 @@ TEST_F(TextToolsTest, StripTabsFillsToTheNextStop) {
     struct Case {
         std::int32_t width;
         std::string line;
-        std::string stripped;
+        Lines stripped;
+        bool tooLong;
     };
+    const std::string x250(250, 'x');
+    const std::string x300(300, 'x');
     const Case cases[] = {
-        {4, "ab\tc", "ab  c"},  // a TAB at column 3
-        {4, "abc\td", "abc d"}, // at column 4
-        {4, "abcd\te", "abcd    e"},
-        {4, "a\t\tb", "a       b"},
-        {4, "\t", "    "},
-        {8, "x\ty", "x       y"},
-        {1, "a\tb", "a b"},
+        {4, "ab\tc", {"ab  c"}, false},  // a TAB at column 3
+        {4, "abc\td", {"abc d"}, false}, // at column 4
+        {4, "abcd\te", {"abcd    e"}, false},
+        {4, "a\t\tb", {"a       b"}, false},
+        {4, "\t", {"    "}, false},
+        {8, "x\ty", {"x       y"}, false},
+        {1, "a\tb", {"a b"}, false},
         // A width below 1 counts as 1.
-        {0, "a\t\tb", "a  b"},
-        {-3, "\tb", " b"},
-        {4, std::string(250, 'x') + "\t\tz", std::string(250, 'x') + "     "},
+        {0, "a\t\tb", {"a  b"}, false},
+        {-3, "\tb", {" b"}, false},
+        // Past the line's room the rest goes on on a new line, aloud; a longer line stays whole.
+        {4, x250 + "\t\tz", {x250 + "      ", "z"}, true},
+        {4, x300 + "\tz", {x300 + "    z"}, false},
     };
     const std::int32_t formerWidth = KC::TabWidth;
     for (const Case& c : cases) {
@@ -623,9 +638,49 @@ TEST_F(TextToolsTest, StripTabsFillsToTheNextStop) {
         Edit(buffer, 1, 1);
         TextTools::StripTabs();
         const std::string last = std::string(static_cast<std::size_t>(std::max(c.width, 1)), ' ');
-        EXPECT_EQ(LinesOf(buffer), (Lines{"no tab", c.stripped, last + "last"}));
+        Lines expected = {"no tab"};
+        expected.insert(expected.end(), c.stripped.begin(), c.stripped.end());
+        expected.push_back(last + "last");
+        EXPECT_EQ(LinesOf(buffer), expected);
         const int tabs = static_cast<int>(std::count(c.line.begin(), c.line.end(), '\t')) + 1;
-        EXPECT_EQ(Message(), "TABs stripped: " + std::to_string(tabs));
+        EXPECT_EQ(Message(),
+                  "TABs stripped: " + std::to_string(tabs) + (c.tooLong ? ". Line too long" : ""));
+        EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
+        Buffer::Delete(buffer);
+    }
+    KC::TabWidth = formerWidth;
+}
+
+// Strip TABs, Strip Marks and Replace All cannot be undone: a pending undo would take back
+// text at places the command changed, so each ends it ("Can't Undo").
+TEST_F(TextToolsTest, TheWholeBufferCommandsEndAPendingUndo) {
+    struct Case {
+        const char* what;
+        void (*command)();
+        std::string changed;
+    };
+    const Case cases[] = {
+        {"Strip TABs", TextTools::StripTabs, "a  bzz \xb0"},
+        {"Strip Marks", TextTools::StripMarks, "a\tbzz"},
+        {"Replace All",
+         [] {
+             ModalAnswerer answerer({Typed({{FirstField, "zz"}, {SecondField, "yy"}}, "OK")});
+             TextTools::ReplaceAllCommand();
+         },
+         "a\tbyy \xb0"},
+    };
+    const std::int32_t formerWidth = KC::TabWidth;
+    KC::TabWidth = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer::Handle buffer = Make("undone", {"a\tb \xb0"});
+        Edit(buffer, 1, 4);
+        KC::InsertChar('z', 2); // a pending Typing undo of (1, 4) to (1, 6)
+        ASSERT_EQ(LinesOf(buffer), Lines{"a\tbzz \xb0"});
+        c.command();
+        EXPECT_EQ(EditUndo::UndoKind, EditUndo::None);
+        EditUndo::Undo();
+        EXPECT_EQ(LinesOf(buffer), Lines{c.changed});
         EditBuffers::EditBuffer(ShellGlobals::CommandBuffer, false, false, false);
         Buffer::Delete(buffer);
     }
