@@ -107,6 +107,11 @@ std::int32_t WriteFileBytes(FileHandle handle, std::int32_t& count, const void* 
     const DWORD wanted = count > 0 ? static_cast<DWORD>(count) : 0;
     const BOOL ok = WriteFile(ToHandle(handle), buffer, wanted, &written, nullptr);
     count = static_cast<std::int32_t>(written);
+    // A file system that runs out of room part way through takes what fits and reports
+    // success (Wine on a full Unix disk): fewer bytes than asked is a full disk.
+    if (ok && written < wanted) {
+        return -ERROR_DISK_FULL;
+    }
     return ResultOf(ok);
 }
 

@@ -41,7 +41,8 @@ std::int32_t FlushFileByName(const char* name);
 
 // Reads up to count bytes; count := the number read (0 at the end of the file, result 0).
 std::int32_t ReadFileBytes(FileHandle handle, std::int32_t& count, void* buffer);
-// Writes count bytes; count := the number written.
+// Writes count bytes; count := the number written. Fewer bytes written than asked give minus
+// ERROR_DISK_FULL.
 std::int32_t WriteFileBytes(FileHandle handle, std::int32_t& count, const void* buffer);
 // Reads one line of at most count bytes (count: the buffer's size on entry, the line's length
 // after). The line end (CR, LF, CR LF or LF CR) is consumed and not stored; a NUL follows the

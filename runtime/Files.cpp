@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/HostFiles.h"
+#include "runtime/FileReplacement.h"
 #include "runtime/Strings.h"
 
 namespace Files {
@@ -469,16 +470,32 @@ bool WriteFileBlock(ConstCharArray name, std::int32_t& count, const void* adr) {
         count = 0;
         return false;
     }
-    LastResult = Host::CreateFileByName(path, true);
-    Host::FileHandle handle = Host::NoFile;
-    if (LastResult == 0) {
-        LastResult = Host::OpenFileByName(path, handle, OpenWrite);
-    }
+    // Whole or old: a store that fails or is cut short leaves the file as it was.
+    FileReplacement::Replacement replacement;
+    LastResult = replacement.Begin(path);
     if (LastResult != 0) {
         count = 0;
         return false;
     }
-    return CloseAfter(handle, count == 0 ? 0 : Host::WriteFileBytes(handle, count, adr));
+    Host::FileHandle handle = Host::NoFile;
+    LastResult = Host::OpenFileByName(replacement.Name().chars, handle, OpenWrite);
+    if (LastResult == 0) {
+        CloseAfter(handle, count == 0 ? 0 : Host::WriteFileBytes(handle, count, adr));
+    } else {
+        count = 0;
+    }
+    LastResult = replacement.End(LastResult);
+    return LastResult == 0;
+}
+
+bool StartupFilePath(ConstCharArray name, CharArray path) {
+    PathArray full;
+    if (!StartupPath(name, full) || Strings::Length(full) > path.high) {
+        path[0] = '\0';
+        return false;
+    }
+    Strings::Assign(path, full);
+    return true;
 }
 
 bool ReadFileBlock(ConstCharArray name, std::int32_t& count, void* adr) {

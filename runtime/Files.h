@@ -37,6 +37,7 @@ constexpr std::int16_t OpenWriteThrough = Host::FileWriteThrough;
 // Result codes of the file layer's own.
 constexpr std::int32_t UserError = -1;
 constexpr std::int32_t EndOfFile = -38;
+constexpr std::int32_t DiskFull = -112;
 constexpr std::int32_t BadName = -123;
 constexpr std::int32_t NotOpen = -1000038;
 constexpr std::int32_t PositionError = -1000040;
@@ -106,10 +107,13 @@ bool Open(ConstCharArray name, void* cipher, ConstCharArray typeCode, std::int16
 bool Close(FileRec& rec);
 
 // Block files of the start-up directory (the settings files). WriteFileBlock creates or
-// replaces the file there and writes count bytes; ReadFileBlock reads the name as given, else
-// in the start-up directory, up to count bytes (count := bytes read).
+// replaces the file there with count bytes, through a temporary file (FileReplacement), so
+// that a failed write leaves the previous file whole; ReadFileBlock reads the name as given,
+// else in the start-up directory, up to count bytes (count := bytes read).
 bool WriteFileBlock(ConstCharArray name, std::int32_t& count, const void* adr);
 bool ReadFileBlock(ConstCharArray name, std::int32_t& count, void* adr);
+// path := the name's full path in the start-up directory; FALSE with "" when it has none.
+bool StartupFilePath(ConstCharArray name, CharArray path);
 std::int32_t DeleteStartupFile(ConstCharArray name);
 
 bool Available();

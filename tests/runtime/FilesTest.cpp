@@ -14,6 +14,7 @@
 #include "runtime/FileUtil.h"
 #include "runtime/Strings.h"
 #include "tests/runtime/GuardedArray.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -793,6 +794,45 @@ TEST_F(BlockFiles, WrittenIntoTheStartupDirectory) {
     EXPECT_EQ(Files::LastResult, 0);
     EXPECT_EQ(startup.Read("block.bin"), std::string(bytes, 5));
     EXPECT_FALSE(folder.Exists("block.bin"));
+}
+
+// The settings files were once emptied and then written in place: a write that failed or was
+// cut short left a short or empty file.
+TEST_F(BlockFiles, AFailedWriteLeavesTheOldFileWhole) {
+    const std::string old = "the settings of the last run";
+    const std::string bytes(200000, 's');
+    {
+        SCOPED_TRACE("a read-only file");
+        ASSERT_TRUE(startup.Write("block.bin", old));
+        const std::string path = startup.File("block.bin");
+        namespace fs = std::filesystem;
+        fs::permissions(path,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        ASSERT_TRUE(Host::IsReadOnlyFile(path.c_str()));
+        std::int32_t count = 3;
+        EXPECT_FALSE(Files::WriteFileBlock("block.bin", count, "new"));
+        EXPECT_EQ(Files::LastResult, -5); // access denied
+        EXPECT_EQ(startup.Read("block.bin"), old);
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(startup.Path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+    TestSupport::SmallDisk disk(64);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no small disk for the full-disk write: " << disk.Why();
+    }
+    SCOPED_TRACE("a full disk");
+    Host::SetDefaultDirectory(View(disk.Path()));
+    ASSERT_TRUE(TestSupport::WriteFileContents(disk.File("block.bin"), old));
+    std::int32_t count = static_cast<std::int32_t>(bytes.size());
+    EXPECT_FALSE(Files::WriteFileBlock("block.bin", count, bytes.data()));
+    EXPECT_EQ(Files::LastResult, Files::DiskFull);
+    const std::string kept = TestSupport::ReadFileContents(disk.File("block.bin"));
+    EXPECT_TRUE(kept == old) << "the file now has " << kept.size() << " bytes";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(BlockFiles, ReadAsGivenFirstThenFromTheStartupDirectory) {
