@@ -22,6 +22,11 @@ bool IsReadOnlyFile(const char* name) {
            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool IsFolderName(const char* name) {
+    const DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::int32_t OpenFileByName(const char* name, FileHandle& handle, std::int16_t flags) {
     handle = NoFile;
     // Wine running as root would open a file without write permission for writing.
@@ -153,6 +158,10 @@ std::int32_t SetFileHandleSize(FileHandle handle, std::int32_t length) {
         return result;
     }
     return ResultOf(SetEndOfFile(ToHandle(handle)));
+}
+
+unsigned long ProcessId() {
+    return GetCurrentProcessId();
 }
 
 std::int32_t GetFileSizeByName(const char* name, std::int32_t& size) {

@@ -26,6 +26,8 @@ constexpr std::int16_t FileWriteThrough = -32768; // the sign bit: writes go str
 
 // TRUE when the file exists and Windows reports it read-only.
 bool IsReadOnlyFile(const char* name);
+// TRUE when the name is that of an existing folder.
+bool IsFolderName(const char* name);
 
 // Without 8 and 16 the file must exist. Write access without 32 opens exclusively; every
 // other open shares reading and writing. Write access to a read-only file is refused (access
@@ -61,6 +63,8 @@ std::int32_t SetFileHandleSize(FileHandle handle, std::int32_t length);
 std::int32_t GetFileSizeByName(const char* name, std::int32_t& size);
 
 std::int32_t DeleteFileByName(const char* name);
+// The running process's id, which keeps its temporary files' names apart from another's.
+unsigned long ProcessId();
 // Fails when `newName` exists.
 std::int32_t MoveFileByName(const char* oldName, const char* newName);
 // Moves `source` over `target`, replacing it when it exists, in one step of the file system;

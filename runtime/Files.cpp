@@ -410,6 +410,37 @@ ConstCharArray TypeCodeFor(ConstCharArray openerCode) {
     return std::memcmp(TypeCode, "????", 4) == 0 ? openerCode : ConstCharArray(TypeCode);
 }
 
+std::int32_t NotAFile(const char* full) {
+    const char* part = full;
+    for (const char* at = full; *at != '\0'; ++at) {
+        if (*at == Separator || *at == '/' || *at == ':') {
+            part = at + 1;
+        }
+    }
+    std::size_t stem = 0;
+    while (part[stem] != '\0' && part[stem] != '.') {
+        ++stem;
+    }
+    char upper[5] = "";
+    if (stem == 3 || stem == 4) {
+        for (std::size_t i = 0; i < stem; ++i) {
+            upper[i] = Strings::Cap(part[i]);
+        }
+        upper[stem] = '\0';
+    }
+    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
+    for (const char* device : devices) {
+        if (std::strcmp(upper, device) == 0) {
+            return DeviceName;
+        }
+    }
+    if (stem == 4 && (std::strncmp(upper, "COM", 3) == 0 || std::strncmp(upper, "LPT", 3) == 0) &&
+        upper[3] >= '1' && upper[3] <= '9') {
+        return DeviceName;
+    }
+    return Host::IsFolderName(full) ? FolderName : 0;
+}
+
 bool Open(ConstCharArray name, void* cipher, ConstCharArray, std::int16_t flags, FileRec& rec) {
     rec.open = false;
     rec.handle = Host::NoFile;
@@ -421,6 +452,10 @@ bool Open(ConstCharArray name, void* cipher, ConstCharArray, std::int16_t flags,
     if ((flags & (OpenRead | OpenWrite)) == 0 ||
         ((flags & (OpenCreate | OpenTruncate)) != 0 && !writes)) {
         LastResult = UserError;
+        return false;
+    }
+    LastResult = NotAFile(full);
+    if (LastResult != 0) {
         return false;
     }
     Host::FileHandle handle = Host::NoFile;

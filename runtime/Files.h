@@ -41,6 +41,9 @@ constexpr std::int32_t DiskFull = -112;
 constexpr std::int32_t BadName = -123;
 constexpr std::int32_t NotOpen = -1000038;
 constexpr std::int32_t PositionError = -1000040;
+// A name that Windows takes for a device ("nul.txt", "COM1"), and one of a folder.
+constexpr std::int32_t DeviceName = -1000101;
+constexpr std::int32_t FolderName = -1000102;
 
 // An open file: its host handle (`Host::NoFile` while closed), the cipher context (NIL for
 // plain files), the flags it was opened with.
@@ -95,6 +98,11 @@ void ScanDirectory(EntryProc procedure);
 
 // The type code a file is opened with: the opener's own code while the file layer's is "????".
 ConstCharArray TypeCodeFor(ConstCharArray openerCode);
+
+// DeviceName when the last part of a full path is a name Windows reserves for a device (CON,
+// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case, with any extension); FolderName
+// when it names an existing folder; else 0. Open and every store refuse such names.
+std::int32_t NotAFile(const char* full);
 
 // Opens the named file into rec (see the open flags). Flags without read or write, or create or
 // truncate without write, give UserError. With a cipher context (CryptFiles) a file opened

@@ -599,7 +599,10 @@ std::vector<FlushSeen> flushes;
 std::string flushTarget;
 std::int32_t flushResult = 0;
 
+std::string flushedName;
+
 std::int32_t RecordFlush(const char* name) {
+    flushedName = name;
     flushes.push_back(
         {TestSupport::ReadFileContents(name), TestSupport::ReadFileContents(flushTarget)});
     const std::int32_t flushed = Host::FlushFileByName(name);
@@ -764,6 +767,28 @@ TEST_F(BufferLoadTest, AStoreThatDoesNotFitTheDiskFailsAndKeepsTheOldFile) {
         EXPECT_EQ(names, (std::vector<std::string>{"old.txt"}));
     }
     CryptFiles::DisposeCipher(cipher);
+}
+
+// Temporary names once ran out after 1,000 taken ones (left by killed stores): every store in
+// that folder then failed.
+TEST_F(BufferLoadTest, TemporaryNamesTakenByEarlierStoresDoNotStopAStore) {
+    TextLines::AppendLine(text, "new text");
+    FlushSpy spy;
+    flushTarget = folder.File("out.txt");
+    flushResult = 0;
+    ASSERT_EQ(BufferStore::StoreText(text, Name(flushTarget), nullptr), 0);
+    // The names that follow the one just used, as a killed store would leave them.
+    const std::string used = flushedName;
+    const std::size_t digits = used.find_last_not_of("0123456789", used.size() - 5) + 1;
+    const std::string stem = used.substr(0, digits);
+    const unsigned long number = std::stoul(used.substr(digits, used.size() - 4 - digits));
+    constexpr unsigned long Taken = 1100;
+    for (unsigned long n = number + 1; n <= number + Taken; ++n) {
+        ASSERT_TRUE(TestSupport::WriteFileContents(stem + std::to_string(n) + ".tmp", "left"));
+    }
+    EXPECT_EQ(BufferStore::StoreText(text, Name(flushTarget), nullptr), 0);
+    EXPECT_EQ(folder.Read("out.txt"), "new text\r\n");
+    EXPECT_EQ(FolderEntries().size(), Taken + 1);
 }
 
 TEST_F(BufferLoadTest, AStoreIntoAMissingFolderFailsWithThePathError) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/HostFiles.h"
+#include "runtime/FileReplacement.h"
 #include "runtime/FileUtil.h"
 #include "runtime/Strings.h"
 #include "tests/runtime/GuardedArray.h"
@@ -748,6 +749,52 @@ TEST_F(FileOperations, CloseTwice) {
     EXPECT_FALSE(Files::Close(rec));
     EXPECT_EQ(Files::LastResult, Files::NotOpen);
     EXPECT_FALSE(rec.open);
+}
+
+// "nul.txt" opened the NUL device as an empty file and failed to be saved with "unknown error
+// (-66)"; a folder opened or stored as a file gave "access denied".
+TEST_F(FileOperations, DeviceNamesAndFoldersAreRefusedAsFiles) {
+    struct Case {
+        const char* name;
+        std::int32_t result; // of the open and of the store
+        const char* text;
+    };
+    const Case cases[] = {
+        {"nul.txt", Files::DeviceName, "a device name, not a file"},
+        {"NUL", Files::DeviceName, "a device name, not a file"},
+        {"Con.log", Files::DeviceName, "a device name, not a file"},
+        {"com1.txt", Files::DeviceName, "a device name, not a file"},
+        {"lpt9", Files::DeviceName, "a device name, not a file"},
+        {"aux.tar.gz", Files::DeviceName, "a device name, not a file"},
+        {"folder", Files::FolderName, "a folder, not a file"},
+        {"null.txt", 0, nullptr},
+        {"console.txt", 0, nullptr},
+        {"com0.txt", 0, nullptr},
+        {"my nul.txt", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string full = folder.File(c.name);
+        EXPECT_EQ(Files::NotAFile(full.c_str()), c.result);
+        Files::FileRec rec;
+        const bool opened =
+            Files::Open(View(full), nullptr, "TEXT", Files::OpenWrite | Files::OpenCreate, rec);
+        EXPECT_EQ(opened, c.result == 0);
+        if (opened) {
+            EXPECT_TRUE(Files::Close(rec));
+        } else {
+            EXPECT_EQ(Files::LastResult, c.result);
+            char text[64] = "";
+            FileUtil::FileErrorText(c.result, text);
+            EXPECT_STREQ(text, c.text);
+        }
+        FileReplacement::Replacement replacement;
+        const std::int32_t begun = replacement.Begin(View(full));
+        EXPECT_EQ(begun, c.result);
+        if (begun == 0) {
+            replacement.End(-1);
+        }
+    }
 }
 
 // A close the host refuses leaves the record open with its handle, so it can be retried.
