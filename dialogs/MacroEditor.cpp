@@ -652,7 +652,7 @@ void SaveText() {
     if (TextLines::LineCount(Buffer) == 0) {
         Alerts::NoteAlert("Macro is empty!");
     } else if (BufferStore::StoreText(Buffer, SaveName, nullptr) != 0) {
-        Alerts::FileErrorAlert("Saving Failed:");
+        Alerts::FileErrorAlert("Saving Failed");
     }
     Redraw();
 }
