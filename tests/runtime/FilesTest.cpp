@@ -723,7 +723,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"ReadOnlyTruncate", "readonly.txt", W | Files::OpenTruncate, -5, "ro"},
                     OpenCase{"HeldForRead", "held.txt", R, -32, "*"},
                     OpenCase{"HeldForWrite", "held.txt", W | Files::OpenShareWrite, -32, "*"},
-                    OpenCase{"Folder", "folder", R, -5, ""}),
+                    OpenCase{"Folder", "folder", R, Files::FolderName, ""}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 // The record keeps the context; writing through it reads the file back, so a file opened
