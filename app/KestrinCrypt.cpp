@@ -56,7 +56,8 @@ bool MakeContext(void*& context) {
     return made;
 }
 
-void LogResult(const char* done, std::int32_t result) {
+// The result in Kestrin's log; a failed store is also said in an alert, as every store's is.
+void LogResult(const char* done, std::int32_t result, bool store) {
     char line[400] = "";
     if (result == 0) {
         Strings::Assign(line, FromCString(done));
@@ -71,6 +72,9 @@ void LogResult(const char* done, std::int32_t result) {
         Strings::Append(line, error);
     }
     KestrinLog::Line(line);
+    if (result != 0 && store) {
+        Alerts::NoteAlert(line);
+    }
 }
 
 // The lines of `from` become the editor's text, from line 1, the cursor at its start.
@@ -127,7 +131,7 @@ void SaveEncrypted() {
     }
     const std::int32_t result = BufferStore::StoreText(editor, fileName, context);
     CryptFiles::DisposeCipher(context);
-    LogResult("Saved encrypted: ", result);
+    LogResult("Saved encrypted: ", result, true);
 }
 
 void OpenEncrypted() {
@@ -147,7 +151,7 @@ void OpenEncrypted() {
         ReplaceText(editor, loaded);
     }
     Buffer::Delete(loaded);
-    LogResult("Opened encrypted: ", result);
+    LogResult("Opened encrypted: ", result, false);
 }
 
 void PlayTone() {

@@ -5,6 +5,7 @@
 #include "app/KestrinLog.h"
 #include "host/HostWindows.h"
 #include "runtime/Strings.h"
+#include "toolkit/Alerts.h"
 #include "toolkit/Application.h"
 #include "toolkit/Settings.h"
 
@@ -43,8 +44,14 @@ void Save() {
     Host::Rect frame;
     Host::GetFrameRect(frame);
     FrameRecord(Settings::Prefs) = {frame.left, frame.top, frame.right, frame.bottom, 0, 0};
-    KestrinLog::Line(Settings::SaveSettings() ? FromCString("Settings saved")
-                                              : FromCString("Settings could not be saved"));
+    if (Settings::SaveSettings()) {
+        KestrinLog::Line("Settings saved");
+        return;
+    }
+    char text[400];
+    Settings::StoreFailureText(false, text);
+    KestrinLog::Line(text);
+    Alerts::NoteAlert(text);
 }
 
 Wind::WindowBounds NotebookBounds(const Wind::WindowBounds& defaults) {

@@ -658,7 +658,7 @@ bool StoreTextIn(ConstCharArray fileName) {
     if (TextLines::LineCount(Buffer) == 0) {
         Alerts::NoteAlert("Macro is empty!");
     } else if (BufferStore::StoreText(Buffer, fileName, nullptr) != 0) {
-        Alerts::FileErrorAlert("Saving Failed:");
+        Alerts::FileErrorAlert("Saving Failed");
         stored = false;
     }
     Redraw();

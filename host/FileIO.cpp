@@ -22,6 +22,11 @@ bool IsReadOnlyFile(const char* name) {
            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool IsFolderName(const char* name) {
+    const DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::int32_t OpenFileByName(const char* name, FileHandle& handle, std::int16_t flags) {
     handle = NoFile;
     // Wine running as root would open a file without write permission for writing.
@@ -107,6 +112,11 @@ std::int32_t WriteFileBytes(FileHandle handle, std::int32_t& count, const void* 
     const DWORD wanted = count > 0 ? static_cast<DWORD>(count) : 0;
     const BOOL ok = WriteFile(ToHandle(handle), buffer, wanted, &written, nullptr);
     count = static_cast<std::int32_t>(written);
+    // A file system that runs out of room part way through takes what fits and reports
+    // success (Wine on a full Unix disk): fewer bytes than asked is a full disk.
+    if (ok && written < wanted) {
+        return -ERROR_DISK_FULL;
+    }
     return ResultOf(ok);
 }
 
@@ -148,6 +158,10 @@ std::int32_t SetFileHandleSize(FileHandle handle, std::int32_t length) {
         return result;
     }
     return ResultOf(SetEndOfFile(ToHandle(handle)));
+}
+
+unsigned long ProcessId() {
+    return GetCurrentProcessId();
 }
 
 std::int32_t GetFileSizeByName(const char* name, std::int32_t& size) {

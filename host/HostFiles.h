@@ -26,6 +26,8 @@ constexpr std::int16_t FileWriteThrough = -32768; // the sign bit: writes go str
 
 // TRUE when the file exists and Windows reports it read-only.
 bool IsReadOnlyFile(const char* name);
+// TRUE when the name is that of an existing folder.
+bool IsFolderName(const char* name);
 
 // Without 8 and 16 the file must exist. Write access without 32 opens exclusively; every
 // other open shares reading and writing. Write access to a read-only file is refused (access
@@ -41,7 +43,8 @@ std::int32_t FlushFileByName(const char* name);
 
 // Reads up to count bytes; count := the number read (0 at the end of the file, result 0).
 std::int32_t ReadFileBytes(FileHandle handle, std::int32_t& count, void* buffer);
-// Writes count bytes; count := the number written.
+// Writes count bytes; count := the number written. Fewer bytes written than asked give minus
+// ERROR_DISK_FULL.
 std::int32_t WriteFileBytes(FileHandle handle, std::int32_t& count, const void* buffer);
 // Reads one line of at most count bytes (count: the buffer's size on entry, the line's length
 // after). The line end (CR, LF, CR LF or LF CR) is consumed and not stored; a NUL follows the
@@ -60,6 +63,8 @@ std::int32_t SetFileHandleSize(FileHandle handle, std::int32_t length);
 std::int32_t GetFileSizeByName(const char* name, std::int32_t& size);
 
 std::int32_t DeleteFileByName(const char* name);
+// The running process's id, which keeps its temporary files' names apart from another's.
+unsigned long ProcessId();
 // Fails when `newName` exists.
 std::int32_t MoveFileByName(const char* oldName, const char* newName);
 // Moves `source` over `target`, replacing it when it exists, in one step of the file system;

@@ -5,6 +5,7 @@
 #include "host/HostPorts.h"
 #include "host/HostShapes.h"
 #include "host/PortRecord.h"
+#include "runtime/FileReplacement.h"
 
 namespace Host {
 
@@ -68,30 +69,38 @@ void EndRecording(HDC dc) {
     RestoreDC(dc, -1);
 }
 
-// Writes the bytes to the named disk file, replacing it (never a read-only one); a file left
-// incomplete is removed.
-bool WriteWholeFile(const char* name, const void* bytes, DWORD size) {
-    // Refused as Windows refuses it, also where Wine runs as root.
-    if (IsReadOnlyFile(name)) {
-        return false;
-    }
-    HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+// TRUE unless the name is that of something other than a disk file (a device, a pipe).
+bool DiskFileOrNone(const char* name) {
+    HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        return true;
+    }
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return disk;
+}
+
+// Writes the bytes as the named file's contents through a temporary file beside it, which
+// replaces it only once written whole: a picture that fails to be written (a full disk, a
+// read-only or held file) leaves the previous file as it was.
+bool WriteWholeFile(const char* name, const void* bytes, DWORD size) {
+    if (!DiskFileOrNone(name)) {
         return false;
     }
-    // Devices and pipes are not picture files.
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-        CloseHandle(file);
+    FileReplacement::Replacement replacement;
+    if (replacement.Begin(FromCString(name)) != 0) {
         return false;
     }
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes, size, &written, nullptr) != FALSE && written == size;
-    ok = CloseHandle(file) != FALSE && ok;
-    if (!ok) {
-        DeleteFileA(name);
+    FileHandle handle = NoFile;
+    std::int32_t result = OpenFileByName(replacement.Name().chars, handle, FileWrite);
+    if (result == 0) {
+        std::int32_t count = static_cast<std::int32_t>(size);
+        result = WriteFileBytes(handle, count, bytes);
+        const std::int32_t closed = CloseFileHandle(handle);
+        result = result != 0 ? result : closed;
     }
-    return ok;
+    return replacement.End(result) == 0;
 }
 
 } // namespace

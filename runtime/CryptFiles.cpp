@@ -67,7 +67,7 @@ std::int32_t WriteAll(const Files::FileRec& rec, std::int32_t at, std::int32_t c
     const std::int32_t wanted = count;
     result = Host::WriteFileBytes(rec.handle, count, from);
     hostPosition = result == 0 ? at + count : -1;
-    return result != 0 ? result : (count == wanted ? 0 : Files::EndOfFile);
+    return result != 0 ? result : (count == wanted ? 0 : Files::DiskFull);
 }
 
 // to := the plain bytes [from, to) of the group starting at `group`, in a file of eof bytes

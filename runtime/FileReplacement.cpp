@@ -15,7 +15,6 @@ namespace {
 // Host errors of a name that is taken.
 constexpr std::int32_t FileExists = -80;
 constexpr std::int32_t AlreadyExists = -183;
-constexpr std::uint32_t TemporaryAttempts = 1000;
 
 std::uint32_t nextTemporary = 1;
 
@@ -25,11 +24,19 @@ std::int32_t Replacement::Begin(ConstCharArray name) {
     if (!Files::MakeFullPath(name, target)) {
         return Files::LastResult;
     }
+    const std::int32_t refused = Files::NotAFile(target);
+    if (refused != 0) {
+        return refused;
+    }
     char folder[256] = "";
     Files::GetDirectory(target, folder);
-    for (std::uint32_t attempt = 0; attempt < TemporaryAttempts; ++attempt) {
-        const int length =
-            std::snprintf(temporary, sizeof temporary, "%s~Store%u.tmp", folder, nextTemporary++);
+    // The process id keeps two running programs' names apart; the number goes on past every
+    // name that is taken, such as those of stores that were killed, until one is free.
+    const unsigned long process = Host::ProcessId();
+    const std::uint32_t first = nextTemporary;
+    do {
+        const int length = std::snprintf(temporary, sizeof temporary, "%s~Store%lu-%u.tmp", folder,
+                                         process, nextTemporary++);
         if (length < 0 || length >= static_cast<int>(sizeof temporary)) {
             return Files::BadName;
         }
@@ -40,7 +47,7 @@ std::int32_t Replacement::Begin(ConstCharArray name) {
         if (result != FileExists && result != AlreadyExists) {
             return result;
         }
-    }
+    } while (nextTemporary != first);
     return FileExists;
 }
 

@@ -37,6 +37,8 @@ const ErrorText errorTexts[] = {
     {-1000045, "file is locked"},
     {-1000052, "get file position error"},
     {-1000061, "write permissions error"},
+    {Files::DeviceName, "a device name, not a file"},
+    {Files::FolderName, "a folder, not a file"},
 };
 
 // A host operation on the full path of a name, or of two; its result, also left in the last

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/HostFiles.h"
+#include "runtime/FileReplacement.h"
 #include "runtime/Strings.h"
 
 namespace Files {
@@ -409,6 +410,37 @@ ConstCharArray TypeCodeFor(ConstCharArray openerCode) {
     return std::memcmp(TypeCode, "????", 4) == 0 ? openerCode : ConstCharArray(TypeCode);
 }
 
+std::int32_t NotAFile(const char* full) {
+    const char* part = full;
+    for (const char* at = full; *at != '\0'; ++at) {
+        if (*at == Separator || *at == '/' || *at == ':') {
+            part = at + 1;
+        }
+    }
+    std::size_t stem = 0;
+    while (part[stem] != '\0' && part[stem] != '.') {
+        ++stem;
+    }
+    char upper[5] = "";
+    if (stem == 3 || stem == 4) {
+        for (std::size_t i = 0; i < stem; ++i) {
+            upper[i] = Strings::Cap(part[i]);
+        }
+        upper[stem] = '\0';
+    }
+    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
+    for (const char* device : devices) {
+        if (std::strcmp(upper, device) == 0) {
+            return DeviceName;
+        }
+    }
+    if (stem == 4 && (std::strncmp(upper, "COM", 3) == 0 || std::strncmp(upper, "LPT", 3) == 0) &&
+        upper[3] >= '1' && upper[3] <= '9') {
+        return DeviceName;
+    }
+    return Host::IsFolderName(full) ? FolderName : 0;
+}
+
 bool Open(ConstCharArray name, void* cipher, ConstCharArray, std::int16_t flags, FileRec& rec) {
     rec.open = false;
     rec.handle = Host::NoFile;
@@ -420,6 +452,10 @@ bool Open(ConstCharArray name, void* cipher, ConstCharArray, std::int16_t flags,
     if ((flags & (OpenRead | OpenWrite)) == 0 ||
         ((flags & (OpenCreate | OpenTruncate)) != 0 && !writes)) {
         LastResult = UserError;
+        return false;
+    }
+    LastResult = NotAFile(full);
+    if (LastResult != 0) {
         return false;
     }
     Host::FileHandle handle = Host::NoFile;
@@ -469,16 +505,32 @@ bool WriteFileBlock(ConstCharArray name, std::int32_t& count, const void* adr) {
         count = 0;
         return false;
     }
-    LastResult = Host::CreateFileByName(path, true);
-    Host::FileHandle handle = Host::NoFile;
-    if (LastResult == 0) {
-        LastResult = Host::OpenFileByName(path, handle, OpenWrite);
-    }
+    // Whole or old: a store that fails or is cut short leaves the file as it was.
+    FileReplacement::Replacement replacement;
+    LastResult = replacement.Begin(path);
     if (LastResult != 0) {
         count = 0;
         return false;
     }
-    return CloseAfter(handle, count == 0 ? 0 : Host::WriteFileBytes(handle, count, adr));
+    Host::FileHandle handle = Host::NoFile;
+    LastResult = Host::OpenFileByName(replacement.Name().chars, handle, OpenWrite);
+    if (LastResult == 0) {
+        CloseAfter(handle, count == 0 ? 0 : Host::WriteFileBytes(handle, count, adr));
+    } else {
+        count = 0;
+    }
+    LastResult = replacement.End(LastResult);
+    return LastResult == 0;
+}
+
+bool StartupFilePath(ConstCharArray name, CharArray path) {
+    PathArray full;
+    if (!StartupPath(name, full) || Strings::Length(full) > path.high) {
+        path[0] = '\0';
+        return false;
+    }
+    Strings::Assign(path, full);
+    return true;
 }
 
 bool ReadFileBlock(ConstCharArray name, std::int32_t& count, void* adr) {

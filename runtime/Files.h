@@ -37,9 +37,13 @@ constexpr std::int16_t OpenWriteThrough = Host::FileWriteThrough;
 // Result codes of the file layer's own.
 constexpr std::int32_t UserError = -1;
 constexpr std::int32_t EndOfFile = -38;
+constexpr std::int32_t DiskFull = -112;
 constexpr std::int32_t BadName = -123;
 constexpr std::int32_t NotOpen = -1000038;
 constexpr std::int32_t PositionError = -1000040;
+// A name that Windows takes for a device ("nul.txt", "COM1"), and one of a folder.
+constexpr std::int32_t DeviceName = -1000101;
+constexpr std::int32_t FolderName = -1000102;
 
 // An open file: its host handle (`Host::NoFile` while closed), the cipher context (NIL for
 // plain files), the flags it was opened with.
@@ -95,6 +99,11 @@ void ScanDirectory(EntryProc procedure);
 // The type code a file is opened with: the opener's own code while the file layer's is "????".
 ConstCharArray TypeCodeFor(ConstCharArray openerCode);
 
+// DeviceName when the last part of a full path is a name Windows reserves for a device (CON,
+// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case, with any extension); FolderName
+// when it names an existing folder; else 0. Open and every store refuse such names.
+std::int32_t NotAFile(const char* full);
+
 // Opens the named file into rec (see the open flags). Flags without read or write, or create or
 // truncate without write, give UserError. With a cipher context (CryptFiles) a file opened
 // for writing is opened for reading too. The type code is not recorded: files on this host
@@ -106,10 +115,13 @@ bool Open(ConstCharArray name, void* cipher, ConstCharArray typeCode, std::int16
 bool Close(FileRec& rec);
 
 // Block files of the start-up directory (the settings files). WriteFileBlock creates or
-// replaces the file there and writes count bytes; ReadFileBlock reads the name as given, else
-// in the start-up directory, up to count bytes (count := bytes read).
+// replaces the file there with count bytes, through a temporary file (FileReplacement), so
+// that a failed write leaves the previous file whole; ReadFileBlock reads the name as given,
+// else in the start-up directory, up to count bytes (count := bytes read).
 bool WriteFileBlock(ConstCharArray name, std::int32_t& count, const void* adr);
 bool ReadFileBlock(ConstCharArray name, std::int32_t& count, void* adr);
+// path := the name's full path in the start-up directory; FALSE with "" when it has none.
+bool StartupFilePath(ConstCharArray name, CharArray path);
 std::int32_t DeleteStartupFile(ConstCharArray name);
 
 bool Available();

@@ -800,7 +800,12 @@ void StoreEditorMacro() {
     }
     EditView::ShowMessage(message);
     UpdateMacroItems();
-    Settings::SaveMacroKeys();
+    if (!Settings::SaveMacroKeys() && Application::UseFiles) {
+        char failure[400];
+        Settings::StoreFailureText(true, failure);
+        ShellStart::WriteList(failure);
+        Alerts::NoteAlert(failure);
+    }
     Menus::UpdateMenus(true);
 }
 

@@ -434,7 +434,7 @@ void SaveAs() {
 void SaveTo(ConstCharArray name) {
     InOut::FlushOutput();
     if (BufferStore::StoreText(List(), name, nullptr) != 0) {
-        Alerts::FileErrorAlert("Saving Failed:");
+        Alerts::FileErrorAlert("Saving Failed");
     } else if (ClearWhenSaved) {
         ClearNotebook();
     }

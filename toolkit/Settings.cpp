@@ -10,6 +10,7 @@
 #include "host/HostWindows.h"
 #include "runtime/Buffer.h"
 #include "runtime/ByteOrder.h"
+#include "runtime/FileUtil.h"
 #include "runtime/Files.h"
 #include "runtime/NumberScan.h"
 #include "runtime/Strings.h"
@@ -219,6 +220,27 @@ bool WriteBlockFile(ConstCharArray extension, std::int32_t count, const std::uin
     FileName(extension, name);
     return Files::WriteFileBlock(name, count, image);
 }
+
+} // namespace
+
+void StoreFailureText(bool macroKeys, CharArray text) {
+    const std::int32_t failure = Files::LastResult;
+    char name[40];
+    FileName(FromCString(macroKeys ? MacroKeysExtension : SettingsExtension), name);
+    char path[300] = "";
+    if (!Files::StartupFilePath(name, path)) {
+        Strings::Assign(path, name);
+    }
+    char reason[96] = "";
+    FileUtil::FileErrorText(failure, reason);
+    Strings::Assign(text, FromCString(macroKeys ? "Save Key Macros:   " : "Save Settings:   "));
+    Strings::Append(text, path);
+    Strings::Append(text, "   - Failure: ");
+    Strings::Append(text, reason);
+    Files::LastResult = failure;
+}
+
+namespace {
 
 void FrameworkDefaults(PrefRecord& r) {
     std::memcpy(r.magic, SettingsMagic, sizeof r.magic);

@@ -148,6 +148,11 @@ bool SaveMacroKeys();
 // The magic, the version, and nine empty macros (count 1, no name); `CurrentMacro` 1.
 void MacroKeyDefaults();
 
+// What failed and why, for an alert and the log, after SaveSettings (or, with macroKeys,
+// SaveMacroKeys) gave FALSE: "Save Settings:   " (or "Save Key Macros:   "), the file's
+// full path and "   - Failure: " with the file layer's last result in words.
+void StoreFailureText(bool macroKeys, CharArray text);
+
 // The byte images of the two files. A settings image of `count` bytes (at most SettingsSize)
 // lies over the record: TRUE, with the record filled and checked as ReadSettingsFile does,
 // when the header is there and right; FALSE leaves the record alone. A key-macro image is

@@ -15,6 +15,8 @@
 #include "host/HostText.h"
 #include "host/PortRecord.h"
 #include "tests/host/DrawingWindow.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -284,6 +286,24 @@ TEST_F(Pictures, AFileThatCannotBeReplacedKeepsItsBytes) {
             SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
         }
     }
+}
+
+// A picture that did not fit the disk once deleted the picture file it was to replace.
+TEST_F(Pictures, APictureThatDoesNotFitTheDiskKeepsTheOldFile) {
+    TestSupport::SmallDisk disk(64);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no small disk for the full-disk picture: " << disk.Why();
+    }
+    const std::string name = disk.File("plot.wmf");
+    const std::string old(300, 'x');
+    ASSERT_TRUE(TestSupport::WriteFileContents(name, old));
+    ASSERT_NE(Host::OpenPicture(name.c_str(), {0, 0, 100, 100}), nullptr);
+    for (int i = 0; i < 10000; ++i) {
+        Host::PaintRectangle({i % 90, i % 80, i % 90 + 10, i % 80 + 20});
+    }
+    EXPECT_FALSE(Host::KillPicture());
+    EXPECT_EQ(TestSupport::ReadFileContents(name), old);
+    EXPECT_EQ(FilesIn(disk.Path().substr(0, disk.Path().size() - 1)).size(), 1u);
 }
 
 TEST_F(Pictures, WithoutANameOrAWritableFileNothingIsWritten) {

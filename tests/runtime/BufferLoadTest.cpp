@@ -14,10 +14,12 @@
 #include "runtime/Buffer.h"
 #include "runtime/BufferLoad.h"
 #include "runtime/BufferStore.h"
+#include "runtime/CryptFiles.h"
 #include "runtime/FileReplacement.h"
 #include "runtime/Files.h"
 #include "runtime/TextLines.h"
 #include "shell/ShellGlobals.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 #include "toolkit/ANSITerm.h"
 #include "toolkit/Cursor.h"
@@ -597,7 +599,10 @@ std::vector<FlushSeen> flushes;
 std::string flushTarget;
 std::int32_t flushResult = 0;
 
+std::string flushedName;
+
 std::int32_t RecordFlush(const char* name) {
+    flushedName = name;
     flushes.push_back(
         {TestSupport::ReadFileContents(name), TestSupport::ReadFileContents(flushTarget)});
     const std::int32_t flushed = Host::FlushFileByName(name);
@@ -710,6 +715,80 @@ TEST_F(BufferLoadTest, TheNewFileIsFlushedBeforeItReplacesTheOldOne) {
             EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"old.txt"}));
         }
     }
+}
+
+// A file system that takes only part of a write once reported success, and the store replaced
+// the old file with the part that fitted.
+TEST_F(BufferLoadTest, AStoreThatDoesNotFitTheDiskFailsAndKeepsTheOldFile) {
+    TestSupport::SmallDisk disk(64);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no small disk for the full-disk store: " << disk.Why();
+    }
+    const std::string line = Text(120);
+    for (int n = 0; n < 2000; ++n) {
+        TextLines::AppendLine(text, Name(line));
+    }
+    block = Buffer::Create("/BufferLoadTest.bin", Buffer::Block);
+    void* adr = nullptr;
+    Buffer::AllocateData(block, 200000, adr);
+    ASSERT_NE(adr, nullptr);
+    std::memset(adr, 'b', 200000);
+    void* cipher = nullptr;
+    ASSERT_TRUE(CryptFiles::CreateCipher("disk key", 8, 2, cipher));
+    struct Case {
+        const char* name;
+        std::uint8_t wholeFile;
+        bool binary;
+        bool encrypted;
+    } cases[] = {{"text, whole file", 1, false, false},
+                 {"text, line by line", 0, false, false},
+                 {"text, encrypted", 1, false, true},
+                 {"binary", 1, true, false}};
+    const std::string target = disk.File("old.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::Prefs.wholeFileMode = c.wholeFile;
+        ASSERT_TRUE(TestSupport::WriteFileContents(target, "old contents\r\n"));
+        TextLines::SetModified(text, true);
+        void* context = c.encrypted ? cipher : nullptr;
+        const std::int32_t result = c.binary
+                                        ? BufferStore::StoreBinary(block, Name(target), context)
+                                        : BufferStore::StoreText(text, Name(target), context);
+        EXPECT_EQ(result, Files::DiskFull);
+        EXPECT_EQ(Files::LastResult, Files::DiskFull);
+        const std::string stored = TestSupport::ReadFileContents(target);
+        EXPECT_TRUE(stored == "old contents\r\n")
+            << "the file now has " << stored.size() << " bytes";
+        EXPECT_TRUE(TextLines::IsModified(text));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(disk.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"old.txt"}));
+    }
+    CryptFiles::DisposeCipher(cipher);
+}
+
+// Temporary names once ran out after 1,000 taken ones (left by killed stores): every store in
+// that folder then failed.
+TEST_F(BufferLoadTest, TemporaryNamesTakenByEarlierStoresDoNotStopAStore) {
+    TextLines::AppendLine(text, "new text");
+    FlushSpy spy;
+    flushTarget = folder.File("out.txt");
+    flushResult = 0;
+    ASSERT_EQ(BufferStore::StoreText(text, Name(flushTarget), nullptr), 0);
+    // The names that follow the one just used, as a killed store would leave them.
+    const std::string used = flushedName;
+    const std::size_t digits = used.find_last_not_of("0123456789", used.size() - 5) + 1;
+    const std::string stem = used.substr(0, digits);
+    const unsigned long number = std::stoul(used.substr(digits, used.size() - 4 - digits));
+    constexpr unsigned long Taken = 1100;
+    for (unsigned long n = number + 1; n <= number + Taken; ++n) {
+        ASSERT_TRUE(TestSupport::WriteFileContents(stem + std::to_string(n) + ".tmp", "left"));
+    }
+    EXPECT_EQ(BufferStore::StoreText(text, Name(flushTarget), nullptr), 0);
+    EXPECT_EQ(folder.Read("out.txt"), "new text\r\n");
+    EXPECT_EQ(FolderEntries().size(), Taken + 1);
 }
 
 TEST_F(BufferLoadTest, AStoreIntoAMissingFolderFailsWithThePathError) {

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "host/HostFiles.h"
+#include "runtime/FileReplacement.h"
 #include "runtime/FileUtil.h"
 #include "runtime/Strings.h"
 #include "tests/runtime/GuardedArray.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -721,7 +723,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"ReadOnlyTruncate", "readonly.txt", W | Files::OpenTruncate, -5, "ro"},
                     OpenCase{"HeldForRead", "held.txt", R, -32, "*"},
                     OpenCase{"HeldForWrite", "held.txt", W | Files::OpenShareWrite, -32, "*"},
-                    OpenCase{"Folder", "folder", R, -5, ""}),
+                    OpenCase{"Folder", "folder", R, Files::FolderName, ""}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 // The record keeps the context; writing through it reads the file back, so a file opened
@@ -747,6 +749,52 @@ TEST_F(FileOperations, CloseTwice) {
     EXPECT_FALSE(Files::Close(rec));
     EXPECT_EQ(Files::LastResult, Files::NotOpen);
     EXPECT_FALSE(rec.open);
+}
+
+// "nul.txt" opened the NUL device as an empty file and failed to be saved with "unknown error
+// (-66)"; a folder opened or stored as a file gave "access denied".
+TEST_F(FileOperations, DeviceNamesAndFoldersAreRefusedAsFiles) {
+    struct Case {
+        const char* name;
+        std::int32_t result; // of the open and of the store
+        const char* text;
+    };
+    const Case cases[] = {
+        {"nul.txt", Files::DeviceName, "a device name, not a file"},
+        {"NUL", Files::DeviceName, "a device name, not a file"},
+        {"Con.log", Files::DeviceName, "a device name, not a file"},
+        {"com1.txt", Files::DeviceName, "a device name, not a file"},
+        {"lpt9", Files::DeviceName, "a device name, not a file"},
+        {"aux.tar.gz", Files::DeviceName, "a device name, not a file"},
+        {"folder", Files::FolderName, "a folder, not a file"},
+        {"null.txt", 0, nullptr},
+        {"console.txt", 0, nullptr},
+        {"com0.txt", 0, nullptr},
+        {"my nul.txt", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string full = folder.File(c.name);
+        EXPECT_EQ(Files::NotAFile(full.c_str()), c.result);
+        Files::FileRec rec;
+        const bool opened =
+            Files::Open(View(full), nullptr, "TEXT", Files::OpenWrite | Files::OpenCreate, rec);
+        EXPECT_EQ(opened, c.result == 0);
+        if (opened) {
+            EXPECT_TRUE(Files::Close(rec));
+        } else {
+            EXPECT_EQ(Files::LastResult, c.result);
+            char text[64] = "";
+            FileUtil::FileErrorText(c.result, text);
+            EXPECT_STREQ(text, c.text);
+        }
+        FileReplacement::Replacement replacement;
+        const std::int32_t begun = replacement.Begin(View(full));
+        EXPECT_EQ(begun, c.result);
+        if (begun == 0) {
+            replacement.End(-1);
+        }
+    }
 }
 
 // A close the host refuses leaves the record open with its handle, so it can be retried.
@@ -793,6 +841,45 @@ TEST_F(BlockFiles, WrittenIntoTheStartupDirectory) {
     EXPECT_EQ(Files::LastResult, 0);
     EXPECT_EQ(startup.Read("block.bin"), std::string(bytes, 5));
     EXPECT_FALSE(folder.Exists("block.bin"));
+}
+
+// The settings files were once emptied and then written in place: a write that failed or was
+// cut short left a short or empty file.
+TEST_F(BlockFiles, AFailedWriteLeavesTheOldFileWhole) {
+    const std::string old = "the settings of the last run";
+    const std::string bytes(200000, 's');
+    {
+        SCOPED_TRACE("a read-only file");
+        ASSERT_TRUE(startup.Write("block.bin", old));
+        const std::string path = startup.File("block.bin");
+        namespace fs = std::filesystem;
+        fs::permissions(path,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        ASSERT_TRUE(Host::IsReadOnlyFile(path.c_str()));
+        std::int32_t count = 3;
+        EXPECT_FALSE(Files::WriteFileBlock("block.bin", count, "new"));
+        EXPECT_EQ(Files::LastResult, -5); // access denied
+        EXPECT_EQ(startup.Read("block.bin"), old);
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(startup.Path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+    TestSupport::SmallDisk disk(64);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no small disk for the full-disk write: " << disk.Why();
+    }
+    SCOPED_TRACE("a full disk");
+    Host::SetDefaultDirectory(View(disk.Path()));
+    ASSERT_TRUE(TestSupport::WriteFileContents(disk.File("block.bin"), old));
+    std::int32_t count = static_cast<std::int32_t>(bytes.size());
+    EXPECT_FALSE(Files::WriteFileBlock("block.bin", count, bytes.data()));
+    EXPECT_EQ(Files::LastResult, Files::DiskFull);
+    const std::string kept = TestSupport::ReadFileContents(disk.File("block.bin"));
+    EXPECT_TRUE(kept == old) << "the file now has " << kept.size() << " bytes";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(BlockFiles, ReadAsGivenFirstThenFromTheStartupDirectory) {

@@ -538,7 +538,7 @@ TEST(MacroEditorQuit, AsksAboutTheModifiedTextAndSavesItOnlyWhereTheUserChooses)
          false,
          false,
          {"T count 9"},
-         {question, dialog, offered, dialog, "box : Saving Failed:: access denied/"},
+         {question, dialog, offered, dialog, "box : Saving Failed: access denied/"},
          "old\r\n"},
         {"Yes,Save:kept.mac,OK",
          "",
@@ -1338,7 +1338,7 @@ TEST_F(MacroEditorTest, AFileHeldOpenElsewhereIsReportedAndTheTextKept) {
         {"load", MacroEditor::LoadCommand, "Open", "held.mac",
          "Load macros text:", "Revert failed: "},
         {"save", MacroEditor::SaveText, "Save", "held.txt",
-         "Save macros text as:", "Saving Failed:: "},
+         "Save macros text as:", "Saving Failed: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -702,7 +702,7 @@ TEST_F(NotebookTest, AFailedSaveShowsTheFileErrorAndClearsNothing) {
         // The file layer's text of the store's result follows the alert's own text.
         char error[64];
         FileUtil::FileErrorText(Files::LastResult, error);
-        const std::string expected = std::string("Saving Failed:: ") + error;
+        const std::string expected = std::string("Saving Failed: ") + error;
         EXPECT_EQ(answerer.Text().substr(0, answerer.Text().find('\n')), expected);
     }
     EXPECT_EQ(LinesOf(list), (Lines{"line 1", "line 2"}));
