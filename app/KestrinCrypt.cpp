@@ -12,6 +12,7 @@
 #include "runtime/BufferStore.h"
 #include "runtime/Clock.h"
 #include "runtime/CryptFiles.h"
+#include "runtime/FileOrigin.h"
 #include "runtime/FileSelect.h"
 #include "runtime/FileUtil.h"
 #include "runtime/Strings.h"
@@ -119,6 +120,23 @@ bool MayReplace(Buffer::Handle editor) {
     }
 }
 
+// The store of text read from an encrypted file: into that file, encrypted with the key the
+// user types again; Cancel in the key's box keeps the file.
+std::int32_t StoreEncryptedInto(Buffer::Handle buffer, ConstCharArray file) {
+    void* context = nullptr;
+    if (!MakeContext(context)) {
+        return ShellCommands::StoreDeclined;
+    }
+    Strings::Assign(fileName, file);
+    const std::int32_t result = BufferStore::StoreText(buffer, file, context);
+    CryptFiles::DisposeCipher(context);
+    if (result == 0) {
+        FileOrigin::NoteStored(buffer, file, true);
+    }
+    LogResult("Saved encrypted: ", result);
+    return result;
+}
+
 } // namespace
 
 void SaveEncrypted() {
@@ -149,6 +167,12 @@ void OpenEncrypted() {
     CryptFiles::DisposeCipher(context);
     if (result == 0) {
         ReplaceText(editor, loaded);
+        // Its text is stored only encrypted, into this file, unless the user chooses otherwise.
+        FileOrigin::Move(loaded, editor);
+        ShellCommands::EncryptedStore = StoreEncryptedInto;
+        ShellCommands::ReportUnkeptBytes(editor, fileName);
+    } else {
+        FileOrigin::Forget(loaded);
     }
     Buffer::Delete(loaded);
     LogResult("Opened encrypted: ", result, false);

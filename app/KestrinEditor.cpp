@@ -17,6 +17,7 @@
 #include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/KeypadEditor.h"
+#include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/LineEdit.h"
@@ -31,6 +32,9 @@ using ANSITerm::TermRec;
 using TerminalInput::KeyCode;
 
 constexpr char Greeting[] = "Kestrin: type into this window.";
+// The file layer's "not there" results.
+constexpr std::int32_t FileNotFound = -2;
+constexpr std::int32_t PathNotFound = -3;
 
 TermRec* terminal = nullptr;
 Buffer::Handle buffer = nullptr;
@@ -69,10 +73,12 @@ bool ReadStoredText() {
     Strings::Assign(file, Files::CurrentDirectory);
     Buffer::GetName(buffer, name);
     Strings::Append(file, name);
-    if (!FileUtil::Exists(file)) {
+    // Only a file that is not there is taken as absent: one that another program holds is
+    // there, and stays unreplaced until it has been read.
+    const std::int32_t result = BufferLoad::LoadText(file, nullptr, buffer);
+    if (result == FileNotFound || result == PathNotFound) {
         return false;
     }
-    const std::int32_t result = BufferLoad::LoadText(file, nullptr, buffer);
     char note[Buffer::PathSize + Buffer::NameLength + 160] = "";
     Strings::Assign(note, result == 0 ? FromCString("Text read: ") : FromCString("Not read: "));
     Strings::Append(note, file);
@@ -87,6 +93,9 @@ bool ReadStoredText() {
         TextLines::AppendLine(buffer, "");
     }
     KestrinLog::Line(note);
+    if (result == 0) {
+        ShellCommands::ReportUnkeptBytes(buffer, file);
+    }
     return result == 0;
 }
 

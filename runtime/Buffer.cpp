@@ -7,6 +7,7 @@
 #include "host/HostCode.h"
 #include "host/HostSystem.h"
 #include "host/RuntimeSupport.h"
+#include "runtime/FileOrigin.h"
 #include "runtime/Strings.h"
 #include "runtime/ZoneIndex.h"
 #include "toolkit/Alerts.h"
@@ -719,6 +720,8 @@ void Delete(Handle& buffer) {
     ClearZone(buffer);
     RemoveEntry(parent, buffer);
     FreeNode(parent, sizeof(BufferRec), buffer);
+    // A later buffer at this address must not inherit what this one's text came from.
+    FileOrigin::Forget(buffer);
     buffer = nullptr;
 }
 
@@ -766,6 +769,7 @@ Handle Rename(Handle buffer, ConstCharArray newPath) {
     }
     bool removed = RemoveEntry(oldParent, buffer);
     FreeNode(oldParent, sizeof(BufferRec), buffer);
+    FileOrigin::Move(buffer, renamed);
     return removed ? renamed : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/BinaryFiles.h"
+#include "runtime/FileOrigin.h"
 #include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "runtime/TextFiles.h"
@@ -22,6 +23,9 @@ namespace {
 bool initialised = false;
 
 constexpr std::int32_t DefaultWrapWidth = 80;
+// The host's "not there" results (Windows errors 2 and 3, negated).
+constexpr std::int32_t FileNotFound = -2;
+constexpr std::int32_t PathNotFound = -3;
 
 // Appends lines to a Text buffer that holds none. Without a line limit the table is reserved
 // in steps that double, so that a file of many lines costs linear time; with one, every line
@@ -158,11 +162,13 @@ char* Next(char* from, char* end, char c) {
 }
 
 // Splits a whole-file image into lines: NULs are dropped; CR, LF and CR LF end a line. In
-// wrap mode (width > 0) a line with its end gets the mark, and lines break at the width.
-void SplitImage(char* image, std::int32_t size, LineSink& sink, std::int32_t width) {
+// wrap mode (width > 0) a line with its end gets the mark, and lines break at the width. The
+// result: the number of NULs dropped.
+std::int32_t SplitImage(char* image, std::int32_t size, LineSink& sink, std::int32_t width) {
     char* const end = std::memchr(image, '\0', static_cast<std::size_t>(size)) != nullptr
                           ? std::remove(image, image + size, '\0')
                           : image + size;
+    const auto dropped = static_cast<std::int32_t>(image + size - end);
     // The next LF and the next CR at or after the line's start (end when there is none).
     char* lineFeed = Next(image, end, '\n');
     char* carriageReturn = Next(image, end, '\r');
@@ -194,6 +200,7 @@ void SplitImage(char* image, std::int32_t size, LineSink& sink, std::int32_t wid
         sink.Add(text, length);
     }
     sink.Finish();
+    return dropped;
 }
 
 // Reads the file line by line into the buffer, joining the pieces of a line longer than a
@@ -244,6 +251,17 @@ std::int32_t LoadLines(ConstCharArray name, void* cipher, Buffer::Handle buffer)
     return result;
 }
 
+// What the buffer's text was read from: a file that is there but could not be read is told
+// from one that is not there.
+void NoteOrigin(Buffer::Handle buffer, ConstCharArray name, std::int32_t result,
+                std::int32_t dropped, void* cipher) {
+    if (result == 0 || result == FileNotFound || result == PathNotFound) {
+        FileOrigin::NoteRead(buffer, name, dropped, cipher != nullptr);
+    } else {
+        FileOrigin::NoteUnread(buffer, name, result);
+    }
+}
+
 std::int32_t Finished(std::int32_t result, std::int32_t cursorKind) {
     Cursor::SetCursorKind(cursorKind);
     Files::LastResult = result;
@@ -264,19 +282,24 @@ std::int32_t LoadText(ConstCharArray name, void* cipher, Buffer::Handle buffer) 
                                ? Buffer::Create("/Shell/Load.tmp", Buffer::Block)
                                : nullptr;
     if (image == nullptr) {
-        return Finished(LoadLines(name, cipher, buffer), kind);
+        const std::int32_t result = LoadLines(name, cipher, buffer);
+        NoteOrigin(buffer, name, result, 0, cipher);
+        return Finished(result, kind);
     }
     char* data = nullptr;
     std::int32_t size = 0;
+    std::int32_t dropped = 0;
     const std::int32_t result = ReadImage(name, cipher, image, data, size);
     if (result == 0 && size > 0) {
         LineSink sink(buffer);
-        SplitImage(data, size, sink,
-                   Settings::Prefs.lineWrapMode != 0 ? std::min(WrapWidth(), PieceLength) : 0);
+        dropped =
+            SplitImage(data, size, sink,
+                       Settings::Prefs.lineWrapMode != 0 ? std::min(WrapWidth(), PieceLength) : 0);
         SetBufferPath(buffer, name);
         TextLines::SetModified(buffer, false);
     }
     Buffer::Delete(image);
+    NoteOrigin(buffer, name, result, dropped, cipher);
     return Finished(result, kind);
 }
 
@@ -308,6 +331,7 @@ void Init() {
     initialised = true;
     Buffer::Init();
     Files::Init();
+    FileOrigin::Init();
     BinaryFiles::Init();
     TextFiles::Init();
     TextLines::Init();

@@ -25,7 +25,7 @@ const ErrorText errorTexts[] = {
     {-4, "too many files open"},
     {-5, "access denied"},
     {-19, "disk is write protected."},
-    {-32, "file already open with write permission"},
+    {-32, "file in use by another program"},
     {-38, "end of file"},
     {-112, "disk full"},
     {-123, "bad name"},

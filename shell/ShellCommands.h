@@ -106,8 +106,25 @@ bool FindShellBuffer(ConstCharArray name, Buffer::Handle& buffer);
 // Buffer names: 1 to 31 characters, not starting with ".", without "/", ":" and "\". Refused
 // names are asked for again (or, not interactive, refused with an alert); FALSE when given up.
 bool CheckBufferName(CharArray name, bool interactive);
-// TRUE when the buffer was stored into its path followed by its name.
+// TRUE when the buffer was stored into its path followed by its name (text that came from an
+// encrypted file: into that file, encrypted, through `EncryptedStore`).
 bool SaveBuffer(ConstCharArray name);
+
+// The result of StoreBufferText when the user kept the file as it is (nothing was written).
+constexpr std::int32_t StoreDeclined = 1;
+// Stores the buffer's text encrypted into the file (asking for the key): 0, StoreDeclined, or
+// the file layer's result code. NIL while no module offers it.
+using EncryptedStoreProc = std::int32_t (*)(Buffer::Handle buffer, ConstCharArray file);
+extern EncryptedStoreProc EncryptedStore;
+// Every store of a buffer's text into a file goes through here. A file that is there but was
+// never read is refused with an alert; text that came from an encrypted file goes through
+// `EncryptedStore` to that file (file := it) unless `plainChosen`, and a plain store of it asks
+// first; replacing a file that changed on disk since it was read, or whose bytes the reading
+// could not all keep, asks first. 0 when stored, StoreDeclined, or the file layer's code.
+std::int32_t StoreBufferText(Buffer::Handle buffer, CharArray file, bool plainChosen);
+// After a read: the bytes of the file that the buffer could not keep are told in the Notebook
+// and on the message line.
+void ReportUnkeptBytes(Buffer::Handle buffer, ConstCharArray file);
 // 0 DE? and MO?, 1 DE?, 2 MO?, 3 those existing as files in the current directory, 4 modified
 // ones each asked, 5 modified ones after one question.
 void SaveModules(std::int32_t mode);

@@ -4,6 +4,7 @@
 
 #include "runtime/BufferLoad.h"
 #include "runtime/BufferStore.h"
+#include "runtime/FileOrigin.h"
 #include "runtime/FileSelect.h"
 #include "runtime/FileUtil.h"
 #include "runtime/Files.h"
@@ -11,6 +12,7 @@
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "shell/EditBuffers.h"
+#include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellGlobals.h"
@@ -19,6 +21,8 @@
 #include "shell/TextTools.h"
 #include "toolkit/Alerts.h"
 #include "toolkit/Cursor.h"
+#include "toolkit/InOut.h"
+#include "toolkit/Notebook.h"
 #include "toolkit/Settings.h"
 #include "toolkit/TerminalInput.h"
 
@@ -92,9 +96,65 @@ std::int32_t LoadNewBuffer(ConstCharArray bufferName, ConstCharArray file) {
     }
     const std::int32_t result = BufferLoad::LoadText(file, nullptr, buffer);
     if (result != 0) {
+        FileOrigin::Forget(buffer);
         EditBuffers::DeleteEditBuffer(buffer);
+    } else {
+        ReportUnkeptBytes(buffer, file);
     }
     return result;
+}
+
+// The file between double quotes, a line break, then the text.
+void FileQuestion(CharArray question, ConstCharArray file, const char* text) {
+    Strings::Assign(question, "\"");
+    Strings::Append(question, file);
+    Strings::Append(question, "\"");
+    Strings::Append(question, Alerts::LineBreak);
+    Strings::Append(question, FromCString(text));
+}
+
+// The questions before a store replaces the file (a plain one, or an encrypted one into the
+// file the text came from): FALSE when the user keeps the file.
+bool MayReplace(Buffer::Handle buffer, ConstCharArray file, bool plain) {
+    const FileOrigin::Hazards hazards = FileOrigin::Check(buffer, file);
+    Text question = "";
+    if (hazards.unread) {
+        FileQuestion(question, file, "is there but could not be read (");
+        AppendFileError(question, hazards.unreadCode);
+        Strings::Append(question, "): it is not replaced by text that was never read from it. "
+                                  "File > Revert To File... reads it.");
+        Alerts::NoteAlert(question);
+        return false;
+    }
+    if (plain && hazards.encrypted) {
+        Strings::Assign(question, "This text came from the encrypted file");
+        Strings::Append(question, Alerts::LineBreak);
+        Strings::Append(question, "\"");
+        Strings::Append(question, hazards.encryptedFile);
+        Strings::Append(question, "\".");
+        Strings::Append(question, Alerts::LineBreak);
+        Strings::Append(question, "It will be stored UNENCRYPTED in \"");
+        Strings::Append(question, file);
+        Strings::Append(question, "\". Store it?");
+        if (!Alerts::AskYesNo(question, false)) {
+            return false;
+        }
+    }
+    if (hazards.changedOnDisk) {
+        FileQuestion(question, file, "changed on disk since it was opened; replace it?");
+        if (!Alerts::AskYesNo(question, false)) {
+            return false;
+        }
+    }
+    if (hazards.droppedBytes > 0) {
+        FileQuestion(question, file, "held ");
+        NumberText::AppendInt(hazards.droppedBytes, question, 0);
+        Strings::Append(question, " NUL bytes that Kestrin cannot keep; replace it without them?");
+        if (!Alerts::AskYesNo(question, false)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // --- Load all ---------------------------------------------------------------------------------
@@ -280,6 +340,44 @@ void SaveModulesSummary() {
 }
 
 } // namespace
+
+EncryptedStoreProc EncryptedStore = nullptr;
+
+std::int32_t StoreBufferText(Buffer::Handle buffer, CharArray file, bool plainChosen) {
+    Path source = "";
+    if (!plainChosen && EncryptedStore != nullptr && FileOrigin::EncryptedSource(buffer, source)) {
+        Strings::Assign(file, source);
+        return MayReplace(buffer, source, false) ? EncryptedStore(buffer, ConstCharArray(source))
+                                                 : StoreDeclined;
+    }
+    if (!MayReplace(buffer, file, true)) {
+        return StoreDeclined;
+    }
+    const std::int32_t result = BufferStore::StoreText(buffer, file, nullptr);
+    if (result == 0) {
+        FileOrigin::NoteStored(buffer, file, false);
+    }
+    return result;
+}
+
+void ReportUnkeptBytes(Buffer::Handle buffer, ConstCharArray file) {
+    const std::int32_t dropped = FileOrigin::DroppedBytes(buffer);
+    if (dropped <= 0) {
+        return;
+    }
+    char full[256];
+    if (!Files::MakeFullPath(file, full)) {
+        Strings::Assign(full, file);
+    }
+    Text text = "\"";
+    Strings::Append(text, full);
+    Strings::Append(text, "\": ");
+    NumberText::AppendInt(dropped, text, 0);
+    Strings::Append(text, " NUL bytes left out (Kestrin cannot keep them)");
+    InOut::WriteStringLn(text);
+    Notebook::FlushNotebook();
+    EditView::ShowMessage(text);
+}
 
 // --- Buffer names -----------------------------------------------------------------------------
 
@@ -540,6 +638,35 @@ void CloseWindowCommand() {
     EditBuffers::CloseFrontBufferWindow();
 }
 
+namespace {
+
+// Stores the buffer into the file and says how it went: "Saved:" on the message line, a
+// failure also in an alert, a store the user declined only on the message line.
+bool StoreAndReport(Buffer::Handle buffer, ConstCharArray target, bool plainChosen) {
+    Path file;
+    Strings::Assign(file, target);
+    const std::int32_t result = StoreBufferText(buffer, file, plainChosen);
+    Text text = "";
+    if (result == 0) {
+        Strings::Assign(text, "Saved:   ");
+        Strings::Append(text, file);
+    } else {
+        Strings::Assign(text, "Save:   ");
+        Strings::Append(text, file);
+        if (result == StoreDeclined) {
+            Strings::Append(text, "   - not stored.");
+        } else {
+            Strings::Append(text, "   - Failure: ");
+            AppendFileError(text, result);
+            Alerts::Alert3(text, "OK", "", "", 1);
+        }
+    }
+    EditView::ShowMessage(text);
+    return result == 0;
+}
+
+} // namespace
+
 bool SaveBuffer(ConstCharArray name) {
     EditView::ClearMessage();
     Buffer::Handle remembered = Buffer::CurrentDir();
@@ -547,7 +674,6 @@ bool SaveBuffer(ConstCharArray name) {
         ShellTools::SdirCmd("/Shell");
     }
     Buffer::Handle buffer = FindBuffer(name);
-    Text text = "";
     bool stored = false;
     if (buffer != nullptr) {
         Path file;
@@ -555,24 +681,13 @@ bool SaveBuffer(ConstCharArray name) {
         char bufferName[Buffer::NameLength + 1];
         Buffer::GetName(buffer, bufferName);
         Strings::Append(file, bufferName);
-        const std::int32_t result = BufferStore::StoreText(buffer, file, nullptr);
-        if (result == 0) {
-            Strings::Assign(text, "Saved:   ");
-            Strings::Append(text, file);
-            stored = true;
-        } else {
-            Strings::Assign(text, "Save:   ");
-            Strings::Append(text, file);
-            Strings::Append(text, "   - Failure: ");
-            AppendFileError(text, result);
-            Alerts::Alert3(text, "OK", "", "", 1);
-        }
+        stored = StoreAndReport(buffer, file, false);
     } else {
-        Strings::Assign(text, "Save:   ");
+        Text text = "Save:   ";
         Strings::Append(text, name);
         Strings::Append(text, "   - buffer not found.");
+        EditView::ShowMessage(text);
     }
-    EditView::ShowMessage(text);
     Buffer::SetCurrentDir(remembered);
     return stored;
 }
@@ -604,46 +719,142 @@ void SaveAsCommand() {
     char fileName[256];
     Files::SplitPath(path, directory, fileName);
     if (buffer == ShellGlobals::CommandBuffer || buffer == ShellGlobals::ListBuffer) {
-        if (BufferStore::StoreText(buffer, path, nullptr) != 0) {
+        if (StoreBufferText(buffer, path, true) != 0) {
             Text text = "Error saving \"";
             Strings::Append(text, path);
             Alerts::NoteAlert(text);
         }
         return;
     }
-    if (!Strings::Equal(fileName, name)) {
-        Buffer::Handle other = Buffer::Find(fileName);
-        if (other != nullptr && other != buffer) {
-            // A modified buffer is never replaced unasked, whether or not the file exists.
-            const bool fileExists = FileUtil::Exists(path);
-            if (!fileExists ||
-                (Buffer::GetKind(other) == Buffer::Text && TextLines::IsModified(other))) {
-                Text question = "Buffer '";
-                Strings::Append(question, fileName);
-                Strings::Append(question, "' already exists.  Replace it and continue?");
-                if (!Alerts::AskYesNo(question, true)) {
-                    return;
-                }
+    const bool renaming = !Strings::Equal(fileName, name);
+    Buffer::Handle other = renaming ? Buffer::Find(fileName) : nullptr;
+    if (other != nullptr && other != buffer) {
+        // A modified buffer is never replaced unasked, whether or not the file exists.
+        const bool fileExists = FileUtil::Exists(path);
+        if (!fileExists ||
+            (Buffer::GetKind(other) == Buffer::Text && TextLines::IsModified(other))) {
+            Text question = "Buffer '";
+            Strings::Append(question, fileName);
+            Strings::Append(question, "' already exists.  Replace it and continue?");
+            if (!Alerts::AskYesNo(question, true)) {
+                return;
             }
+        }
+    }
+    // The text is stored first: a store that fails or is declined leaves the buffer's name,
+    // file and window as they were.
+    EditView::ClearMessage();
+    if (!StoreAndReport(buffer, path, true)) {
+        return;
+    }
+    if (renaming) {
+        if (other != nullptr && other != buffer) {
+            FileOrigin::Forget(other);
             EditBuffers::DeleteEditBuffer(other);
         }
-        Buffer::SetPath(buffer, directory);
         Buffer::Handle renamed = EditBuffers::RenameEditBuffer(buffer, fileName);
         if (renamed == nullptr) {
             Alerts::NoteAlert("Buffer NOT SAVED: could not rename!");
             return;
         }
         buffer = renamed;
+        // The text is in the file: the rename does not make it modified.
+        TextLines::SetModified(buffer, false);
         if (Settings::Prefs.multipleWindows != 0) {
             EditBuffers::ShowBufferWindow(buffer, true);
         }
     }
     Buffer::SetPath(buffer, directory);
+    Text message;
+    Strings::Assign(message, EditView::MessageText);
     EditBuffers::EditBuffer(buffer, true, false, true);
-    SaveBuffer(fileName);
+    EditView::ShowMessage(message);
 }
 
 // --- Revert -----------------------------------------------------------------------------------
+
+namespace {
+
+// The lines of `from` become the text of `to`, whose handle, windows and edit state stay; the
+// undo of the text replaced ends; the cursor is put on a place the new text has.
+void ReplaceLines(Buffer::Handle to, Buffer::Handle from) {
+    TextLines::DeleteLines(to, 1, TextLines::LineCount(to));
+    const std::int32_t count = TextLines::LineCount(from);
+    for (std::int32_t n = 1; n <= count; ++n) {
+        const char* text = TextLines::LineText(from, n);
+        TextLines::AppendLine(to, text != nullptr
+                                      ? ConstCharArray(text, TextLines::LineLength(from, n))
+                                      : ConstCharArray(""));
+    }
+    Path path;
+    PathOf(from, path);
+    Buffer::SetPath(to, path);
+    TextLines::SetModified(to, false);
+    FileOrigin::Move(from, to);
+    if (EditUndo::IsOwner(to)) {
+        EditUndo::ClearUndo();
+        EditUndo::ResetUndo();
+    }
+}
+
+// The cursor of the edited buffer on a line it has, at most one column past the line's end,
+// and the view placed around it again.
+void CursorOnText() {
+    Buffer::Handle buffer = EditBuffers::EditedBuffer;
+    const std::int32_t lines = std::max<std::int32_t>(TextLines::LineCount(buffer), 1);
+    EditBuffers::EditPosition& editor = EditBuffers::Editor;
+    const std::int32_t line = std::clamp<std::int32_t>(editor.cursorLine, 1, lines);
+    const std::int32_t column =
+        std::clamp<std::int32_t>(editor.cursorColumn, 1, TextLines::LineLength(buffer, line) + 1);
+    editor.selectActive = false;
+    editor.cursorLine = line;
+    editor.cursorColumn = column;
+    editor.desiredColumn = column;
+    // The nudge keeps the column it is asked to keep, past a shorter line's end too.
+    EditView::NudgeCursor();
+    EditView::GotoLineCol(line, column);
+}
+
+// Reads the file again into the existing buffer: asked first when its text is modified; read
+// aside, so that a file that cannot be read leaves the text as it was. TRUE when reverted.
+bool RevertBuffer(Buffer::Handle buffer, ConstCharArray name, ConstCharArray directory) {
+    Path file;
+    Strings::Assign(file, directory);
+    Strings::Append(file, name);
+    if (Buffer::GetKind(buffer) != Buffer::Text) {
+        return false;
+    }
+    if (TextLines::IsModified(buffer)) {
+        Text question = "";
+        FileQuestion(question, name, "is modified: revert it to the file and lose the changes?");
+        if (!Alerts::AskYesNo(question, false)) {
+            return false;
+        }
+    }
+    Buffer::Handle loaded = Buffer::Create("/Shell/Revert.tmp", Buffer::Text);
+    if (loaded == nullptr) {
+        EditView::ShowMessage("Revert: no room to read the file.");
+        return false;
+    }
+    const std::int32_t result = BufferLoad::LoadText(file, nullptr, loaded);
+    if (result != 0) {
+        FileOrigin::Forget(loaded);
+        Buffer::Delete(loaded);
+        Text text = "Revert '";
+        Strings::Append(text, file);
+        Strings::Append(text, "' - Failed: ");
+        AppendFileError(text, result);
+        EditView::ShowMessage(text);
+        Alerts::NoteAlert(text);
+        return false;
+    }
+    ReplaceLines(buffer, loaded);
+    Buffer::Delete(loaded);
+    ReportUnkeptBytes(buffer, file);
+    return true;
+}
+
+} // namespace
 
 void RevertCommand() {
     EditBuffers::SaveEditState();
@@ -659,36 +870,23 @@ void RevertCommand() {
                             FromCString(prompt))) {
             return;
         }
-        bool existed = false;
-        bool hadWindow = false;
-        std::uint8_t info[Buffer::InfoSize] = {};
         Buffer::Handle old =
             EditBuffers::ClassifyShellName(name) == 0 ? Buffer::Find(name) : nullptr;
+        bool reverted = false;
         if (old != nullptr) {
-            existed = true;
-            if (old == EditBuffers::EditedBuffer) {
-                EditBuffers::SaveEditState();
-            }
-            hadWindow = EditBuffers::CloseBufferWindow(old);
-            Buffer::GetInfo(old, info, Buffer::InfoSize);
-            EditBuffers::DeleteEditBuffer(old);
+            reverted = RevertBuffer(old, name, directory);
+        } else {
+            reverted = LoadFileAsBuffer(name, "", directory);
         }
-        if (LoadFileAsBuffer(name, "", directory)) {
-            Buffer::Handle buffer = FindBuffer(name);
-            if (existed && buffer != nullptr) {
-                EditBuffers::EditState state;
-                Buffer::SetInfo(buffer, info, Buffer::InfoSize);
-                EditBuffers::GetEditState(buffer, state);
-                state.hostWindow = nullptr;
-                state.window = nullptr;
-                state.terminal = nullptr;
-                EditBuffers::PutEditState(buffer, state);
-                if (hadWindow) {
-                    EditBuffers::ShowBufferWindow(buffer, true);
-                }
-            }
+        if (reverted) {
+            Text message = "";
+            const bool shown = EditView::MessageShown;
+            Strings::Assign(message, EditView::MessageText);
             ShowBufferByName(name);
-            EditView::NudgeCursor();
+            CursorOnText();
+            if (shown) {
+                EditView::ShowMessage(message);
+            }
         } else {
             EditView::RedrawAll();
         }

@@ -23,6 +23,7 @@
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
 #include "shell/Print.h"
+#include "shell/ShellCommands.h"
 #include "shell/ShellStart.h"
 #include "toolkit/Alerts.h"
 #include "toolkit/Cursor.h"
@@ -458,8 +459,13 @@ void StoreIfModified(Buffer::Handle buffer) {
         Strings::Assign(text, "store ");
         Strings::Append(text, name);
         EditView::ShowMessage(text);
-        const std::int32_t code = BufferStore::StoreText(buffer, name, nullptr);
-        if (code != 0) {
+        const std::int32_t code = ShellCommands::StoreBufferText(buffer, name, false);
+        if (code == ShellCommands::StoreDeclined) {
+            // The user kept the file: the quit ends with the text still modified.
+            Strings::Append(text, " - not stored");
+            ShellStart::ListMessage(text);
+            cancelled = true;
+        } else if (code != 0) {
             char error[40];
             FileUtil::FileErrorText(code, error);
             Strings::Append(text, " - FAILED: ");

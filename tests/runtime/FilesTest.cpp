@@ -423,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ErrorTextTable,
                                          ErrorTextCase{-1000038, 60, "file not open"},
                                          ErrorTextCase{-7, 60, "unknown error (-7)"},
                                          ErrorTextCase{-70000, 60, "unknown error (-70000)"},
-                                         ErrorTextCase{-32, 12, "file already"}));
+                                         ErrorTextCase{-32, 12, "file in use "}));
 
 // Directories on disk.
 

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "runtime/BufferLoad.h"
+#include "runtime/FileOrigin.h"
 #include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "shell/Clipboard.h"
 #include "shell/EditBuffers.h"
+#include "shell/EditUndo.h"
 #include "shell/EditView.h"
 #include "shell/KeypadCommands.h"
 #include "shell/KeypadEditor.h"
@@ -23,6 +26,7 @@
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/Alerts.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Settings.h"
 
@@ -379,9 +383,9 @@ TEST_F(ShellCommandsTest, RevertLoadsTheFileAgainKeepingTheEditState) {
     TextLines::SetModified(buffer, true);
     const std::int32_t top = EditBuffers::Editor.topLine;
     {
-        ModalAnswerer answerer({PressButton("Open")});
+        ModalAnswerer answerer({PressButton("Open"), PressButton("Yes")});
         ShellCommands::RevertCommand();
-        ASSERT_EQ(answerer.Count(), 1);
+        ASSERT_EQ(answerer.Count(), 2);
         EXPECT_EQ(answerer.Caption(), "Revert To File:");
     }
     Buffer::Handle reverted = Named("long.txt");
@@ -392,6 +396,287 @@ TEST_F(ShellCommandsTest, RevertLoadsTheFileAgainKeepingTheEditState) {
     EXPECT_EQ(EditBuffers::Editor.cursorLine, 30);
     EXPECT_EQ(EditBuffers::Editor.cursorColumn, 3);
     EXPECT_EQ(EditBuffers::Editor.topLine, top);
+}
+
+// A box's text without the line end the box gives it.
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+// --- Stores that would lose what is on disk ----------------------------------------------------
+
+// Another program holds the file, sharing nothing, while it lives.
+class HeldFile {
+  public:
+    explicit HeldFile(const std::string& path)
+        : handle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        EXPECT_NE(handle, INVALID_HANDLE_VALUE);
+    }
+    ~HeldFile() { Release(); }
+    void Release() {
+        if (handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+            handle = INVALID_HANDLE_VALUE;
+        }
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+  private:
+    HANDLE handle;
+};
+
+TEST_F(ShellCommandsTest, SaveAsksBeforeReplacingAFileChangedOnDiskOrReadWithoutSomeBytes) {
+    struct Case {
+        const char* what;
+        std::string bytes;    // the file when opened
+        std::string changed;  // the file when stored ("" deletes it)
+        std::string question; // ends the question's text
+        std::string opened;   // the message line after the open
+    };
+    const std::string nul("a\0b\r\n", 5);
+    const Case cases[] = {
+        {"rewritten", "one\r\n", "one\r\nother\r\n",
+         "changed on disk since it was opened; replace it?", ""},
+        {"deleted", "one\r\n", "", "changed on disk since it was opened; replace it?", ""},
+        {"NUL bytes", nul, nul,
+         "held 1 NUL bytes that Kestrin cannot keep; replace it without them?",
+         "1 NUL bytes left out (Kestrin cannot keep them)"},
+    };
+    for (const Case& c : cases) {
+        for (const bool replace : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (replace ? ", Yes" : ", No"));
+            ASSERT_TRUE(folder.Write("disk.txt", c.bytes));
+            OpenThroughDialog("disk.txt");
+            Buffer::Handle buffer = Named("disk.txt");
+            ASSERT_NE(buffer, nullptr);
+            if (!c.opened.empty()) {
+                EXPECT_EQ(Message(), "\"" + folder.File("disk.txt") + "\": " + c.opened);
+            }
+            TextLines::SetLine(buffer, 1, "typed");
+            TextLines::SetModified(buffer, true);
+            if (c.changed.empty()) {
+                ASSERT_TRUE(DeleteFileA(folder.File("disk.txt").c_str()));
+            } else if (c.changed != c.bytes) {
+                ASSERT_TRUE(folder.Write("disk.txt", c.changed));
+            }
+            std::string asked;
+            {
+                ModalAnswerer answerer(replace ? "Yes" : "No");
+                ShellCommands::SaveCommand();
+                ASSERT_EQ(answerer.Count(), 1);
+                asked = Trimmed(answerer.Text());
+            }
+            EXPECT_NE(asked.find(folder.File("disk.txt")), std::string::npos) << asked;
+            EXPECT_EQ(asked.substr(asked.size() - std::min(asked.size(), c.question.size())),
+                      c.question);
+            if (replace) {
+                EXPECT_EQ(folder.Read("disk.txt").substr(0, 7), "typed\r\n");
+                EXPECT_FALSE(TextLines::IsModified(buffer));
+            } else {
+                EXPECT_EQ(folder.Exists("disk.txt"), !c.changed.empty());
+                if (!c.changed.empty()) {
+                    EXPECT_EQ(folder.Read("disk.txt"), c.changed);
+                }
+                EXPECT_TRUE(TextLines::IsModified(buffer));
+                EXPECT_EQ(Message(), "Save:   " + folder.File("disk.txt") + "   - not stored.");
+            }
+            Buffer::Delete(buffer);
+        }
+    }
+}
+
+TEST_F(ShellCommandsTest, SavingAgainAfterOwnStoreAsksNothing) {
+    ASSERT_TRUE(folder.Write("own.txt", "one\r\n"));
+    OpenThroughDialog("own.txt");
+    Buffer::Handle buffer = Named("own.txt");
+    ASSERT_NE(buffer, nullptr);
+    for (const char* text : {"two", "three, a longer line"}) {
+        TextLines::SetLine(buffer, 1, FromCString(text));
+        TextLines::SetModified(buffer, true);
+        ModalAnswerer answerer("No");
+        ShellCommands::SaveCommand();
+        EXPECT_EQ(answerer.Count(), 0);
+        EXPECT_EQ(folder.Read("own.txt"), std::string(text) + "\r\n");
+    }
+}
+
+TEST_F(ShellCommandsTest, AFileHeldWhenReadIsNotReplacedUntilItIsRead) {
+    ASSERT_TRUE(folder.Write("held.txt", "kept\r\n"));
+    Buffer::Handle buffer = MakeFiled("held.txt", {});
+    {
+        HeldFile hold(folder.File("held.txt"));
+        EXPECT_EQ(BufferLoad::LoadText(Text(folder.File("held.txt")), nullptr, buffer), -32);
+    }
+    TextLines::AppendLine(buffer, "a greeting");
+    TextLines::SetModified(buffer, true);
+    Edit(buffer, 1, 1);
+    std::string alert;
+    {
+        ModalAnswerer answerer("OK");
+        ShellCommands::SaveCommand();
+        ASSERT_EQ(answerer.Count(), 1);
+        alert = answerer.Text();
+    }
+    EXPECT_NE(alert.find("is there but could not be read (file in use by another program)"),
+              std::string::npos)
+        << alert;
+    EXPECT_EQ(folder.Read("held.txt"), "kept\r\n");
+    EXPECT_TRUE(TextLines::IsModified(buffer));
+    // Once read, its text is the buffer's and a store replaces it.
+    {
+        ModalAnswerer answerer({PressButton("Open"), PressButton("Yes")});
+        ShellCommands::RevertCommand();
+    }
+    EXPECT_EQ(Edited(), Lines{"kept"});
+    TextLines::SetLine(EditBuffers::EditedBuffer, 1, "new");
+    TextLines::SetModified(EditBuffers::EditedBuffer, true);
+    {
+        ModalAnswerer answerer("OK");
+        ShellCommands::SaveCommand();
+        EXPECT_EQ(answerer.Count(), 0);
+    }
+    EXPECT_EQ(folder.Read("held.txt"), "new\r\n");
+}
+
+TEST_F(ShellCommandsTest, RevertAsksForModifiedTextAndKeepsItWhenTheReadFails) {
+    struct Case {
+        const char* what;
+        bool hold;
+        std::vector<const char*> answers; // the file dialog's first
+        std::string message;              // begins the message line after
+    };
+    const Case cases[] = {
+        {"declined", false, {"Open", "No"}, ""},
+        {"held", true, {"Open", "Yes", "OK"}, "Revert '"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(folder.Write("rev.txt", "one\r\ntwo\r\n"));
+        OpenThroughDialog("rev.txt");
+        Buffer::Handle buffer = Named("rev.txt");
+        ASSERT_NE(buffer, nullptr);
+        TextLines::SetLine(buffer, 1, "changed");
+        TextLines::SetModified(buffer, true);
+        std::vector<BoxAnswer> answers;
+        for (const char* button : c.answers) {
+            answers.push_back(PressButton(button));
+        }
+        std::vector<std::string> texts;
+        {
+            HeldFile* hold = c.hold ? new HeldFile(folder.File("rev.txt")) : nullptr;
+            ModalAnswerer answerer(answers);
+            ShellCommands::RevertCommand();
+            texts = answerer.Texts();
+            delete hold;
+        }
+        ASSERT_GE(texts.size(), 2U);
+        EXPECT_EQ(Trimmed(texts[1]),
+                  "\"rev.txt\"" + std::string(Alerts::LineBreak) +
+                      "is modified: revert it to the file and lose the changes?");
+        EXPECT_EQ(Named("rev.txt"), buffer);
+        EXPECT_EQ(ShellFixture::LinesOf(buffer), (Lines{"changed", "two"}));
+        EXPECT_TRUE(TextLines::IsModified(buffer));
+        if (c.hold) {
+            EXPECT_NE(Message().find("file in use by another program"), std::string::npos)
+                << Message();
+        }
+        Buffer::Delete(buffer);
+    }
+}
+
+TEST_F(ShellCommandsTest, RevertEndsTheUndoOfTheTextItReplacedAndPutsTheCursorOnTheNewText) {
+    ASSERT_TRUE(folder.Write("undo.txt", "one\r\ntwo\r\nthree\r\n"));
+    OpenThroughDialog("undo.txt");
+    Buffer::Handle buffer = Named("undo.txt");
+    ASSERT_NE(buffer, nullptr);
+    Edit(buffer, 3, 6);
+    for (char ch : std::string("MORE")) {
+        EditUndo::BeginUndo(EditUndo::Typing);
+        char piece[2] = {ch, '\0'};
+        std::int32_t line = 0;
+        std::int32_t column = 0;
+        EditBuffers::InsertRepeated(1, piece, line, column);
+        EditView::MoveAfterInsert(line, column);
+    }
+    ASSERT_EQ(Edited(), (Lines{"one", "two", "threeMORE"}));
+    // Meanwhile the file became shorter.
+    ASSERT_TRUE(folder.Write("undo.txt", "uno\r\ndos\r\n"));
+    {
+        ModalAnswerer answerer({PressButton("Open"), PressButton("Yes")});
+        ShellCommands::RevertCommand();
+    }
+    EXPECT_EQ(Edited(), (Lines{"uno", "dos"}));
+    EXPECT_LE(EditBuffers::Editor.cursorLine, 2);
+    EXPECT_LE(EditBuffers::Editor.cursorColumn, 4);
+    EditUndo::Undo();
+    EXPECT_EQ(Edited(), (Lines{"uno", "dos"}));
+}
+
+TEST_F(ShellCommandsTest, AFailedSaveAsLeavesTheBufferAsItWas) {
+    ASSERT_TRUE(folder.Write("locked.txt", "old\r\n"));
+    ASSERT_TRUE(SetFileAttributesA(folder.File("locked.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    Buffer::Handle buffer = MakeFiled("draft.txt", {"text"});
+    TextLines::SetModified(buffer, true);
+    Edit(buffer, 1, 1);
+    DeleteAfterTest(std::string(ShellFixture::UserDir) + "/locked.txt");
+    {
+        ModalAnswerer answerer(
+            {Chosen(folder.File("locked.txt"), "Save"), PressButton("Yes"), PressButton("OK")});
+        ShellCommands::SaveAsCommand();
+    }
+    SetFileAttributesA(folder.File("locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Named("locked.txt"), nullptr);
+    EXPECT_EQ(Named("draft.txt"), buffer);
+    EXPECT_EQ(EditBuffers::EditedBuffer, buffer);
+    char path[Buffer::PathSize] = "";
+    Buffer::GetPath(buffer, path);
+    EXPECT_EQ(std::string(path), folder.Path());
+    EXPECT_TRUE(TextLines::IsModified(buffer));
+    EXPECT_EQ(folder.Read("locked.txt"), "old\r\n");
+    EXPECT_NE(Message().find("Failure: access denied"), std::string::npos) << Message();
+}
+
+// The encrypted store stands for the application's, which asks for a key.
+std::vector<std::string> encryptedStores;
+std::int32_t RecordEncryptedStore(Buffer::Handle, ConstCharArray file) {
+    encryptedStores.emplace_back(file.chars);
+    return 0;
+}
+
+TEST_F(ShellCommandsTest, TextFromAnEncryptedFileIsStoredEncryptedUnlessTheUserChoosesOtherwise) {
+    encryptedStores.clear();
+    ShellCommands::EncryptedStore = RecordEncryptedStore;
+    Buffer::Handle buffer = MakeFiled("secret.txt", {"the secret"});
+    FileOrigin::NoteRead(buffer, Text(folder.File("vault.bin")), 0, true);
+    TextLines::SetModified(buffer, true);
+    Edit(buffer, 1, 1);
+    ShellCommands::SaveCommand();
+    {
+        ModalAnswerer answerer("Yes");
+        TextTools::StoreModifiedBuffers();
+    }
+    EXPECT_EQ(encryptedStores,
+              (std::vector<std::string>{folder.File("vault.bin"), folder.File("vault.bin")}));
+    EXPECT_FALSE(folder.Exists("secret.txt"));
+    // Save As is a plain store: asked first, No keeps it unwritten and the buffer as it was.
+    std::string asked;
+    {
+        ModalAnswerer answerer({Chosen(folder.File("plain.txt"), "Save"), PressButton("No")});
+        ShellCommands::SaveAsCommand();
+        ASSERT_GE(answerer.Texts().size(), 2U);
+        asked = answerer.Texts()[1];
+    }
+    ShellCommands::EncryptedStore = nullptr;
+    EXPECT_NE(asked.find("It will be stored UNENCRYPTED in \"" + folder.File("plain.txt")),
+              std::string::npos)
+        << asked;
+    EXPECT_FALSE(folder.Exists("plain.txt"));
+    EXPECT_EQ(Named("secret.txt"), buffer);
 }
 
 // --- Load all ---------------------------------------------------------------------------------
