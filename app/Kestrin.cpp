@@ -6,6 +6,7 @@
 #include "app/KestrinDialog.h"
 #include "app/KestrinEditor.h"
 #include "app/KestrinHelp.h"
+#include "app/KestrinLayout.h"
 #include "app/KestrinLog.h"
 #include "app/KestrinMacros.h"
 #include "app/KestrinMenus.h"
@@ -84,9 +85,11 @@ void KestrinMain() {
     // Before Kestrin's windows: opening the Notebook hides the Shell window and edits its own
     // buffer, and Kestrin's editor then takes the Shell window back.
     KestrinLog::Open();
+    KestrinSettings::NoteStartupReading();
     if (KestrinEditor::Open(ShellGlobals::ShellTerminal)) {
         KestrinPlot::Open();
         KestrinDialog::Open();
+        KestrinLayout::NoteStartupLoad();
         KestrinMacros::Open();
         KestrinShellMenus::DefineOthersAndBind();
         // Help is the last title, after the Shell's menus.

@@ -119,9 +119,8 @@ bool Open(TermRec* term) {
     }
     // Nothing typed yet: quitting asks about the text only once the user changed it.
     TextLines::SetModified(buffer, false);
-    EditView::ShowPositionFlag = true;
     // The Notebook's menu was built before: its Line Numbers item shows the display on.
-    Notebook::UpdateMenu();
+    EditView::SetShowPosition(true);
     EditBuffers::EditBuffer(buffer, true, false, true);
     EditView::GotoLineCol(read ? 1 : 2, 1);
     ANSITerm::EnableCaret(terminal);

@@ -79,4 +79,20 @@ void Load() {
     LogWithName("Layout loaded from ", name);
 }
 
+void NoteStartupLoad() {
+    char reason[200] = "";
+    DialogFiles::LastRefusal(reason);
+    if (reason[0] == '\0') {
+        return;
+    }
+    char name[261] = "";
+    LayoutFileName(name);
+    char line[500];
+    Strings::Assign(line, name);
+    Strings::Append(line, " could not be used (");
+    Strings::Append(line, reason);
+    Strings::Append(line, "): defaults used");
+    KestrinLog::Line(line);
+}
+
 } // namespace KestrinLayout

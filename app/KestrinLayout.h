@@ -15,5 +15,8 @@ void Store();
 // Reads "Kestrin.dia" of the start-up folder into the open dialog (a note when it cannot be
 // read) and draws it.
 void Load();
+// Writes into the Notebook why the layout file the dialog's opening found could not be used
+// (the defined layout used instead); nothing when there was none or it loaded.
+void NoteStartupLoad();
 
 } // namespace KestrinLayout

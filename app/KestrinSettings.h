@@ -12,6 +12,9 @@ void SetUp();
 // File > Save Settings: the frame's rectangle, then the framework's settings, to the file; the
 // log says whether it was written.
 void Save();
+// Writes into the Notebook why a settings file the start found could not be used (defaults
+// used instead); nothing when there was none or it was read.
+void NoteStartupReading();
 // Where the Notebook opens: as it was saved, when the start read a settings file; else
 // `defaults`.
 Wind::WindowBounds NotebookBounds(const Wind::WindowBounds& defaults);

@@ -54,6 +54,8 @@ Dial::RedrawProc update = NoUpdate;
 
 // The target item as it was loaded, and the copy the editor's items work on.
 DialogItem saved;
+// The target dialog's bounds when the editor loaded its window (item 0).
+Wind::WindowBounds savedBounds = {};
 DialogItem working;
 
 char pictureName[261] = "";
@@ -293,6 +295,7 @@ void LoadItem() {
         return;
     }
     saved = *item;
+    savedBounds = target->bounds;
     working = *item;
     const std::uint8_t kind = working.kind;
     const bool open = Dial::IsOpen(target);
@@ -419,6 +422,27 @@ void StoreItem(const DialogItem& from) {
     Dial::RedrawItem(target, k);
 }
 
+// The target item set up again for its size, as after a change of it: an array laid out, an
+// offscreen or graphics window item's port made again; then the target's Resize slot. TRUE when
+// the item depends on its size.
+bool SetUpForSize() {
+    bool resized = false;
+    const std::int16_t k = targetItem;
+    InTarget([k, &resized] {
+        DialogItem* item = Dial::CurrentDialogItem(k);
+        if (item != nullptr && item->kind == ArrayItem) {
+            DialArrays::SetupArray(k);
+            resized = true;
+        } else if (item != nullptr &&
+                   (item->kind == OffscreenItem || item->kind == GraphicsWindowItem)) {
+            DialDef::InitItemPort(*Dial::Engine.dialog, k);
+            resized = true;
+        }
+        Dial::Engine.dialog->Resize(k);
+    });
+    return resized;
+}
+
 void Apply(bool redraw, bool storeText) {
     ReadSettings();
     if (targetItem != 0) {
@@ -442,22 +466,7 @@ void Apply(bool redraw, bool storeText) {
         Wind::SetWindBounds(target->port, target->bounds);
         Dial::ShowDialog(target);
     }
-    bool resized = false;
-    if (redraw || storeText) {
-        const std::int16_t k = targetItem;
-        InTarget([k, &resized] {
-            DialogItem* item = Dial::CurrentDialogItem(k);
-            if (item != nullptr && item->kind == ArrayItem) {
-                DialArrays::SetupArray(k);
-                resized = true;
-            } else if (item != nullptr &&
-                       (item->kind == OffscreenItem || item->kind == GraphicsWindowItem)) {
-                DialDef::InitItemPort(*Dial::Engine.dialog, k);
-                resized = true;
-            }
-            Dial::Engine.dialog->Resize(k);
-        });
-    }
+    const bool resized = (redraw || storeText) && SetUpForSize();
     if (redraw && Dial::IsOpen(target)) {
         if (resized) {
             Wind::EraseWind(target->port);
@@ -486,8 +495,19 @@ void DoneCmd() {
     CloseEditor();
 }
 
+// Everything Update applied since the editor loaded the item is undone: the item, or the dialog
+// window, is as it was then.
 void CancelCmd() {
-    Apply(false, false);
+    if (targetItem != 0) {
+        Dial::EraseItem(target, targetItem);
+        StoreItem(saved);
+        SetUpForSize();
+    } else if (Dial::IsOpen(target)) {
+        target->bounds = savedBounds;
+        Dial::HideDialog(target);
+        Wind::SetWindBounds(target->port, target->bounds);
+        Dial::ShowDialog(target);
+    }
     Editor.closed = true;
     cancelled = true;
     CloseEditor();

@@ -12,12 +12,14 @@
 #include "dialogs/DialEdit.h"
 #include "dialogs/DialShared.h"
 #include "dialogs/DialSupport.h"
+#include "host/HostPorts.h"
 #include "runtime/BinaryFiles.h"
 #include "runtime/ByteOrder.h"
 #include "runtime/FileReplacement.h"
 #include "runtime/FileSelect.h"
 #include "runtime/FileUtil.h"
 #include "runtime/Files.h"
+#include "runtime/NumberText.h"
 #include "runtime/Strings.h"
 #include "toolkit/Alerts.h"
 #include "toolkit/Application.h"
@@ -102,6 +104,12 @@ constexpr std::int32_t BoundsLimit = 32767;
 
 std::uint8_t header[HeaderLength];
 std::uint8_t record[BufferLength];
+
+constexpr std::int32_t FileNotFound = -2;
+constexpr std::int32_t DirectoryNotFound = -3;
+
+// Why the last load refused its file, for the caller that loads without notes.
+char refusal[200] = "";
 
 bool HasColourTail(std::uint8_t kind) {
     return kind == DialDef::SwitchItem || kind == DialDef::FramedBoolItem ||
@@ -203,16 +211,52 @@ void AppendName(CharArray message, ConstCharArray name) {
     Strings::Append(message, name);
 }
 
-// "<lead>'<name>':   <text of the code>"
-void FileErrorNote(ConstCharArray lead, ConstCharArray name, std::int32_t code) {
+// "<lead>'<name>':   <reason>"
+void ReasonNote(ConstCharArray lead, ConstCharArray name, ConstCharArray reason) {
     char message[400];
-    char error[128];
     Strings::Assign(message, lead);
     AppendName(message, name);
     Strings::Append(message, "':   ");
-    FileUtil::FileErrorText(code, error);
-    Strings::Append(message, error);
+    Strings::Append(message, reason);
     Alerts::NoteAlert(message);
+}
+
+// "<lead>'<name>':   <text of the code>"
+void FileErrorNote(ConstCharArray lead, ConstCharArray name, std::int32_t code) {
+    char error[128];
+    FileUtil::FileErrorText(code, error);
+    ReasonNote(lead, name, error);
+}
+
+// Bytes [from, to) of the block are all 0.
+bool Cleared(const std::uint8_t* block, std::int32_t from, std::int32_t to) {
+    return std::all_of(block + from, block + to, [](std::uint8_t b) { return b == 0; });
+}
+
+// A header as the store writes it: the constant 1, an iconised flag of 0 or 1 and its unused
+// bytes 0.
+bool HeaderSound() {
+    return GetLE16(header, OneField) == 1 && header[IconisedField] <= 1 &&
+           Cleared(header, IconisedField + 1, BoundsField) &&
+           Cleared(header, IconBoundsField + 20, HeaderLength);
+}
+
+// A record as the store writes it, as far as it was read (bytes): flags 0 or 1 and its unused
+// bytes 0.
+bool RecordSound(std::int32_t bytes) {
+    for (const std::int32_t at : {EnabledField, VisibleField, ActiveField, TypeOnlyField,
+                                  LightField, AnyModifierField, FrontOnlyField}) {
+        if (at < bytes && record[at] > 1) {
+            return false;
+        }
+    }
+    for (const std::int32_t at : {SizeField + 2, AnyModifierField + 1}) {
+        if (at < bytes && record[at] != 0) {
+            return false;
+        }
+    }
+    const std::int32_t unused = BackColourField + 6;
+    return Cleared(record, unused, std::max(unused, std::min(bytes, ScaleField)));
 }
 
 bool HasItems(const DialogRecord& dialog) {
@@ -420,6 +464,9 @@ bool ReadHeader(const DialogRecord& dialog, Reader& file, std::uint32_t& recordL
         abort = AskConflict("Header Length conflict", "", showErrors, name);
     } else if (header[ProcessorField] != ProcessorTag) {
         abort = AskConflict("Version conflict (wrong CPU)", "", showErrors, name);
+    } else if (!HeaderSound() || GetLE32(header, RecordLengthField) == 0) {
+        Strings::Assign(refusal, "damaged header");
+        return false;
     } else if (dialog.version != 0 && dialog.version != fileVersion) {
         abort = AskConflict("Version conflict", "Load", showErrors, name);
     }
@@ -428,6 +475,26 @@ bool ReadHeader(const DialogRecord& dialog, Reader& file, std::uint32_t& recordL
     }
     recordLength = GetLE32(header, RecordLengthField);
     return true;
+}
+
+// Window bounds in layout units moved to lie inside the frame, title bar included, and cut to
+// its size when larger; nothing while there is no frame.
+void KeepInsideFrame(Wind::WindowBounds& b) {
+    Host::Rect frame = Host::ScreenRect;
+    if (frame.right <= frame.left || frame.bottom <= frame.top) {
+        return;
+    }
+    // Kept a pixel short of each edge: scaled back, the bounds may round up by one.
+    frame.right -= 1;
+    frame.bottom -= 1;
+    DialEdit::ScaleItemRect(frame, 1.0 / Application::ScreenFactor);
+    const std::int32_t top = frame.top + Wind::TitleBarHeight();
+    const std::int32_t width = std::clamp(b.right - b.left, 0, frame.right - frame.left);
+    const std::int32_t height = std::clamp(b.bottom - b.top, 0, std::max(frame.bottom - top, 0));
+    b.left = std::clamp(b.left, frame.left, frame.right - width);
+    b.top = std::clamp(b.top, top, std::max(frame.bottom - height, top));
+    b.right = b.left + width;
+    b.bottom = b.top + height;
 }
 
 // The header read last into the dialog: its version, iconised flag and window bounds (in
@@ -447,6 +514,7 @@ void ApplyHeader(DialogRecord& dialog) {
         b.font = GetI16(header, at[i] + 16);
         b.size = GetI16(header, at[i] + 18);
     }
+    KeepInsideFrame(dialog.bounds);
 }
 
 void ReadItemRecord(DialogItem& item) {
@@ -547,21 +615,55 @@ bool ReadRecord(Reader& file, std::int32_t bytes) {
     return bytes > 0 && file.Read(record, bytes) == bytes;
 }
 
+// The file holds the header and whole records: one cut short is refused, not read up to its
+// last whole record.
+bool WholeRecords(const Files::FileRec& file, std::uint32_t recordLength) {
+    std::int32_t size = 0;
+    if (!BinaryFiles::GetFileEOF(file, size)) {
+        return false;
+    }
+    const auto records = static_cast<std::int64_t>(size) - HeaderLength;
+    if (records < static_cast<std::int64_t>(recordLength) || records % recordLength != 0) {
+        Strings::Assign(refusal, "the file ends inside a record (cut short)");
+        return false;
+    }
+    return true;
+}
+
 // TRUE when at least the first record was read (into item 0); read[k] is set for each item k
-// a record was read into.
+// a record was read into. Every record is checked before any is taken: a file with a damaged
+// record changes no item.
 bool ReadItems(DialogRecord& dialog, Reader& file, std::uint32_t recordLength,
                std::vector<bool>& read) {
     read.assign(static_cast<std::size_t>(std::max<std::int32_t>(dialog.itemCount, 0)) + 1, false);
     const auto bytes =
         static_cast<std::int32_t>(std::min<std::uint32_t>(recordLength, BufferLength));
     const std::uint32_t excess = recordLength > BufferLength ? recordLength - BufferLength : 0;
-    std::int32_t last = 0;
-    bool first = true;
+    std::vector<std::uint8_t> records;
     while (ReadRecord(file, bytes)) {
-        if (first) {
+        if (!RecordSound(bytes)) {
+            Strings::Assign(refusal, "damaged record ");
+            NumberText::AppendInt(static_cast<std::int32_t>(records.size() / BufferLength), refusal,
+                                  0);
+            return false;
+        }
+        records.insert(records.end(), record, record + BufferLength);
+        if (excess > 0 && !file.Skip(excess)) {
+            break;
+        }
+    }
+    if (records.empty()) {
+        if (Files::LastResult == 0) {
+            Files::LastResult = Files::EndOfFile;
+        }
+        return false;
+    }
+    std::int32_t last = 0;
+    for (std::size_t at = 0; at < records.size(); at += BufferLength) {
+        std::memcpy(record, records.data() + at, BufferLength);
+        if (at == 0) {
             ReadWindowRecord(*DialDef::Item(dialog, 0));
             read[0] = true;
-            first = false;
         } else {
             const std::int32_t k = MatchItem(dialog, last);
             if (k > 0) {
@@ -570,14 +672,8 @@ bool ReadItems(DialogRecord& dialog, Reader& file, std::uint32_t recordLength,
                 last = k;
             }
         }
-        if (excess > 0 && !file.Skip(excess)) {
-            break;
-        }
     }
-    if (first && Files::LastResult == 0) {
-        Files::LastResult = Files::EndOfFile;
-    }
-    return !first;
+    return true;
 }
 
 // A layout loaded into an open dialog: the geometry it read made pixels (an item it held no
@@ -686,12 +782,18 @@ bool LoadDialogFile(DialogRecord& dialog, CharArray name, bool showErrors) {
         }
         return false;
     }
+    refusal[0] = '\0';
     Files::FileRec file;
     if (!BinaryFiles::OpenBinary(name, nullptr, Files::OpenRead, file)) {
+        const std::int32_t code = Files::LastResult;
+        if (code != FileNotFound && code != DirectoryNotFound) {
+            FileUtil::FileErrorText(code, refusal);
+        }
         if (!showErrors) {
             return true;
         }
-        FileErrorNote("Error loading '", name, Files::LastResult);
+        FileUtil::FileErrorText(code, refusal);
+        ReasonNote("Error loading '", name, refusal);
         return false;
     }
     std::uint32_t recordLength = 0;
@@ -700,8 +802,12 @@ bool LoadDialogFile(DialogRecord& dialog, CharArray name, bool showErrors) {
     auto reader = std::make_unique<Reader>(file);
     std::vector<bool> read;
     const bool loaded = ReadHeader(dialog, *reader, recordLength, showErrors, name) &&
+                        WholeRecords(file, recordLength) &&
                         ReadItems(dialog, *reader, recordLength, read);
     const std::int32_t code = Files::LastResult;
+    if (!loaded && refusal[0] == '\0') {
+        FileUtil::FileErrorText(code, refusal);
+    }
     BinaryFiles::CloseBinary(file);
     if (loaded) {
         ApplyHeader(dialog);
@@ -711,9 +817,13 @@ bool LoadDialogFile(DialogRecord& dialog, CharArray name, bool showErrors) {
         return true;
     }
     if (showErrors) {
-        FileErrorNote("Error loading '", name, code);
+        ReasonNote("Error loading '", name, refusal);
     }
     return false;
+}
+
+void LastRefusal(CharArray reason) {
+    Strings::Assign(reason, refusal);
 }
 
 bool SelectFile(CharArray name, ConstCharArray filter, ConstCharArray prompt, std::int32_t flags) {

@@ -32,6 +32,11 @@ bool StoreDialogFile(DialDef::DialogRecord& dialog, CharArray name);
 // give a note only with showErrors.
 bool LoadDialogFile(DialDef::DialogRecord& dialog, CharArray name, bool showErrors);
 
+// Why the last LoadDialogFile did not take its file: the reader's words ("damaged record 3",
+// "the file ends inside a record (cut short)", a file error's text); "" when it loaded or there
+// was no file. The window's bounds a load takes are brought inside the frame.
+void LastRefusal(CharArray reason);
+
 // The host file dialog; flag 1 (open) announces a load dialog first. TRUE with the chosen name.
 bool SelectFile(CharArray name, ConstCharArray filter, ConstCharArray prompt, std::int32_t flags);
 

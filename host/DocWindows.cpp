@@ -1,5 +1,6 @@
 // Document windows as child windows of the frame.
 #include "host/HostWindows.h"
+#include <algorithm>
 
 #include "host/HostEntry.h"
 #include "host/HostEvents.h"
@@ -341,6 +342,33 @@ void SetFrameMaximized(bool maximized) {
     RecordFrameSize();
 }
 
+namespace {
+
+// A rectangle that lies on no monitor (one no longer there) moved onto the nearest monitor's
+// work area, and cut to it when larger; any other as it is.
+Rect OntoAMonitor(const Rect& r) {
+    const RECT given = {r.left, r.top, r.right, r.bottom};
+    if (MonitorFromRect(&given, MONITOR_DEFAULTTONULL) != nullptr) {
+        return r;
+    }
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(MonitorFromRect(&given, MONITOR_DEFAULTTONEAREST), &info)) {
+        return r;
+    }
+    const RECT& work = info.rcWork;
+    const Rect area = {static_cast<std::int32_t>(work.left), static_cast<std::int32_t>(work.top),
+                       static_cast<std::int32_t>(work.right),
+                       static_cast<std::int32_t>(work.bottom)};
+    const std::int32_t width = std::min(r.right - r.left, area.right - area.left);
+    const std::int32_t height = std::min(r.bottom - r.top, area.bottom - area.top);
+    const std::int32_t left = std::clamp(r.left, area.left, area.right - width);
+    const std::int32_t top = std::clamp(r.top, area.top, area.bottom - height);
+    return {left, top, left + width, top + height};
+}
+
+} // namespace
+
 void SetFrameRect(const Rect& rect) {
     Rect placed = rect;
     if (rect.right <= rect.left || rect.bottom <= rect.top) {
@@ -348,6 +376,7 @@ void SetFrameRect(const Rect& rect) {
         std::int32_t h = GetSystemMetrics(SM_CYSCREEN);
         placed = {w / 40, h / 40, w - w / 40, h - 2 * (h / 40)};
     }
+    placed = OntoAMonitor(placed);
     if (IsZoomed(FrameHwnd()) || IsIconic(FrameHwnd())) {
         ShowWindow(FrameHwnd(), SW_RESTORE);
     }
@@ -360,6 +389,28 @@ void GetFrameRect(Rect& rect) {
     RECT r;
     GetWindowRect(FrameHwnd(), &r);
     rect = {r.left, r.top, r.right, r.bottom};
+}
+
+void GetFramePlacement(Rect& normal, bool& maximized) {
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(FrameHwnd(), &placement)) {
+        GetFrameRect(normal);
+        maximized = IsZoomed(FrameHwnd()) != 0;
+        return;
+    }
+    // The placement is in work-area coordinates: moved by the work area's offset on its
+    // monitor, it is in screen coordinates as SetFrameRect takes them.
+    RECT r = placement.rcNormalPosition;
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(MonitorFromWindow(FrameHwnd(), MONITOR_DEFAULTTONEAREST), &info)) {
+        OffsetRect(&r, info.rcWork.left - info.rcMonitor.left,
+                   info.rcWork.top - info.rcMonitor.top);
+    }
+    normal = {static_cast<std::int32_t>(r.left), static_cast<std::int32_t>(r.top),
+              static_cast<std::int32_t>(r.right), static_cast<std::int32_t>(r.bottom)};
+    maximized = IsZoomed(FrameHwnd()) != 0;
 }
 
 void RecordFrameSize() {

@@ -71,10 +71,13 @@ void CenterFrameWindow(std::int32_t width, std::int32_t height);
 void SetFrameMaximized(bool maximized);
 // A rectangle in screen coordinates with right > left and bottom > top becomes the frame's;
 // otherwise the screen inset by a fortieth left, right and top and two fortieths at the
-// bottom. Then RecordFrameSize.
+// bottom. A rectangle that lies on no monitor is moved onto the nearest. Then RecordFrameSize.
 void SetFrameRect(const Rect& rect);
 // The frame's outer rectangle in screen coordinates.
 void GetFrameRect(Rect& rect);
+// The frame's normal (restored) rectangle in screen coordinates, whether it is maximised or not,
+// and whether it is maximised now.
+void GetFramePlacement(Rect& normal, bool& maximized);
 // Stores the frame's outer width and height in the right and bottom of `ScreenRect`.
 void RecordFrameSize();
 

@@ -162,13 +162,36 @@ void RecentName(Buffer::Handle buffer, CharArray name) {
     }
 }
 
-// Removes an item from 4 on with its time; the later times move down.
+// The key of each item from 4 on: its buffer's full name, the same whichever directory is
+// current, so that the item a buffer added is the one it removes.
+std::string RecentKeys[32];
+
+std::string RecentKey(Buffer::Handle buffer) {
+    char full[261] = "";
+    Buffer::GetFullName(buffer, full);
+    return full;
+}
+
+// Removes an item from 4 on with its time and key; the later ones move down.
 void RemoveRecentItem(std::int32_t item) {
     Menus::RemoveMenuEntry(ShellCommands::BufferMenu, item);
     for (std::int32_t i = item; i < 31; ++i) {
         RecentTimes[i] = RecentTimes[i + 1];
+        RecentKeys[i] = RecentKeys[i + 1];
     }
     RecentTimes[31] = 0.0;
+    RecentKeys[31].clear();
+}
+
+// The item of the key, 0 when none.
+std::int32_t RecentItemOf(const std::string& key) {
+    const std::int32_t count = std::min(MenuCount(), 31);
+    for (std::int32_t item = FirstRecentItem; item <= count; ++item) {
+        if (RecentKeys[item] == key) {
+            return item;
+        }
+    }
+    return 0;
 }
 
 // The status line of the window the editor leaves: its message goes, its position stays.
@@ -471,6 +494,22 @@ bool OpenBufferWindow(Buffer::Handle buffer, std::int32_t first, Wind::WindowBou
     return true;
 }
 
+namespace {
+
+// The cascade's place of the next window: 1, 2, ... and back to 1 where a window moved that far
+// would no longer fit above the frame's bottom edge.
+std::int32_t CascadeStep(const Settings::PrefRecord& prefs) {
+    const Host::Rect& frame = Host::ScreenRect;
+    if (frame.bottom <= frame.top) {
+        return CascadeCount;
+    }
+    const std::int32_t room = frame.bottom - 1 - prefs.mainBottom;
+    const std::int32_t places = std::max(room / 16, 1);
+    return (CascadeCount - 1) % places + 1;
+}
+
+} // namespace
+
 bool OpenWindow(Buffer::Handle buffer, Wind::WindowBounds& bounds, std::int32_t kind, bool cascade,
                 bool show, bool closeBox) {
     if (buffer == nullptr) {
@@ -498,7 +537,7 @@ bool OpenWindow(Buffer::Handle buffer, Wind::WindowBounds& bounds, std::int32_t 
         CascadeCount = std::max(CascadeCount, 1);
         if (state.bounds.top == 0) {
             const Settings::PrefRecord& prefs = Settings::Prefs;
-            std::int32_t offset = 16 * CascadeCount;
+            std::int32_t offset = 16 * CascadeStep(prefs);
             state.bounds = {prefs.mainLeft + offset,
                             prefs.mainTop + offset,
                             prefs.mainRight + offset,
@@ -765,8 +804,7 @@ Buffer::Handle RenameEditBuffer(Buffer::Handle buffer, ConstCharArray newName) {
     if (Strings::Equal(oldName, newName)) {
         return buffer;
     }
-    char oldItem[33];
-    RecentName(buffer, oldItem);
+    RemoveRecentBuffer(buffer);
     Buffer::Handle renamed = Buffer::Rename(buffer, newName);
     if (renamed == nullptr || renamed == buffer) {
         return renamed;
@@ -787,7 +825,6 @@ Buffer::Handle RenameEditBuffer(Buffer::Handle buffer, ConstCharArray newName) {
         AttachTerminal(renamed, state.terminal);
         SetBufferTitle(renamed, state.window);
     }
-    RemoveRecentName(oldItem);
     AddRecentBuffer(renamed);
     TextLines::SetModified(renamed, true);
     Menus::UpdateMenus(true);
@@ -838,9 +875,7 @@ void DeleteEditBuffer(Buffer::Handle buffer) {
     if (EditedBuffer == buffer) {
         ShowInEditor(CommandBuffer, true, false, false);
     }
-    char item[33];
-    RecentName(buffer, item);
-    RemoveRecentName(item);
+    RemoveRecentBuffer(buffer);
     Menus::UpdateMenus(true);
     Buffer::Delete(buffer);
 }
@@ -857,7 +892,12 @@ void AddRecentBuffer(Buffer::Handle buffer) {
     }
     char name[33];
     RecentName(buffer, name);
+    const std::string key = RecentKey(buffer);
     double now = RecentClock();
+    if (const std::int32_t item = RecentItemOf(key); item > 0) {
+        RecentTimes[item] = now;
+        return;
+    }
     std::int32_t position = count + 1;
     for (std::int32_t item = FirstRecentItem; item <= count; ++item) {
         char text[256];
@@ -865,10 +905,6 @@ void AddRecentBuffer(Buffer::Handle buffer) {
         // Whole names: "Test" and "Test.MOD" are two buffers.
         std::int32_t order =
             Strings::CompareN(name, text, Strings::Length(name), Strings::Length(text), true);
-        if (order == 0) {
-            RecentTimes[item] = now;
-            return;
-        }
         if (order < 0) {
             position = item;
             break;
@@ -889,9 +925,11 @@ void AddRecentBuffer(Buffer::Handle buffer) {
         MenuText(item - 1, text);
         Menus::SetMenuEntryText(menu, item, text);
         RecentTimes[item] = RecentTimes[item - 1];
+        RecentKeys[item] = RecentKeys[item - 1];
     }
     Menus::SetMenuEntryText(menu, position, name);
     RecentTimes[position] = now;
+    RecentKeys[position] = key;
 }
 
 std::int32_t DropOldestRecent(std::int32_t count) {
@@ -922,12 +960,19 @@ void RemoveRecentName(ConstCharArray name) {
     }
 }
 
+void RemoveRecentBuffer(Buffer::Handle buffer) {
+    if (const std::int32_t item = RecentItemOf(RecentKey(buffer)); item > 0) {
+        RemoveRecentItem(item);
+    }
+}
+
 void ClearRecentMenu() {
     for (std::int32_t item = MenuCount(); item >= FirstRecentItem; --item) {
         Menus::RemoveMenuEntry(ShellCommands::BufferMenu, item);
     }
     for (std::int32_t item = FirstRecentItem; item < 32; ++item) {
         RecentTimes[item] = 0.0;
+        RecentKeys[item].clear();
     }
 }
 
@@ -1364,6 +1409,9 @@ void Init() {
     CascadeCount = 1;
     for (double& time : RecentTimes) {
         time = 0.0;
+    }
+    for (std::string& key : RecentKeys) {
+        key.clear();
     }
     RecentClock = Clock::Now;
 }

@@ -164,6 +164,8 @@ void AddRecentBuffer(Buffer::Handle buffer);
 // the largest integer.
 std::int32_t DropOldestRecent(std::int32_t count);
 void RemoveRecentName(ConstCharArray name);
+// Removes the buffer's item, found by the buffer's full name whatever directory is current now.
+void RemoveRecentBuffer(Buffer::Handle buffer);
 void ResetBufferWindows();
 void ClearRecentMenu();
 

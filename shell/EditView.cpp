@@ -442,6 +442,35 @@ void RestoreStatusLine() {
     ShowPosition();
 }
 
+namespace {
+
+constexpr int MarkLimit = 4;
+PositionMark marks[MarkLimit] = {};
+
+} // namespace
+
+void AddPositionMark(PositionMark mark) {
+    for (PositionMark& slot : marks) {
+        if (slot == mark) {
+            return;
+        }
+        if (slot == nullptr) {
+            slot = mark;
+            return;
+        }
+    }
+}
+
+void SetShowPosition(bool on) {
+    ShowPositionFlag = on;
+    RestoreStatusLine();
+    for (PositionMark mark : marks) {
+        if (mark != nullptr) {
+            mark();
+        }
+    }
+}
+
 void ShowPosition() {
     TermRec* term = Term();
     if (Quiet() || term == nullptr) {

@@ -33,6 +33,13 @@ void ClearMessage();
 // Clears the status line; where it lies over the last row, that row's line is drawn again.
 // Then the position.
 void RestoreStatusLine();
+// The position display on or off (`ShowPositionFlag`): the status line is drawn again and every
+// menu mark of the display brought up to date.
+void SetShowPosition(bool on);
+// A procedure that marks a menu item with `ShowPositionFlag`; SetShowPosition calls each one
+// added (once each, however often it is added).
+using PositionMark = void (*)();
+void AddPositionMark(PositionMark mark);
 // "line: L;  column: C" while `ShowPositionFlag` is on and no message is shown; then the
 // terminal cursor goes to the editor cursor.
 void ShowPosition();

@@ -217,11 +217,8 @@ void ToggleShowUpdates() {
 }
 
 void TogglePosition() {
-    EditView::ShowPositionFlag = !EditView::ShowPositionFlag;
     EditView::MessageShown = false;
-    EditView::RestoreStatusLine();
-    // The Notebook's Line Numbers shows the same setting: its menu marks both items.
-    Notebook::UpdateMenu();
+    EditView::SetShowPosition(!EditView::ShowPositionFlag);
 }
 
 void KeyHelp() {
@@ -338,6 +335,7 @@ void SetUpShellMenus() {
     for (std::int32_t item = 1; item <= Menus::ItemLimit; ++item) {
         Bind(BufferMenu, {{item, SelectBufferItem, false}});
     }
+    EditView::AddPositionMark(MarkPositionItem);
     MarkPositionItem();
     SetUserProcessRunning(UserProcessRunning);
     SetExecuteItem(ExecuteItemOn);

@@ -924,6 +924,16 @@ void RenameCommand() {
             Alerts::NoteAlert("Buffer could not be renamed!");
             return;
         }
+        char now[Buffer::NameLength + 1];
+        Buffer::GetName(renamed, now);
+        if (renamed == buffer && !Strings::Equal(now, newName)) {
+            // The buffer keeps its name: the new one is another buffer's.
+            Text refusal = "Buffer could not be renamed: \"";
+            Strings::Append(refusal, newName);
+            Strings::Append(refusal, "\" already exists!");
+            Alerts::NoteAlert(refusal);
+            return;
+        }
         Buffer::GetName(renamed, name);
         ShowBufferByName(name);
     } while (repeat);

@@ -55,6 +55,12 @@ constexpr KeyCode KeyF15 = KeyF1 + 14;
 constexpr std::int32_t MinLines = 100;
 constexpr std::int32_t MaxLines = 10000;
 
+// Line Numbers shows the editor's position display, which Tools > Show Cursor Position switches
+// too.
+void MarkLineNumbers() {
+    Menus::SetMenuEntryMark(Menu, LineNumbersItem, EditView::ShowPositionFlag);
+}
+
 // What CloseNotebook gives back; the saved name is empty while no Notebook was opened.
 char savedListName[32] = "";
 Wind::WindowBounds restoreBounds = {};
@@ -400,6 +406,7 @@ void InstallMenu(bool withOpenItem, bool withFileFormat) {
         Menus::SetMenuEntryProc(EndOfLineMenu, 3, SetEndOfLineLF);
         Menus::AttachSubMenu(EndOfLineMenu, Menu, fileFormatItem);
     }
+    EditView::AddPositionMark(MarkLineNumbers);
     UpdateMenu();
     Menus::UpdateMenus(true);
 }
@@ -410,9 +417,7 @@ void UpdateMenu() {
     NumberText::AppendInt(TextLines::GetMaxLines(List()), text, 0);
     Strings::Append(text, ")");
     Menus::SetMenuEntryText(Menu, SetLengthMenuItem, text);
-    Menus::SetMenuEntryMark(Menu, LineNumbersItem, EditView::ShowPositionFlag);
-    // Tools > Show Cursor Position switches the same display.
-    ShellCommands::MarkPositionItem();
+    MarkLineNumbers();
     Menus::SetMenuEntryMark(Menu, BufferedItem, InOut::Buffered);
     for (std::int32_t setting = 0; setting <= 2; ++setting) {
         Menus::SetMenuEntryMark(EndOfLineMenu, setting + 1, Files::EndOfLine == setting);
@@ -552,9 +557,7 @@ void ToggleClearWhenSaved() {
 }
 
 void ToggleLineNumbers() {
-    EditView::ShowPositionFlag = !EditView::ShowPositionFlag;
-    EditView::RestoreStatusLine();
-    UpdateMenu();
+    EditView::SetShowPosition(!EditView::ShowPositionFlag);
 }
 
 void SetEndOfLineCR() {

@@ -209,18 +209,45 @@ TEST_F(ConfigEditor, UpdateMovesTheItemAndDrawsItWhereItNowIs) {
     EXPECT_GT(Ink(r), 20);
 }
 
-TEST_F(ConfigEditor, CancelAppliesAllButTheTextAndDoneWritesTheTextToo) {
+// Cancel leaves the item as it was when the editor opened, whether Update showed the changes
+// or not: a button keeps its place and its label.
+TEST_F(ConfigEditor, CancelUndoesEveryChangeSinceTheEditorOpened) {
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "after Update" : "without Update");
+        const ItemRect before = t.At(ItemDialog::Button).rect;
+        char label[TextSize];
+        Strings::Assign(label, t.At(ItemDialog::Button).text);
+        Configure(ItemDialog::Button);
+        Strings::Assign(CharArray(Field(Config::TextFieldItem), TextSize - 1), "Go now");
+        SetGeometry(30, 170, 90, 20);
+        if (update) {
+            Click(Config::UpdateItem);
+            ASSERT_EQ(t.At(ItemDialog::Button).rect.left, 30);
+        }
+        Click(Config::CancelItem);
+        EXPECT_FALSE(Config::Editor.shown);
+        const ItemRect& after = t.At(ItemDialog::Button).rect;
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.top, before.top);
+        EXPECT_EQ(after.right, before.right);
+        EXPECT_EQ(after.bottom, before.bottom);
+        EXPECT_STREQ(t.At(ItemDialog::Button).text, label);
+    }
+}
+
+TEST_F(ConfigEditor, CancelKeepsTheTextAndDoneWritesTheTextAndTheGeometry) {
     Configure(ItemDialog::Edit);
     EXPECT_STREQ(Field(Config::TextFieldItem), "abc");
     Strings::Assign(CharArray(Field(Config::TextFieldItem), TextSize - 1), "xyz");
     SetGeometry(130, 170, 90, 20);
     Click(Config::CancelItem);
     EXPECT_FALSE(Config::Editor.shown);
-    EXPECT_EQ(t.At(ItemDialog::Edit).rect.left, 130);
+    EXPECT_NE(t.At(ItemDialog::Edit).rect.left, 130);
     EXPECT_STREQ(t.values.edit, "abc");
 
     Configure(ItemDialog::Edit);
     Strings::Assign(CharArray(Field(Config::TextFieldItem), TextSize - 1), "xyz");
+    SetGeometry(130, 170, 90, 20);
     Click(Config::DoneItem);
     EXPECT_FALSE(Config::Editor.shown);
     EXPECT_STREQ(t.values.edit, "xyz");

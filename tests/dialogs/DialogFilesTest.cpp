@@ -15,6 +15,7 @@
 #include "dialogs/Dial.h"
 #include "dialogs/DialDef.h"
 #include "dialogs/DialogFiles.h"
+#include "host/HostPorts.h"
 #include "host/HostWindows.h"
 #include "host/Win32.h"
 #include "runtime/FileReplacement.h"
@@ -474,6 +475,92 @@ TEST_F(LayoutFiles, ConflictsAskOnceAndAbortUnlessLoadIsChosen) {
         EXPECT_EQ(buttons.size(),
                   std::string(c.message).find("aborted") == std::string::npos ? 2u : 1u);
         EXPECT_EQ(items[Ok]->rect.left, c.loads ? 60 : 1);
+    }
+}
+
+// A damaged file is refused whole, with the reader's reason, and changes no item; the reason is
+// kept for a caller that loads without notes.
+TEST_F(LayoutFiles, ACutOrDamagedFileIsRefusedWithItsReasonAndChangesNothing) {
+    items[Ok]->rect = {60, 36, 156, 60};
+    ASSERT_TRUE(Store());
+    const std::string stored = Bytes();
+    std::string flipped = stored;
+    for (std::size_t at = 19; at < flipped.size(); at += 20) {
+        flipped[at] = static_cast<char>(~flipped[at]);
+    }
+    auto with = [&](std::size_t at, char value) {
+        std::string b = stored;
+        b[at] = value;
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut to half its size", stored.substr(0, stored.size() / 2),
+         "the file ends inside a record (cut short)"},
+        {"cut inside its last record", stored.substr(0, stored.size() - 1),
+         "the file ends inside a record (cut short)"},
+        {"only the header", stored.substr(0, 512), "the file ends inside a record (cut short)"},
+        {"every 20th byte flipped", flipped, "damaged header"},
+        {"a header byte that is always 0", with(300, 'x'), "damaged header"},
+        {"a flag of the third record", with(RecordAt(2) + 83, 7), "damaged record 2"},
+        {"an unused byte of the last record", with(RecordAt(N) + 205, 1), "damaged record 8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(TestSupport::WriteFileContents(name, c.bytes));
+        items[Ok]->rect = {1, 1, 2, 2};
+        TestSupport::ModalAnswerer ok("OK");
+        EXPECT_FALSE(Load(true));
+        ASSERT_EQ(ok.Count(), 1);
+        EXPECT_EQ(ok.Text().rfind("Error loading '" + name + "':   " + c.reason + "\n", 0), 0u)
+            << ok.Text();
+        EXPECT_EQ(items[Ok]->rect.left, 1) << "an item was changed";
+        EXPECT_FALSE(Load(false));
+        char reason[200] = "";
+        DialogFiles::LastRefusal(reason);
+        EXPECT_STREQ(reason, c.reason);
+    }
+    ASSERT_TRUE(TestSupport::WriteFileContents(name, stored));
+    EXPECT_TRUE(Load(true));
+    char reason[200] = "x";
+    DialogFiles::LastRefusal(reason);
+    EXPECT_STREQ(reason, "");
+}
+
+// Bounds that lie beyond the frame bring the window back inside it, whole.
+TEST_F(LayoutFiles, AWindowOutsideTheFrameIsBroughtInsideIt) {
+    ASSERT_TRUE(Store());
+    const Host::Rect frame = Host::ScreenRect;
+    ASSERT_GT(frame.right - frame.left, 400);
+    const std::string stored = Bytes();
+    const struct {
+        const char* what;
+        std::int32_t left, top;
+    } cases[] = {{"far right and below", 30000, 30000}, {"far left and above", -30000, -30000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string b = stored;
+        const std::int32_t width = I32(b, 32) - I32(b, 24);
+        const std::int32_t height = I32(b, 36) - I32(b, 28);
+        Put32(b, 24, static_cast<std::uint32_t>(c.left));
+        Put32(b, 28, static_cast<std::uint32_t>(c.top));
+        Put32(b, 32, static_cast<std::uint32_t>(c.left + width));
+        Put32(b, 36, static_cast<std::uint32_t>(c.top + height));
+        ASSERT_TRUE(TestSupport::WriteFileContents(name, b));
+        ASSERT_TRUE(Load(true));
+        RECT placed;
+        ASSERT_TRUE(GetWindowRect(Host::ToHwnd(Host::WindowHandleOf(dialog.window)), &placed));
+        RECT inside;
+        ASSERT_TRUE(
+            GetWindowRect(GetParent(Host::ToHwnd(Host::WindowHandleOf(dialog.window))), &inside));
+        EXPECT_GE(placed.left, inside.left);
+        EXPECT_GE(placed.top, inside.top);
+        EXPECT_LE(placed.right, inside.right);
+        EXPECT_LE(placed.bottom, inside.bottom);
+        EXPECT_GT(placed.right - placed.left, 300) << "the window was not kept whole";
     }
 }
 

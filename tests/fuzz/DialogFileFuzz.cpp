@@ -1,8 +1,9 @@
 // The dialog layout reader fed mutated good layout files through real files: whatever it takes,
 // every item keeps what the file does not hold (its kind, value, procedures, name), every field
 // that indexes stays in its range and every text ends inside its field, and the dialog draws;
-// whatever it refuses, it says why in one note. Every good layout, one without a title too, opens
-// the dialog, and no layout taken leaves it without a title.
+// whatever it refuses, it says why in one note, and a file cut inside its records is never taken.
+// Every good layout, one without a title too, opens the dialog, and no layout taken leaves it
+// without a title.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -119,6 +120,19 @@ std::string RangeFault(const DialogItem& i) {
     return "";
 }
 
+// The header and at least one record, every record whole, as the header's record length says.
+bool WholeRecords(const std::string& file) {
+    if (file.size() < 512) {
+        return false;
+    }
+    std::uint32_t length = 0;
+    for (int i = 3; i >= 0; --i) {
+        length = (length << 8) | static_cast<std::uint8_t>(file[8 + i]);
+    }
+    const std::size_t records = file.size() - 512;
+    return length > 0 && records >= length && records % length == 0;
+}
+
 class DialogFileFuzz : public testing::Test {
   protected:
     void SetUp() override {
@@ -195,6 +209,19 @@ TEST_F(DialogFileFuzz, LoadedLayoutsKeepEveryItemWholeAndRefusalsSayWhy) {
         EXPECT_STREQ(items[0]->text, "Fuzz");
     }
     Open(false);
+    // The damaged files met in use are refused: one cut to half its size, one with every 20th
+    // byte flipped.
+    std::string flipped = good;
+    for (std::size_t at = 19; at < flipped.size(); at += 20) {
+        flipped[at] = static_cast<char>(~flipped[at]);
+    }
+    for (const std::string& damaged : {good.substr(0, good.size() / 2), flipped}) {
+        ASSERT_TRUE(TestSupport::WriteFileContents(name, damaged));
+        TestSupport::ModalAnswerer ok("OK");
+        Strings::Assign(fileName, FromCString(name.c_str()));
+        EXPECT_FALSE(DialogFiles::LoadDialogFile(dialog, fileName, true));
+        EXPECT_EQ(ok.Count(), 1);
+    }
 
     Fuzz::Hints hints;
     hints.words = {0, 4, 8, 24, 28, 32, 36};
@@ -249,6 +276,10 @@ TEST_F(DialogFileFuzz, LoadedLayoutsKeepEveryItemWholeAndRefusalsSayWhy) {
         }
         if (!verdict.accepted && notes.front().find("loading") == std::string::npos) {
             verdict.fault = "an unclear refusal: " + notes.front();
+            return verdict;
+        }
+        if (verdict.accepted && !WholeRecords(input)) {
+            verdict.fault = "a file that ends inside a record taken";
             return verdict;
         }
         if (verdict.accepted && items[0]->text[0] == '\0') {

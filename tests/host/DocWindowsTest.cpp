@@ -466,6 +466,47 @@ TEST_F(FramePlacement, SetFrameRect) {
     }
 }
 
+// A rectangle on a monitor no longer there comes back whole onto the nearest one.
+TEST_F(FramePlacement, ARectangleOnNoMonitorIsBroughtOntoTheNearest) {
+    const std::int32_t w = GetSystemMetrics(SM_CXSCREEN);
+    const std::int32_t h = GetSystemMetrics(SM_CYSCREEN);
+    const struct {
+        const char* name;
+        Host::Rect given;
+    } cases[] = {{"right of the screen", {w + 200, 40, w + 800, 520}},
+                 {"below and left", {-3000, h + 500, -2400, h + 980}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host::SetFrameRect(c.given);
+        Host::Rect got;
+        Host::GetFrameRect(got);
+        EXPECT_GE(got.left, 0);
+        EXPECT_GE(got.top, 0);
+        EXPECT_LE(got.right, w);
+        EXPECT_LE(got.bottom, h);
+        EXPECT_EQ(got.right - got.left, 600);
+        EXPECT_EQ(got.bottom - got.top, 480);
+    }
+}
+
+// Maximised, the frame's placement is still its normal rectangle, with the state beside it.
+TEST_F(FramePlacement, ThePlacementOfAMaximisedFrameIsItsNormalRectangle) {
+    Host::SetFrameRect({30, 40, 630, 520});
+    Host::SetFrameMaximized(true);
+    Host::Rect normal;
+    bool maximized = false;
+    Host::GetFramePlacement(normal, maximized);
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(normal.left, 30);
+    EXPECT_EQ(normal.top, 40);
+    EXPECT_EQ(normal.right, 630);
+    EXPECT_EQ(normal.bottom, 520);
+    Host::SetFrameMaximized(false);
+    Host::GetFramePlacement(normal, maximized);
+    EXPECT_FALSE(maximized);
+    EXPECT_EQ(normal.right, 630);
+}
+
 TEST_F(FramePlacement, MaximisedAndBack) {
     Host::SetFrameRect({30, 40, 630, 520});
     Host::SetFrameMaximized(true);

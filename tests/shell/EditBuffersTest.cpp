@@ -396,6 +396,27 @@ TEST_F(EditBuffersTest, WindowsCascadeBySixteenPixelsAndClosingLowersTheCount) {
     EXPECT_EQ(EditBuffers::CascadeCount, 4);
 }
 
+// However many windows are open, the next one opens at its full size inside the frame: the
+// cascade goes back to the top rather than off the bottom.
+TEST_F(EditBuffersTest, TheCascadeWrapsBackToTheTopBeforeAWindowLeavesTheFrame) {
+    const Host::Rect frame = Host::ScreenRect;
+    ASSERT_GT(frame.bottom, 400);
+    for (const std::int32_t count : {24, 25, 40, 60, 200}) {
+        SCOPED_TRACE(count);
+        Buffer::Handle buffer = Make("Wrap" + std::to_string(count));
+        EditBuffers::CascadeCount = count;
+        ASSERT_TRUE(EditBuffers::ShowBufferWindow(buffer, false));
+        Wind::WindowBounds bounds;
+        Wind::GetWindBounds(StateOf(buffer).window, bounds);
+        EXPECT_EQ(bounds.bottom - bounds.top, 200) << "the window was cut";
+        EXPECT_EQ(bounds.right - bounds.left, 300);
+        EXPECT_LT(bounds.bottom, frame.bottom);
+        EXPECT_GE(bounds.top, 60 + 16);
+        EXPECT_EQ((bounds.left - 30) - (bounds.top - 60), 0) << "not on the cascade's diagonal";
+        EXPECT_TRUE(EditBuffers::CloseBufferWindow(buffer));
+    }
+}
+
 TEST_F(EditBuffersTest, TheListWindowCountsLikeAnyOtherSoTheCountDoesNotDrift) {
     Buffer::Handle list = ShellGlobals::ListBuffer;
     for (int round = 0; round < 3; ++round) {
@@ -787,6 +808,44 @@ TEST_F(EditBuffersTest, BufferItemsStaySortedAndAnEditRefreshesOnlyTheTime) {
     EXPECT_EQ(MenuNames(), Lines({"alpha", "Mid", "Test.MOD", "Zulu"}));
     EXPECT_EQ(EditBuffers::RecentTimes[6], 1040.0);
     EXPECT_EQ(EditBuffers::RecentTimes[8], 0.0);
+}
+
+// The current directory changed between a buffer's item and its deletion or rename (sdir): the
+// item it added, by its name or by its full name, is the one that goes.
+TEST_F(EditBuffersTest, AnItemGoesWithItsBufferWhateverDirectoryIsCurrentSince) {
+    Buffer::Handle user = Buffer::CurrentDir();
+    Buffer::Handle other = Buffer::Find("/ShellTest");
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, user);
+    const struct {
+        const char* what;
+        Buffer::Handle addedIn, removedIn;
+        bool rename;
+    } cases[] = {
+        {"deleted after leaving its directory", user, other, false},
+        {"deleted after coming back to its directory", other, user, false},
+        {"renamed after leaving its directory", user, other, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeMenu();
+        Buffer::Handle buffer = Make("Gone");
+        Buffer::SetCurrentDir(c.addedIn);
+        EditBuffers::AddRecentBuffer(buffer);
+        ASSERT_EQ(MenuNames().size(), 1u);
+        Buffer::SetCurrentDir(c.removedIn);
+        if (c.rename) {
+            Buffer::Handle renamed = EditBuffers::RenameEditBuffer(buffer, "Kept");
+            ASSERT_NE(renamed, nullptr);
+            made.push_back(renamed);
+            EXPECT_EQ(MenuNames().size(), 1u) << "the old name's item stayed";
+            EditBuffers::DeleteEditBuffer(renamed);
+        } else {
+            EditBuffers::DeleteEditBuffer(buffer);
+        }
+        EXPECT_TRUE(MenuNames().empty()) << MenuNames().front();
+        Buffer::SetCurrentDir(user);
+    }
 }
 
 // 27 buffer items fill the menu; the 28th buffer drops the least recently edited one.

@@ -245,6 +245,25 @@ TEST_F(ShellCommandsTest, OpenAndRenameTakesTheAnsweredNameAndMarksItModified) {
     EXPECT_EQ(Named("data.txt"), nullptr);
 }
 
+// A name another buffer holds is refused aloud; both buffers stay as they were.
+TEST_F(ShellCommandsTest, RenameOntoATakenNameSaysWhyAndChangesNeitherBuffer) {
+    Buffer::Handle buffer = Make("mine.txt", {"m"});
+    Make("taken.txt", {"t"});
+    Edit(buffer, 1, 1);
+    std::vector<std::string> texts;
+    {
+        ModalAnswerer answerer({Typed("taken.txt"), PressButton("OK")});
+        ShellCommands::RenameCommand();
+        texts = answerer.Texts();
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find("Buffer could not be renamed: \"taken.txt\" already exists!"),
+              std::string::npos)
+        << texts[1];
+    EXPECT_EQ(Named("mine.txt"), buffer);
+    EXPECT_EQ(ShellFixture::LinesOf(Named("taken.txt")), (Lines{"t"}));
+}
+
 // --- Save -------------------------------------------------------------------------------------
 
 TEST_F(ShellCommandsTest, SaveWritesTheBufferWithTheLineEndAndReports) {
