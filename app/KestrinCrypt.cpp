@@ -133,7 +133,7 @@ std::int32_t StoreEncryptedInto(Buffer::Handle buffer, ConstCharArray file) {
     if (result == 0) {
         FileOrigin::NoteStored(buffer, file, true);
     }
-    LogResult("Saved encrypted: ", result);
+    LogResult("Saved encrypted: ", result, false);
     return result;
 }
 
