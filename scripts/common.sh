@@ -72,6 +72,7 @@ make_wine_prefix() {
     name_drive_z_device
     return 0
   fi
+  echo "making the Wine prefix, the first run only, about a minute"
   mkdir -p "$WINEPREFIX"
   "$WINE64" wineboot -i >/dev/null 2>&1 || true
   local reg="$BUILD/fonts.reg"
@@ -143,6 +144,8 @@ start_wineserver() {
 # and makes the PDF queue the default printer when it is missing; cups-pdf writes into
 # PRINT_PDF_DIR. Wine reads the printers when a program starts: call this before any Wine
 # program. Without CUPS installed it does nothing, and printing reports that no printer is there.
+# The cupsd started here is the machine's print service: it stays running when the script ends,
+# as other runs on the machine (another checkout's tests, say) may be printing through it.
 start_print_queue() {
   command -v cupsd >/dev/null 2>&1 && [ -f "$CUPS_PDF_CONF" ] || return 0
   mkdir -p "$PRINT_PDF_DIR" && chmod 1777 "$PRINT_PDF_DIR"
@@ -152,7 +155,6 @@ start_print_queue() {
   if ! lpstat -r 2>/dev/null | grep -q "is running"; then
     mkdir -p /run/cups
     setsid cupsd -f </dev/null >/dev/null 2>&1 &
-    STARTED_PIDS+=($!)
     local tries=0
     until lpstat -r 2>/dev/null | grep -q "is running"; do
       tries=$((tries + 1))
