@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The quit's question after a failed store names the file and why it failed. Kestrin starts on
 # "away/notes.txt"; a key is typed into it; the folder "away" is then removed from Linux. Ctrl+Q:
-# the quit question answered Yes (y), the file's own question Yes (Return, its default); the
-# store fails, and "An error occurred while saving files. QUIT anyway ?" (its texts read by
+# the quit question answered Yes (y), the file's own question Yes (Return, its default), the
+# question for a file gone since it was read Yes (y); the store fails, and "An error occurred while saving files. QUIT anyway ?" (its texts read by
 # tests/e2e/tools/BoxText.cpp) names notes.txt and "directory not found". Its Yes (y) ends
 # Kestrin with code 0.
 set -u
@@ -43,6 +43,9 @@ xdotool key --clearmodifiers ctrl+q
 # Each question is new against the boxes noted before Ctrl+Q: the one answered has closed.
 press_in_box y "the quit question (to be answered Yes)"
 press_in_box Return "the question for notes.txt (to be answered with its default, Yes)"
+# The file is gone since it was read: the store asks before it writes it again.
+box_says "changed on disk since it was opened; replace it?" "the store of the removed file"
+press_in_box y "the question for the removed notes.txt (to be answered Yes)"
 box_says "An error occurred while saving files. QUIT anyway ?" "the failed store"
 [[ "$box_texts" == *'\away\notes.txt": directory not found'* ]] ||
   fail "the question after the failed store does not name notes.txt and the reason: $box_texts"
