@@ -9,7 +9,6 @@
 #include "app/KestrinLog.h"
 #include "runtime/Buffer.h"
 #include "runtime/BufferLoad.h"
-#include "runtime/BufferStore.h"
 #include "runtime/Clock.h"
 #include "runtime/CryptFiles.h"
 #include "runtime/FileOrigin.h"
@@ -120,19 +119,16 @@ bool MayReplace(Buffer::Handle editor) {
     }
 }
 
-// The store of text read from an encrypted file: into that file, encrypted with the key the
-// user types again; Cancel in the key's box keeps the file.
+// The store of text read from or saved into an encrypted file: into that file, encrypted with
+// the key the user types again; Cancel in the key's box keeps the file.
 std::int32_t StoreEncryptedInto(Buffer::Handle buffer, ConstCharArray file) {
     void* context = nullptr;
     if (!MakeContext(context)) {
         return ShellCommands::StoreDeclined;
     }
     Strings::Assign(fileName, file);
-    const std::int32_t result = BufferStore::StoreText(buffer, file, context);
+    const std::int32_t result = ShellCommands::StoreEncryptedText(buffer, file, context);
     CryptFiles::DisposeCipher(context);
-    if (result == 0) {
-        FileOrigin::NoteStored(buffer, file, true);
-    }
     LogResult("Saved encrypted: ", result, false);
     return result;
 }
@@ -147,8 +143,13 @@ void SaveEncrypted() {
         !MakeContext(context)) {
         return;
     }
-    const std::int32_t result = BufferStore::StoreText(editor, fileName, context);
+    // Once stored, the text is stored only encrypted, into this file, unless the user chooses
+    // otherwise.
+    const std::int32_t result = ShellCommands::StoreEncryptedText(editor, fileName, context);
     CryptFiles::DisposeCipher(context);
+    if (result == 0) {
+        ShellCommands::EncryptedStore = StoreEncryptedInto;
+    }
     LogResult("Saved encrypted: ", result, true);
 }
 

@@ -5,7 +5,9 @@
 namespace KestrinCrypt {
 
 // File > Save Encrypted...: a name in the save dialog, then the key in a box that shows no
-// typed character; the editor's text is written through a context of that key.
+// typed character; the editor's text is written through a context of that key. From then on
+// it is stored only encrypted into that file (Save and the quit ask for the key again) unless
+// the user chooses a plain store (Save As..., which asks first).
 void SaveEncrypted();
 // File > Open Encrypted...: when the editor's text is modified, first "Save Modified Text ?"
 // (Yes stores it, No gives it up, Cancel ends the command); then a name in the open dialog and

@@ -116,6 +116,10 @@ constexpr std::int32_t StoreDeclined = 1;
 // the file layer's result code. NIL while no module offers it.
 using EncryptedStoreProc = std::int32_t (*)(Buffer::Handle buffer, ConstCharArray file);
 extern EncryptedStoreProc EncryptedStore;
+// Every encrypted store of a buffer's text goes through here: written through `cipher` into the
+// file; once stored, that file is where the text came from, so that its next store goes
+// through `EncryptedStore` to it and a plain one asks first. 0 or the file layer's code.
+std::int32_t StoreEncryptedText(Buffer::Handle buffer, ConstCharArray file, void* cipher);
 // Every store of a buffer's text into a file goes through here. A file that is there but was
 // never read is refused with an alert; text that came from an encrypted file goes through
 // `EncryptedStore` to that file (file := it) unless `plainChosen`, and a plain store of it asks

@@ -343,6 +343,14 @@ void SaveModulesSummary() {
 
 EncryptedStoreProc EncryptedStore = nullptr;
 
+std::int32_t StoreEncryptedText(Buffer::Handle buffer, ConstCharArray file, void* cipher) {
+    const std::int32_t result = BufferStore::StoreText(buffer, file, cipher);
+    if (result == 0) {
+        FileOrigin::NoteStored(buffer, file, true);
+    }
+    return result;
+}
+
 std::int32_t StoreBufferText(Buffer::Handle buffer, CharArray file, bool plainChosen) {
     Path source = "";
     if (!plainChosen && EncryptedStore != nullptr && FileOrigin::EncryptedSource(buffer, source)) {

@@ -3,7 +3,8 @@
 # not taken as absent: the Notebook names it with its reason, and Ctrl+S refuses to replace it
 # with text it never showed, with an alert, until File > Revert... has read it. Text read with
 # File > Open Encrypted... is stored only encrypted: Ctrl+S asks for the key again and writes the
-# encrypted file, and so does the quit's Yes; "Kestrin" stays as it was.
+# encrypted file, and so does the quit's Yes; "Kestrin" stays as it was. So is text stored with
+# File > Save Encrypted...: its next Ctrl+S asks for the key and writes that file.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -75,6 +76,20 @@ choose_with_mouse 2 25 5
 answer_file_dialog "Save Encrypted:" "$secret" "File > Save Encrypted..."
 answer_box "$key" "the key for Save Encrypted..."
 wait_until '[ -s "$secret" ]' 100 || fail "Save Encrypted... wrote no file"
+# From then on the text is stored only encrypted, into that file.
+saved=$(stat -c %s "$secret")
+cp "$secret" "$E2E_OUT/secret.saved"
+keys_shown "also " "the words typed after Save Encrypted..."
+note_boxes
+xdotool key --clearmodifiers ctrl+s
+answer_box "$key" "the key for Ctrl+S of the text saved encrypted"
+wait_until '[ "$(stat -c %s "$secret")" -eq $((saved + 5)) ]' 100 ||
+  fail "Ctrl+S after Save Encrypted... did not store the text encrypted ($(stat -c %s "$secret") bytes, not $((saved + 5)))"
+cmp -s "$E2E_OUT/secret.saved" "$secret" && fail "Ctrl+S left the encrypted file as it was"
+grep -qF "also" "$secret" && fail "the encrypted file holds the new text in clear"
+cmp -s "$E2E_OUT/Kestrin.orig" "$stored" ||
+  fail "Ctrl+S stored the text saved encrypted in clear (\"Kestrin\" holds: $(od -An -c "$stored"))"
+echo "text saved encrypted, Ctrl+S: the key asked again, stored encrypted, \"Kestrin\" as it was"
 note_boxes
 choose_with_mouse 2 26 5
 answer_file_dialog "Open Encrypted:" "$secret" "File > Open Encrypted..."

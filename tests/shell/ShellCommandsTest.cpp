@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/BufferLoad.h"
+#include "runtime/CryptFiles.h"
 #include "runtime/FileOrigin.h"
 #include "runtime/Files.h"
 #include "runtime/Strings.h"
@@ -696,6 +697,45 @@ TEST_F(ShellCommandsTest, TextFromAnEncryptedFileIsStoredEncryptedUnlessTheUserC
         << asked;
     EXPECT_FALSE(folder.Exists("plain.txt"));
     EXPECT_EQ(Named("secret.txt"), buffer);
+}
+
+// Text the user stored encrypted is, from then on, stored only encrypted into that file: Save
+// and the quit's store go through the encrypted store to it, Save As asks first.
+TEST_F(ShellCommandsTest, TextStoredEncryptedIsStoredEncryptedUnlessTheUserChoosesOtherwise) {
+    encryptedStores.clear();
+    ShellCommands::EncryptedStore = RecordEncryptedStore;
+    Buffer::Handle buffer = MakeFiled("draft.txt", {"the secret"});
+    void* cipher = nullptr;
+    ASSERT_TRUE(CryptFiles::CreateCipher("k3y", 3, 2, cipher));
+    const std::int32_t stored =
+        ShellCommands::StoreEncryptedText(buffer, Text(folder.File("vault.bin")), cipher);
+    CryptFiles::DisposeCipher(cipher);
+    ASSERT_EQ(stored, 0);
+    ASSERT_TRUE(folder.Exists("vault.bin"));
+    EXPECT_EQ(folder.Read("vault.bin").find("the secret"), std::string::npos);
+    EXPECT_FALSE(TextLines::IsModified(buffer));
+    TextLines::SetModified(buffer, true);
+    Edit(buffer, 1, 1);
+    ShellCommands::SaveCommand();
+    {
+        ModalAnswerer answerer("Yes");
+        TextTools::StoreModifiedBuffers();
+    }
+    EXPECT_EQ(encryptedStores,
+              (std::vector<std::string>{folder.File("vault.bin"), folder.File("vault.bin")}));
+    EXPECT_FALSE(folder.Exists("draft.txt"));
+    std::vector<std::string> asked;
+    {
+        ModalAnswerer answerer({Chosen(folder.File("plain.txt"), "Save"), PressButton("No")});
+        ShellCommands::SaveAsCommand();
+        asked = answerer.Texts();
+    }
+    ShellCommands::EncryptedStore = nullptr;
+    ASSERT_GE(asked.size(), 2U);
+    EXPECT_NE(asked[1].find("It will be stored UNENCRYPTED in \"" + folder.File("plain.txt")),
+              std::string::npos)
+        << asked[1];
+    EXPECT_FALSE(folder.Exists("plain.txt"));
 }
 
 // --- Load all ---------------------------------------------------------------------------------
