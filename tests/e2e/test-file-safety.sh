@@ -5,7 +5,8 @@
 # stored over: Ctrl+S reports the failure in an alert, and from Linux the file holds what it
 # held, with mode 444. A file named on the command line that does not exist is named in the
 # Notebook. After a restart the Shell window shows the text of the file "Kestrin" that the last
-# run stored, so the first Ctrl+S writes that text back with what was typed.
+# run stored, so the first Ctrl+S writes that text back with what was typed; a temporary file
+# of "Kestrin" that a killed store left is named in the Notebook by that store and kept.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -116,9 +117,19 @@ wait_until 'screenshot "$shot" && [ "$(cells_dark "$shot" 2 2 15)" -ge 100 ] && 
 input_until 'xdotool type --clearmodifiers --delay 10 "Kept: "' \
   'wait_until "screenshot \"\$shot\" && caret_at 1 7" 20' ||
   fail "the typed words did not show after the restart"
+# A temporary file of "Kestrin" that a killed store left (its program, 99999999, runs no more)
+# is named in the Notebook by the next store of "Kestrin", and kept.
+leftover="$E2E_OUT/~Kestrin.99999999-1.tmp"
+printf 'Kept: Stored by the last' >"$leftover"
 xdotool key --clearmodifiers ctrl+s
 wait_until 'printf "Kept: Stored by the last run\r\nits second line\r\n" | cmp -s - "$stored"' 100 ||
   fail "the first Ctrl+S after a restart did not keep the last run's text (the file holds: $(od -An -c "$stored"))"
 echo "restart: the Shell window showed the last run's text, Ctrl+S stored it with the typed words"
+notebook="$E2E_OUT/notebook-2.txt"
+save_notebook_as "$notebook"
+grep -qF "\"$(windows_path "$leftover")\" was left by an unfinished store of \"$(windows_path "$stored")\"" "$notebook" ||
+  fail "the Notebook does not name the leftover temporary file (it holds: $(cat "$notebook"))"
+printf 'Kept: Stored by the last' | cmp -s - "$leftover" || fail "the leftover temporary file was changed or removed"
+echo "leftover of an unfinished store: named in the Notebook, kept"
 quit_with_key ctrl+q Ctrl+Q
-echo "PASS: Open Encrypted asks about modified text, a read-only file stays, a missing command-line file is named, the last run's text comes back"
+echo "PASS: Open Encrypted asks about modified text, a read-only file stays, a missing command-line file is named, the last run's text comes back, a leftover is named"
