@@ -6,7 +6,8 @@
 # held, with mode 444. A file named on the command line that does not exist is named in the
 # Notebook. After a restart the Shell window shows the text of the file "Kestrin" that the last
 # run stored, so the first Ctrl+S writes that text back with what was typed; a temporary file
-# of "Kestrin" that a killed store left is named in the Notebook by that store and kept.
+# of "Kestrin" that a killed store left is named in the Notebook by that store and kept. A
+# file whose name is too long for a buffer is opened into a buffer of its name cut to 31.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -131,5 +132,23 @@ grep -qF "\"$(windows_path "$leftover")\" was left by an unfinished store of \"$
   fail "the Notebook does not name the leftover temporary file (it holds: $(cat "$notebook"))"
 printf 'Kept: Stored by the last' | cmp -s - "$leftover" || fail "the leftover temporary file was changed or removed"
 echo "leftover of an unfinished store: named in the Notebook, kept"
+
+# A file whose name is too long for a buffer: Ctrl+O asks "Too long: max 31 chars. New name:"
+# with the name's first 31 characters, and OK loads that file (one line) into a buffer of the
+# cut name, which Tools > List Buffers (the eleventh title, third item) lists.
+long_name="$(printf 'L%.0s' {1..200}).txt"
+printf 'long named\r\n' >"$E2E_OUT/$long_name"
+xdotool key --clearmodifiers ctrl+o
+note_boxes
+answer_file_dialog "Open File:" "$E2E_OUT/$long_name" "Ctrl+O of the long name"
+box_says "Too long: max 31 chars." "Ctrl+O of a name too long for a buffer"
+answer_box "" "the question for a shorter buffer name"
+choose_with_mouse 11 3 1
+notebook="$E2E_OUT/notebook-3.txt"
+save_notebook_as "$notebook"
+listing=$(tr -d '\r' <"$notebook" | sed -n '/^Current Buffer listing:$/,$p')
+grep -q " 1 Lines     Text  /User/$(printf 'L%.0s' {1..31}) " <<<"$listing" ||
+  fail "the file of the long name was not loaded into a buffer of its first 31 characters: $listing"
+echo "a name too long for a buffer: loaded into a buffer of the cut name"
 quit_with_key ctrl+q Ctrl+Q
-echo "PASS: Open Encrypted asks about modified text, a read-only file stays, a missing command-line file is named, the last run's text comes back, a leftover is named"
+echo "PASS: Open Encrypted asks about modified text, a read-only file stays, a missing command-line file is named, the last run's text comes back, a leftover is named, a long name opens"
