@@ -1,8 +1,11 @@
 // Kestrin's log: the Notebook, where Kestrin writes a line for each thing the user does.
 #include "app/KestrinLog.h"
 
+#include <cstdio>
+
 #include "app/KestrinSettings.h"
 #include "runtime/Clock.h"
+#include "runtime/FileReplacement.h"
 #include "runtime/Strings.h"
 #include "runtime/TextLines.h"
 #include "shell/ShellGlobals.h"
@@ -11,6 +14,28 @@
 #include "toolkit/Wind.h"
 
 namespace KestrinLog {
+
+namespace {
+
+// A store met temporary files that stores of the same file, killed or ended before they
+// finished, left beside it; they may hold text, so only the user removes them.
+void ReportLeftover(const char* leftover, const char* target, std::int32_t count) {
+    char line[800] = "";
+    if (count > 1) {
+        std::snprintf(line, sizeof line,
+                      "\"%s\" and %d more temporary files were left by unfinished stores of "
+                      "\"%s\" (kept: remove them if they are not needed)",
+                      leftover, static_cast<int>(count - 1), target);
+    } else {
+        std::snprintf(line, sizeof line,
+                      "\"%s\" was left by an unfinished store of \"%s\" (kept: remove it if it "
+                      "is not needed)",
+                      leftover, target);
+    }
+    Line(FromCString(line));
+}
+
+} // namespace
 
 void Open() {
     // Below the Shell window, in the frame's last 100 pixels: three lines and the status line;
@@ -29,6 +54,7 @@ void Open() {
     Clock::DateMonthText(Clock::Now(), date, true, false);
     Strings::Append(line, date);
     Line(line);
+    FileReplacement::ReportLeftover = ReportLeftover;
 }
 
 void Line(ConstCharArray text) {

@@ -69,6 +69,24 @@ std::int32_t ForEachFile(FileEntryProc procedure) {
     return error == ERROR_NO_MORE_FILES ? 0 : NegatedError(error);
 }
 
+std::int32_t ForEachMatchingFile(const char* pattern, MatchingFileProc procedure, void* context) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0
+                                                                              : NegatedError(error);
+    }
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            procedure(found.cFileName, context);
+        }
+    } while (FindNextFileA(search, &found));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    return error == ERROR_NO_MORE_FILES ? 0 : NegatedError(error);
+}
+
 std::int32_t FreeDiskSpace(double& bytes) {
     DWORD sectorsPerCluster = 0;
     DWORD bytesPerSector = 0;

@@ -65,6 +65,8 @@ std::int32_t GetFileSizeByName(const char* name, std::int32_t& size);
 std::int32_t DeleteFileByName(const char* name);
 // The running process's id, which keeps its temporary files' names apart from another's.
 unsigned long ProcessId();
+// TRUE while a process of that id runs (also one of another user, which may not be opened).
+bool ProcessRunning(unsigned long id);
 // Fails when `newName` exists.
 std::int32_t MoveFileByName(const char* oldName, const char* newName);
 // Moves `source` over `target`, replacing it when it exists, in one step of the file system;
@@ -90,6 +92,10 @@ std::int32_t GetCurrentDir(char* buffer, std::int32_t size);
 // directory, 0 otherwise.
 using FileEntryProc = void (*)(const char* name, std::int32_t size, std::int32_t directory);
 std::int32_t ForEachFile(FileEntryProc procedure);
+// Called for every file (not folder) whose name matches the pattern, a path whose last part may
+// hold "*" and "?": the name without its folder, and the context given.
+using MatchingFileProc = void (*)(const char* name, void* context);
+std::int32_t ForEachMatchingFile(const char* pattern, MatchingFileProc procedure, void* context);
 
 // Free bytes of the current drive: free clusters x sectors per cluster x bytes per sector.
 std::int32_t FreeDiskSpace(double& bytes);

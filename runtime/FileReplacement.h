@@ -14,10 +14,18 @@ namespace FileReplacement {
 using FileFlusher = std::int32_t (*)(const char* name);
 extern FileFlusher FlushFile;
 
+// Told when a store finds temporary files that unfinished stores of its target left behind
+// (their program no longer runs): the first one's full name, the target's and how many there
+// are. They are left where they are. NIL: nobody is told.
+using LeftoverReporter = void (*)(const char* leftover, const char* target, std::int32_t count);
+extern LeftoverReporter ReportLeftover;
+
 class Replacement {
   public:
     // Makes the target's full path and reserves a temporary name in its folder by creating the
-    // file (a file of that name is never replaced). The result code.
+    // file (a file of that name is never replaced): "~" and the target's name (cut to keep the
+    // path within 259 characters), ".", the process id, "-", a number, ".tmp". Leftovers of the
+    // target are told to `ReportLeftover` first. The result code.
     std::int32_t Begin(ConstCharArray name);
 
     // The name the contents are written to.
@@ -30,7 +38,7 @@ class Replacement {
 
   private:
     char target[256] = "";
-    char temporary[256] = "";
+    char temporary[260] = "";
 };
 
 } // namespace FileReplacement

@@ -136,8 +136,9 @@ void SaveModules(std::int32_t mode);
 // buffer's path line rewritten. FALSE when cancelled.
 bool FileDialogPath(ConstCharArray kind, CharArray name, CharArray directory,
                     ConstCharArray pattern, std::int32_t flags, ConstCharArray prompt);
-// Loads directory + (source, or the buffer name when empty) into a new Text buffer.
-bool LoadFileAsBuffer(ConstCharArray bufferName, ConstCharArray source, ConstCharArray directory);
+// Loads directory + (source, or the buffer name when empty) into a new Text buffer. The
+// buffer's name may be asked anew (one too long is cut): bufferName := the name it took.
+bool LoadFileAsBuffer(CharArray bufferName, ConstCharArray source, ConstCharArray directory);
 // A Text buffer of that name with one empty line, shown and edited.
 void CreateBuffer(CharArray name);
 void OpenFile(bool rename);

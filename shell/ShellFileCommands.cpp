@@ -497,17 +497,22 @@ void CreateFileCommand() {
 
 // --- Open -------------------------------------------------------------------------------------
 
-bool LoadFileAsBuffer(ConstCharArray bufferName, ConstCharArray source, ConstCharArray directory) {
+bool LoadFileAsBuffer(CharArray bufferName, ConstCharArray source, ConstCharArray directory) {
     char name[256];
     Strings::Assign(name, bufferName);
+    // The file is the one named, also when the buffer takes another name than the file's (one
+    // too long for a buffer is asked anew).
     const bool hasSource = Strings::Length(source) > 0;
-    Text text = "Load '";
-    if (hasSource) {
-        Strings::Append(text, source);
-        Strings::Append(text, "' as '");
-    }
+    char chosen[256];
+    Strings::Assign(chosen, hasSource ? source : ConstCharArray(bufferName));
     if (!CheckBufferName(name, false)) {
         return false;
+    }
+    Strings::Assign(bufferName, name);
+    Text text = "Load '";
+    if (hasSource || !Strings::Equal(chosen, name)) {
+        Strings::Append(text, chosen);
+        Strings::Append(text, "' as '");
     }
     Strings::Append(text, name);
     if (EditBuffers::ClassifyShellName(name) != 0) {
@@ -521,7 +526,7 @@ bool LoadFileAsBuffer(ConstCharArray bufferName, ConstCharArray source, ConstCha
     }
     Path file;
     Strings::Assign(file, directory);
-    Strings::Append(file, hasSource ? source : ConstCharArray(name));
+    Strings::Append(file, chosen);
     const std::int32_t result = LoadNewBuffer(name, file);
     if (result == 0) {
         return true;
@@ -586,7 +591,9 @@ void OpenFile(bool rename) {
         } else if (messageBefore) {
             EditView::ShowMessage(message);
         }
-        if (rename && !Strings::Equal(bufferName, name)) {
+        // A buffer named otherwise than its file (renamed, or a name too long cut) is stored
+        // under its own name: modified, so that it is not left unstored.
+        if (!Strings::Equal(bufferName, name)) {
             Buffer::Handle buffer = Buffer::Find(bufferName);
             if (buffer != nullptr && Buffer::GetKind(buffer) == Buffer::Text &&
                 EditBuffers::ClassifyShellName(bufferName) == 0) {

@@ -5,7 +5,9 @@
 # stored over: Ctrl+S reports the failure in an alert, and from Linux the file holds what it
 # held, with mode 444. A file named on the command line that does not exist is named in the
 # Notebook. After a restart the Shell window shows the text of the file "Kestrin" that the last
-# run stored, so the first Ctrl+S writes that text back with what was typed.
+# run stored, so the first Ctrl+S writes that text back with what was typed; a temporary file
+# of "Kestrin" that a killed store left is named in the Notebook by that store and kept. A
+# file whose name is too long for a buffer is opened into a buffer of its name cut to 31.
 set -u
 source "$(dirname "$0")/lib.sh"
 exe=$1
@@ -116,9 +118,37 @@ wait_until 'screenshot "$shot" && [ "$(cells_dark "$shot" 2 2 15)" -ge 100 ] && 
 input_until 'xdotool type --clearmodifiers --delay 10 "Kept: "' \
   'wait_until "screenshot \"\$shot\" && caret_at 1 7" 20' ||
   fail "the typed words did not show after the restart"
+# A temporary file of "Kestrin" that a killed store left (its program, 99999999, runs no more)
+# is named in the Notebook by the next store of "Kestrin", and kept.
+leftover="$E2E_OUT/~Kestrin.99999999-1.tmp"
+printf 'Kept: Stored by the last' >"$leftover"
 xdotool key --clearmodifiers ctrl+s
 wait_until 'printf "Kept: Stored by the last run\r\nits second line\r\n" | cmp -s - "$stored"' 100 ||
   fail "the first Ctrl+S after a restart did not keep the last run's text (the file holds: $(od -An -c "$stored"))"
 echo "restart: the Shell window showed the last run's text, Ctrl+S stored it with the typed words"
+notebook="$E2E_OUT/notebook-2.txt"
+save_notebook_as "$notebook"
+grep -qF "\"$(windows_path "$leftover")\" was left by an unfinished store of \"$(windows_path "$stored")\"" "$notebook" ||
+  fail "the Notebook does not name the leftover temporary file (it holds: $(cat "$notebook"))"
+printf 'Kept: Stored by the last' | cmp -s - "$leftover" || fail "the leftover temporary file was changed or removed"
+echo "leftover of an unfinished store: named in the Notebook, kept"
+
+# A file whose name is too long for a buffer: Ctrl+O asks "Too long: max 31 chars. New name:"
+# with the name's first 31 characters, and OK loads that file (one line) into a buffer of the
+# cut name, which Tools > List Buffers (the eleventh title, third item) lists.
+long_name="$(printf 'L%.0s' {1..200}).txt"
+printf 'long named\r\n' >"$E2E_OUT/$long_name"
+xdotool key --clearmodifiers ctrl+o
+note_boxes
+answer_file_dialog "Open File:" "$E2E_OUT/$long_name" "Ctrl+O of the long name"
+box_says "Too long: max 31 chars." "Ctrl+O of a name too long for a buffer"
+answer_box "" "the question for a shorter buffer name"
+choose_with_mouse 11 3 1
+notebook="$E2E_OUT/notebook-3.txt"
+save_notebook_as "$notebook"
+listing=$(tr -d '\r' <"$notebook" | sed -n '/^Current Buffer listing:$/,$p')
+grep -q " 1 Lines     Text  /User/$(printf 'L%.0s' {1..31}) " <<<"$listing" ||
+  fail "the file of the long name was not loaded into a buffer of its first 31 characters: $listing"
+echo "a name too long for a buffer: loaded into a buffer of the cut name"
 quit_with_key ctrl+q Ctrl+Q
-echo "PASS: Open Encrypted asks about modified text, a read-only file stays, a missing command-line file is named, the last run's text comes back"
+echo "PASS: Open Encrypted asks about modified text, a read-only file stays, a missing command-line file is named, the last run's text comes back, a leftover is named, a long name opens"

@@ -797,6 +797,97 @@ TEST_F(FileOperations, DeviceNamesAndFoldersAreRefusedAsFiles) {
     }
 }
 
+// What a store told of the leftovers it met.
+struct LeftoverReport {
+    std::string leftover;
+    std::string target;
+    std::int32_t count = 0;
+};
+LeftoverReport lastLeftovers;
+
+void NoteLeftovers(const char* leftover, const char* target, std::int32_t count) {
+    lastLeftovers = {leftover, target, count};
+}
+
+// A store names in its temporary file the file it replaces, and tells of the temporary files of
+// the same file that a store whose program no longer runs left behind; it removes none.
+TEST_F(FilesOnDisk, AStoreTellsOfTheTemporaryFilesAnUnfinishedStoreOfItsFileLeft) {
+    const std::string running = std::to_string(Host::ProcessId());
+    struct Case {
+        const char* what;
+        std::vector<std::string> present;
+        std::int32_t count; // leftovers told (0: none)
+    };
+    const Case cases[] = {
+        {"a killed store's", {"~Kestrin.99999999-1.tmp"}, 1},
+        {"spelt in other letters", {"~kestrin.99999999-7.TMP"}, 1},
+        {"several", {"~Kestrin.99999999-1.tmp", "~Kestrin.99999998-3.tmp"}, 2},
+        {"a running program's", {"~Kestrin." + running + "-90.tmp"}, 0},
+        {"another file's", {"~Kestrin.txt.99999999-1.tmp", "~Kestrin2.99999999-1.tmp"}, 0},
+        {"not a store's", {"~Kestrin.99999999.tmp", "~Kestrin.x-1.tmp", "~Store99999999-1.tmp"}, 0},
+    };
+    const FileReplacement::LeftoverReporter before = FileReplacement::ReportLeftover;
+    FileReplacement::ReportLeftover = NoteLeftovers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder place;
+        for (const std::string& name : c.present) {
+            ASSERT_TRUE(place.Write(name, "half of the new text"));
+        }
+        lastLeftovers = {};
+        FileReplacement::Replacement replacement;
+        ASSERT_EQ(replacement.Begin(View(place.File("Kestrin"))), 0);
+        const std::string temporary(replacement.Name().chars);
+        EXPECT_EQ(temporary.rfind(place.File("~Kestrin." + running + "-"), 0), 0u) << temporary;
+        EXPECT_EQ(replacement.End(0), 0);
+        EXPECT_EQ(lastLeftovers.count, c.count);
+        if (c.count > 0) {
+            EXPECT_EQ(lastLeftovers.target, place.File("Kestrin"));
+            const bool named =
+                std::find_if(c.present.begin(), c.present.end(), [&](const std::string& name) {
+                    return place.File(name) == lastLeftovers.leftover;
+                }) != c.present.end();
+            EXPECT_TRUE(named) << lastLeftovers.leftover;
+        }
+        for (const std::string& name : c.present) {
+            EXPECT_EQ(place.Read(name), "half of the new text") << name;
+        }
+        EXPECT_TRUE(place.Exists("Kestrin"));
+    }
+    FileReplacement::ReportLeftover = before;
+}
+
+// A target's name too long to fit the temporary file's path is cut, the same for every store of
+// it, so its leftovers are still found and the path stays within what Windows takes.
+TEST_F(FilesOnDisk, ALongNameIsCutInTheTemporaryFileAndItsLeftoversAreStillFound) {
+    const std::string name(255 - folder.Path().size(), 'n');
+    const std::string target = folder.File(name);
+    const FileReplacement::LeftoverReporter before = FileReplacement::ReportLeftover;
+    FileReplacement::ReportLeftover = NoteLeftovers;
+    lastLeftovers = {};
+    std::string killed;
+    {
+        FileReplacement::Replacement replacement;
+        ASSERT_EQ(replacement.Begin(View(target)), 0);
+        killed = replacement.Name().chars;
+        EXPECT_LE(killed.size(), 259u);
+        EXPECT_EQ(killed.rfind(folder.File("~nnnn"), 0), 0u) << killed;
+        // As a killed store leaves it, though its own program still runs: renamed to a
+        // program id that is gone.
+        const std::string gone =
+            killed.substr(0, killed.find_last_of('.', killed.size() - 5)) + ".99999999-1.tmp";
+        ASSERT_EQ(Host::MoveFileByName(killed.c_str(), gone.c_str()), 0);
+        killed = gone;
+    }
+    FileReplacement::Replacement again;
+    ASSERT_EQ(again.Begin(View(target)), 0);
+    EXPECT_EQ(again.End(0), 0);
+    EXPECT_EQ(lastLeftovers.count, 1);
+    EXPECT_EQ(lastLeftovers.leftover, killed);
+    EXPECT_EQ(Host::DeleteFileByName(killed.c_str()), 0);
+    FileReplacement::ReportLeftover = before;
+}
+
 // A close the host refuses leaves the record open with its handle, so it can be retried.
 TEST_F(FileOperations, FailedCloseKeepsTheRecordOpen) {
     Files::FileRec rec;

@@ -195,6 +195,29 @@ TEST_F(ShellCommandsTest, OpenLoadsTheFileIntoABufferOfItsNameAndEditsIt) {
     EXPECT_EQ(Message(), "Load 'notes.txt': Buffer already exists.");
 }
 
+// A file whose name is too long for a buffer is loaded into a buffer of the name answered to
+// "Too long" (its first 31 characters), shown and marked modified; it was looked for under the
+// cut name and reported "file not found".
+TEST_F(ShellCommandsTest, OpenOfAFileWithANameTooLongForABufferLoadsThatFile) {
+    const std::string name = std::string(200, 'L') + ".txt";
+    ASSERT_TRUE(folder.Write(name, "long named\r\n"));
+    const std::string cut(31, 'L');
+    DeleteAfterTest(std::string(ShellFixture::UserDir) + "/" + cut);
+    std::vector<std::string> texts;
+    {
+        ModalAnswerer answerer({Chosen(folder.File(name), "Open"), PressButton("OK")});
+        ShellCommands::OpenFileCommand();
+        texts = answerer.Texts();
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find("Too long: max 31 chars."), std::string::npos) << texts[1];
+    Buffer::Handle buffer = Named(cut);
+    ASSERT_NE(buffer, nullptr) << Message();
+    EXPECT_EQ(ShellFixture::LinesOf(buffer), (Lines{"long named"}));
+    EXPECT_EQ(EditBuffers::EditedBuffer, buffer);
+    EXPECT_TRUE(TextLines::IsModified(buffer));
+}
+
 TEST_F(ShellCommandsTest, LoadingReportsShellNamesAndFailures) {
     struct Case {
         std::string buffer;
@@ -210,9 +233,10 @@ TEST_F(ShellCommandsTest, LoadingReportsShellNamesAndFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buffer);
         EditView::MessageShown = false;
-        EXPECT_EQ(
-            ShellCommands::LoadFileAsBuffer(Text(c.buffer), Text(c.source), Text(folder.Path())),
-            c.result);
+        char bufferName[256] = "";
+        Strings::Assign(bufferName, Text(c.buffer));
+        EXPECT_EQ(ShellCommands::LoadFileAsBuffer(bufferName, Text(c.source), Text(folder.Path())),
+                  c.result);
         if (c.result) {
             EXPECT_EQ(Message(), c.message);
         } else {
