@@ -409,6 +409,12 @@ class Reader {
                BinaryFiles::SetFilePos(file, 2, static_cast<std::int32_t>(beyond));
     }
 
+    // Reads on from `position` of the file; FALSE when the file cannot move there.
+    bool Restart(std::int32_t position) {
+        at = filled = 0;
+        return BinaryFiles::SetFilePos(file, 0, position);
+    }
+
   private:
     bool Fill() {
         std::int32_t count = BlockSize;
@@ -639,29 +645,31 @@ bool ReadItems(DialogRecord& dialog, Reader& file, std::uint32_t recordLength,
     const auto bytes =
         static_cast<std::int32_t>(std::min<std::uint32_t>(recordLength, BufferLength));
     const std::uint32_t excess = recordLength > BufferLength ? recordLength - BufferLength : 0;
-    std::vector<std::uint8_t> records;
+    // The records are checked on a first reading and taken on a second one, from the cache.
+    std::int32_t sound = 0;
     while (ReadRecord(file, bytes)) {
         if (!RecordSound(bytes)) {
             Strings::Assign(refusal, "damaged record ");
-            NumberText::AppendInt(static_cast<std::int32_t>(records.size() / BufferLength), refusal,
-                                  0);
+            NumberText::AppendInt(sound, refusal, 0);
             return false;
         }
-        records.insert(records.end(), record, record + BufferLength);
+        ++sound;
         if (excess > 0 && !file.Skip(excess)) {
             break;
         }
     }
-    if (records.empty()) {
+    if (sound == 0) {
         if (Files::LastResult == 0) {
             Files::LastResult = Files::EndOfFile;
         }
         return false;
     }
+    if (!file.Restart(HeaderLength)) {
+        return false;
+    }
     std::int32_t last = 0;
-    for (std::size_t at = 0; at < records.size(); at += BufferLength) {
-        std::memcpy(record, records.data() + at, BufferLength);
-        if (at == 0) {
+    for (std::int32_t n = 0; n < sound && ReadRecord(file, bytes); ++n) {
+        if (n == 0) {
             ReadWindowRecord(*DialDef::Item(dialog, 0));
             read[0] = true;
         } else {
@@ -671,6 +679,9 @@ bool ReadItems(DialogRecord& dialog, Reader& file, std::uint32_t recordLength,
                 read[static_cast<std::size_t>(k)] = true;
                 last = k;
             }
+        }
+        if (excess > 0 && !file.Skip(excess)) {
+            break;
         }
     }
     return true;

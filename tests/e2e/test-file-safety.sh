@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # No text or file is lost without a word. File > Open Encrypted... over modified text first asks
-# "Save Modified Text ?": Cancel keeps the text, Yes stores it in the file "Kestrin" and then
-# opens, No opens without storing. A file that Windows reports read-only (chmod 444) is not
+# "Save Modified Text ?": Cancel keeps the text, Yes stores it (saved encrypted before, it goes
+# encrypted into that file, its key asked again, never in clear into "Kestrin") and then opens,
+# No opens without storing. A file that Windows reports read-only (chmod 444) is not
 # stored over: Ctrl+S reports the failure in an alert, and from Linux the file holds what it
 # held, with mode 444. A file named on the command line that does not exist is named in the
 # Notebook. After a restart the Shell window shows the text of the file "Kestrin" that the last
@@ -17,7 +18,6 @@ missing="$E2E_OUT/missing.txt"
 stored="$E2E_OUT/Kestrin"
 secret="$E2E_OUT/secret.kes"
 key="k3y"
-greeting="Kestrin: type into this window."
 start_kestrin "$exe" "$(windows_path "$missing")"
 wait_for_frame
 wait_for_terminal
@@ -54,17 +54,22 @@ wait_until 'screenshot "$shot" && caret_at 2 20 && [ "$(cells_dark "$shot" 2 13 
 [ -e "$stored" ] && fail "Cancel in the question stored the text"
 echo "open encrypted over modified text, Cancel: the question came first, the text stays"
 
-# Yes stores the text in its file, then the file dialog and the key open the encrypted file.
+# Yes stores the text where it was saved, encrypted into secret.kes (its key asked again), never
+# in clear into "Kestrin"; then the file dialog and the key open the encrypted file.
+before=$(md5sum <"$secret")
 note_boxes
 choose_with_mouse 2 26 5
 press_in_box y "\"Save Modified Text ?\" before Open Encrypted... (to be answered Yes)"
+answer_box "$key" "the key for storing the text back into secret.kes"
 answer_file_dialog "Open Encrypted:" "$secret" "File > Open Encrypted... after Yes"
 answer_box "$key" "the key for Open Encrypted..."
-printf '%s\r\nfirst words second!\r\n' "$greeting" | cmp -s - "$stored" ||
-  fail "Yes did not store the modified text first (the file holds: $(od -An -c "$stored" 2>&1))"
-wait_until 'screenshot "$shot" && cells_same "$shot" 2 "$typed" 2 1 11 && empty_from 2 12' 100 ||
-  fail "Open Encrypted... after Yes did not show the encrypted file's text"
-echo "open encrypted over modified text, Yes: the text was stored in \"Kestrin\", then replaced"
+[ -e "$stored" ] && fail "Yes stored the text saved encrypted in clear into \"Kestrin\""
+[ "$(md5sum <"$secret")" != "$before" ] || fail "Yes did not store the modified text into secret.kes"
+grep -q "second" "$secret" && fail "secret.kes holds the text in clear"
+wait_until 'screenshot "$shot" && cells_same "$shot" 2 "$typed" 2 1 11 &&
+  [ "$(cells_dark "$shot" 2 13 19)" -ge 100 ] && empty_from 2 20' 100 ||
+  fail "Open Encrypted... after Yes did not show the text stored encrypted"
+echo "open encrypted over modified text, Yes: the text was stored encrypted into secret.kes, then read"
 
 # No gives the typed text up without storing it. The caret stands at line 1, column 1 now.
 xdotool type --clearmodifiers --delay 10 "third "
@@ -76,8 +81,7 @@ answer_file_dialog "Open Encrypted:" "$secret" "File > Open Encrypted... after N
 answer_box "$key" "the key for Open Encrypted..."
 wait_until 'screenshot "$shot" && cells_same "$shot" 1 "$typed" 1 2 40 && cells_same "$shot" 2 "$typed" 2 1 11' 100 ||
   fail "Open Encrypted... after No did not show the encrypted file's text"
-printf '%s\r\nfirst words second!\r\n' "$greeting" | cmp -s - "$stored" ||
-  fail "No stored the text (the file holds: $(od -An -c "$stored"))"
+[ -e "$stored" ] && fail "No stored the text into \"Kestrin\" (it holds: $(od -An -c "$stored"))"
 echo "open encrypted over modified text, No: replaced, nothing stored"
 
 # A read-only file, opened with Ctrl+O and typed into: Ctrl+S fails with an alert.
