@@ -589,3 +589,33 @@ bells_from_now() {
 }
 # The bells rung since watch_bells.
 bells_rung() { echo $(($(wc -l <"$E2E_OUT/bells.txt") - bells_base)); }
+
+# The configuration editor of Kestrin's dialog (after open_kestrin and dialog_units; the
+# helpers read the screenshot "$shot" of the script). Its client area lies at (96, 91) of the
+# frame's client area; its items are given in layout units of 1.2 pixels like the dialog's.
+mux() { echo $((fx + 96 + $(scaled "$1"))); }
+muy() { echo $((fy + bar + 91 + $(scaled "$1"))); }
+# Dark pixels of the editor's "Done" button (left 403, top 142, 68 x 18 units).
+done_dark() {
+  crop_shot "$1" "$(scaled 68)x$(scaled 18)+$(mux 403)+$(muy 142)" "$1.done.png" &&
+    count_dark "$1.done.png"
+}
+
+# With caps lock on, a control-click on the label opens the editor.
+open_editor() {
+  xdotool key Caps_Lock
+  sleep 0.3
+  xdotool mousemove "$(ux 20)" "$(uy $(($(row 7) + 7)))" keydown Control_L click 1 keyup Control_L
+  sleep 0.3
+  xdotool key Caps_Lock
+  until_shown '[ "$(done_dark "$shot")" -ge 40 ]' "a control-click with caps lock opened no editor"
+}
+
+# Clicks the editor's field at units ($1, $2), types $3 over what it shows and accepts it.
+type_field() {
+  xdotool mousemove "$(mux "$1")" "$(muy "$2")" click 1
+  sleep 0.5
+  xdotool type --clearmodifiers --delay 20 "$3"
+  xdotool key --clearmodifiers Return
+  sleep 0.5
+}

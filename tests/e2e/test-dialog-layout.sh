@@ -21,37 +21,6 @@ linear_dot() { dark_units "$1" 9 $(($(row 2) + 4)) 6 6; }
 # The label "Offset" and the room left of the offset's number, where it is moved within.
 label_area="0 $(row 7) 47 14"
 
-# The editor's client area lies at (96, 91) of the frame's client area; its items are given in
-# layout units of 1.2 pixels like the dialog's.
-mx=$((fx + 96))
-my=$((fy + bar + 91))
-mux() { echo $((mx + $(scaled "$1"))); }
-muy() { echo $((my + $(scaled "$1"))); }
-# Dark pixels of the editor's "Done" button (left 403, top 142, 68 x 18 units).
-done_dark() {
-  crop_shot "$1" "$(scaled 68)x$(scaled 18)+$(mux 403)+$(muy 142)" "$1.done.png" &&
-    count_dark "$1.done.png"
-}
-
-# With caps lock on, a control-click on the label opens the editor.
-open_editor() {
-  xdotool key Caps_Lock
-  sleep 0.3
-  xdotool mousemove "$(ux 20)" "$(uy $(($(row 7) + 7)))" keydown Control_L click 1 keyup Control_L
-  sleep 0.3
-  xdotool key Caps_Lock
-  until_shown '[ "$(done_dark "$shot")" -ge 40 ]' "a control-click with caps lock opened no editor"
-}
-
-# Clicks the editor's field at units ($1, $2), types $3 over what it shows and accepts it.
-type_field() {
-  xdotool mousemove "$(mux "$1")" "$(muy "$2")" click 1
-  sleep 0.5
-  xdotool type --clearmodifiers --delay 20 "$3"
-  xdotool key --clearmodifiers Return
-  sleep 0.5
-}
-
 until_shown '[ "$(linear_dot "$shot")" -ge 10 ]' "the dialog was not drawn"
 input_until 'xdotool mousemove "$(ux 20)" "$(uy $(($(row 7) + 7)))" click 1' \
   'wait_until "caption_active $((dx + 40)) $((dy - 14))" 10' || fail "the dialog did not come to the front"
