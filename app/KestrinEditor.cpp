@@ -32,9 +32,6 @@ using ANSITerm::TermRec;
 using TerminalInput::KeyCode;
 
 constexpr char Greeting[] = "Kestrin: type into this window.";
-// The file layer's "not there" results.
-constexpr std::int32_t FileNotFound = -2;
-constexpr std::int32_t PathNotFound = -3;
 
 TermRec* terminal = nullptr;
 Buffer::Handle buffer = nullptr;
@@ -76,7 +73,7 @@ bool ReadStoredText() {
     // Only a file that is not there is taken as absent: one that another program holds is
     // there, and stays unreplaced until it has been read.
     const std::int32_t result = BufferLoad::LoadText(file, nullptr, buffer);
-    if (result == FileNotFound || result == PathNotFound) {
+    if (Files::IsAbsent(result)) {
         return false;
     }
     char note[Buffer::PathSize + Buffer::NameLength + 160] = "";

@@ -15,9 +15,6 @@ namespace KestrinSettings {
 
 namespace {
 
-constexpr std::int32_t FileNotFound = -2;
-constexpr std::int32_t DirectoryNotFound = -3;
-
 // The frame's normal outer rectangle in screen pixels; font 0 and size 0 (or MaximisedMark for
 // a frame that was maximised) tell it from the copy of the List's bounds that the framework's
 // defaults (and files of earlier versions) hold there, whose size is never below 6.
@@ -43,7 +40,7 @@ bool ReadSettings(Settings::PrefRecord& record) {
         const std::int32_t code = Files::LastResult;
         if (code == 0) {
             Strings::Assign(refusal, "not a settings file of this version");
-        } else if (code != FileNotFound && code != DirectoryNotFound) {
+        } else if (!Files::IsAbsent(code)) {
             FileUtil::FileErrorText(code, refusal);
         }
         return false;

@@ -105,9 +105,6 @@ constexpr std::int32_t BoundsLimit = 32767;
 std::uint8_t header[HeaderLength];
 std::uint8_t record[BufferLength];
 
-constexpr std::int32_t FileNotFound = -2;
-constexpr std::int32_t DirectoryNotFound = -3;
-
 // Why the last load refused its file, for the caller that loads without notes.
 char refusal[200] = "";
 
@@ -797,7 +794,7 @@ bool LoadDialogFile(DialogRecord& dialog, CharArray name, bool showErrors) {
     Files::FileRec file;
     if (!BinaryFiles::OpenBinary(name, nullptr, Files::OpenRead, file)) {
         const std::int32_t code = Files::LastResult;
-        if (code != FileNotFound && code != DirectoryNotFound) {
+        if (!Files::IsAbsent(code)) {
             FileUtil::FileErrorText(code, refusal);
         }
         if (!showErrors) {

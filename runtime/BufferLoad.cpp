@@ -23,9 +23,6 @@ namespace {
 bool initialised = false;
 
 constexpr std::int32_t DefaultWrapWidth = 80;
-// The host's "not there" results (Windows errors 2 and 3, negated).
-constexpr std::int32_t FileNotFound = -2;
-constexpr std::int32_t PathNotFound = -3;
 
 // Appends lines to a Text buffer that holds none. Without a line limit the table is reserved
 // in steps that double, so that a file of many lines costs linear time; with one, every line
@@ -255,7 +252,7 @@ std::int32_t LoadLines(ConstCharArray name, void* cipher, Buffer::Handle buffer)
 // from one that is not there.
 void NoteOrigin(Buffer::Handle buffer, ConstCharArray name, std::int32_t result,
                 std::int32_t dropped, void* cipher) {
-    if (result == 0 || result == FileNotFound || result == PathNotFound) {
+    if (result == 0 || Files::IsAbsent(result)) {
         FileOrigin::NoteRead(buffer, name, dropped, cipher != nullptr);
     } else {
         FileOrigin::NoteUnread(buffer, name, result);

@@ -45,6 +45,12 @@ constexpr std::int32_t PositionError = -1000040;
 constexpr std::int32_t DeviceName = -1000101;
 constexpr std::int32_t FolderName = -1000102;
 
+// The results that say a file is not there (Windows' "file not found" and "path not found"),
+// as against one that is there but cannot be read (held, refused, damaged).
+constexpr bool IsAbsent(std::int32_t result) {
+    return result == -2 || result == -3;
+}
+
 // An open file: its host handle (`Host::NoFile` while closed), the cipher context (NIL for
 // plain files), the flags it was opened with.
 struct FileRec {

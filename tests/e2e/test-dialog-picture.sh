@@ -22,22 +22,9 @@ apply_dark() { dark_units "$1" 5 $(row 0) 92 14; }
 until_shown '[ "$(apply_dark "$shot")" -ge 50 ]' "the dialog in front shows no Apply button"
 cp "$shot" "$screen"
 
-# With caps lock on, a control-click on the label "Offset" opens the editor, whose client area
-# lies at (96, 91) of the frame's client area; its WMF button is at units (42, 151).
-mx=$((fx + 96))
-my=$((fy + bar + 91))
-mux() { echo $((mx + $(scaled "$1"))); }
-muy() { echo $((my + $(scaled "$1"))); }
-done_dark() {
-  crop_shot "$1" "$(scaled 68)x$(scaled 18)+$(mux 403)+$(muy 142)" "$1.done.png" &&
-    count_dark "$1.done.png"
-}
-xdotool key Caps_Lock
-sleep 0.3
-xdotool mousemove "$(ux 20)" "$(uy $(($(row 7) + 7)))" keydown Control_L click 1 keyup Control_L
-sleep 0.3
-xdotool key Caps_Lock
-until_shown '[ "$(done_dark "$shot")" -ge 40 ]' "a control-click with caps lock opened no editor"
+# With caps lock on, a control-click on the label "Offset" opens the configuration editor;
+# its WMF button is at units (42, 151).
+open_editor
 xdotool mousemove "$(mux 42)" "$(muy 151)" click 1
 answer_file_dialog "Name of picture file:" "$E2E_OUT/dialog.wmf" "the WMF button"
 picture="$E2E_OUT/dialog.WMF"
